@@ -1,0 +1,57 @@
+#include "TextLines.h"
+
+namespace EditorCore::TextLines {
+
+int64_t terminatorLength(TextView text, int64_t at) {
+    const auto size = static_cast<int64_t>(text.size());
+    if (at < 0 || at >= size || !isTerminator(text[at])) return 0;
+    return text[at] == u'\r' && at + 1 < size && text[at + 1] == u'\n' ? 2 : 1;
+}
+
+int64_t lineStart(TextView text, int64_t offset) {
+    int64_t i = offset;
+    while (i > 0) {
+        const char16_t c = text[i - 1];
+        if (isTerminator(c)) {
+            // A CR directly before the LF at `offset` is the same terminator: keep going.
+            const bool insideCrLf = c == u'\r' && i == offset && i < static_cast<int64_t>(text.size()) &&
+                                    text[i] == u'\n';
+            if (!insideCrLf) break;
+        }
+        --i;
+    }
+    return i;
+}
+
+int64_t contentsEnd(TextView text, int64_t start) {
+    const auto size = static_cast<int64_t>(text.size());
+    int64_t i = start;
+    while (i < size && !isTerminator(text[i])) ++i;
+    return i;
+}
+
+int64_t lineEnd(TextView text, int64_t start) {
+    const int64_t end = contentsEnd(text, start);
+    return end + terminatorLength(text, end);
+}
+
+TextRange lineRange(TextView text, TextRange range) {
+    const auto size = static_cast<int64_t>(text.size());
+    const int64_t start = lineStart(text, range.location);
+    // The line that holds the last unit of the range, or the caret's own line.
+    const int64_t last = range.length > 0 ? range.end() - 1 : range.location;
+    if (last >= size) return {start, size - start};
+    const int64_t end = lineEnd(text, lineStart(text, last));
+    return {start, end - start};
+}
+
+int64_t contentsEnd(TextView text, TextRange lines) {
+    const int64_t end = lines.end();
+    if (end <= lines.location) return end;
+    const char16_t c = text[end - 1];
+    if (!isTerminator(c)) return end;
+    if (c == u'\n' && end - 2 >= lines.location && text[end - 2] == u'\r') return end - 2;
+    return end - 1;
+}
+
+}  // namespace EditorCore::TextLines
