@@ -35,6 +35,7 @@ const LowTable& lowTable() {
     return table;
 }
 
+// Letters of every script: the Alphabetic property, which also counts letter-like marks and numerals.
 bool isLetter(UChar32 c) {
     if (c < 0x80) return static_cast<uint32_t>((c | 0x20) - 'a') < 26;
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
@@ -75,7 +76,8 @@ struct UnitText {
         return at == TextView::npos ? size() : at;
     }
     size_t find(const UnitText& needle) const {
-        const size_t last = size() - needle.size();  // callers guarantee the needle fits (it is a subsequence)
+        if (needle.size() > size()) return TextView::npos;
+        const size_t last = size() - needle.size();
         for (size_t at = findUnit(text, 0, needle.text.front()); at != TextView::npos && at <= last;
              at = findUnit(text, at + 1, needle.text.front()))
             if (text.substr(at, needle.size()) == needle.text) return at;
