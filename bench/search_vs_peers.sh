@@ -13,5 +13,5 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 python3 "$here/make_tree.py" "$scratch/tree"
 export QUILLORY_BENCH_TREE="$scratch/tree"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs (figures are wall times)"
-"$build/bench/bench_quick_search" --benchmark_color=false
-"$build/bench/bench_project_scan" --benchmark_color=false
+"$build/bench/bench_quick_search"
+"$build/bench/bench_project_scan"
