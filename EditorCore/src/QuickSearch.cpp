@@ -35,14 +35,21 @@ const LowTable& lowTable() {
     return table;
 }
 
-// Letters of every script: the Alphabetic property, which also counts letter-like marks and numerals.
-bool isLetter(UChar32 c) {
-    if (c < 0x80) return static_cast<uint32_t>((c | 0x20) - 'a') < 26;
+[[gnu::noinline]] bool isLetterBeyondAscii(UChar32 c) {
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
 }
 
-bool isSpace(UChar32 c) {
+[[gnu::noinline]] bool isSpaceBeyondAscii(UChar32 c) {
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::space) != 0 : u_isUWhiteSpace(c);
+}
+
+// Letters of every script: the Alphabetic property, which also counts letter-like marks and numerals.
+inline bool isLetter(UChar32 c) {
+    return c < 0x80 ? static_cast<uint32_t>((c | 0x20) - 'a') < 26 : isLetterBeyondAscii(c);
+}
+
+inline bool isSpace(UChar32 c) {
+    return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isSpaceBeyondAscii(c);
 }
 
 // The first `unit` in `text` at or after `from`, four units at a time: the scan over every candidate of
@@ -157,6 +164,12 @@ std::optional<int64_t> tokensScore(const Chars& query, const Chars& candidate) {
     return total;
 }
 
+[[gnu::noinline]] std::optional<int64_t> scoreByCharacters(TextView query, TextView candidate) {
+    const std::vector<int32_t> queryBounds = Graphemes::boundaries(query);
+    const std::vector<int32_t> candidateBounds = Graphemes::boundaries(candidate);
+    return tokensScore(ClusterText{query, queryBounds}, ClusterText{candidate, candidateBounds});
+}
+
 bool isAscii(TextView s) {
     char16_t any = 0;
     for (const char16_t unit : s) any |= unit;
@@ -183,11 +196,13 @@ Text normalized(TextView s) {
 std::optional<int64_t> score(TextView query, TextView candidate) {
     if (query.empty()) return 0;
     if (query == candidate) return exactScore;
-    if (Graphemes::singleUnits(query) && Graphemes::singleUnits(candidate))
-        return tokensScore(UnitText{query}, UnitText{candidate});
-    const std::vector<int32_t> queryBounds = Graphemes::boundaries(query);
-    const std::vector<int32_t> candidateBounds = Graphemes::boundaries(candidate);
-    return tokensScore(ClusterText{query, queryBounds}, ClusterText{candidate, candidateBounds});
+    if (Graphemes::singleUnits(query)) {
+        // Such a query matches by characters only where it matches unit by unit, so most candidates
+        // are turned away before anyone looks at how they segment.
+        const std::optional<int64_t> byUnits = tokensScore(UnitText{query}, UnitText{candidate});
+        if (!byUnits || Graphemes::singleUnits(candidate)) return byUnits;
+    }
+    return scoreByCharacters(query, candidate);
 }
 
 FileAndLine fileAndLine(TextView query) {
