@@ -38,18 +38,16 @@ unsigned char entryType(int directory, const char* name, unsigned char reported)
     return DT_FIFO;  // any other kind: neither folder nor regular file
 }
 
-TextView nameOf(const ProjectItem& item) {
-    const TextView path = item.relativePath;
-    const size_t slash = path.rfind(u'/');
-    return slash == TextView::npos ? path : path.substr(slash + 1);
-}
-
 // Folders first, then by name as people sort them; the bytes settle names that read the same, so the
-// order is total and a plain sort is as stable as it needs to be.
-bool precedes(const Ptr& a, const Ptr& b) {
-    if (a->isFolder != b->isFolder) return a->isFolder;
-    if (const int order = Collation::compare(nameOf(*a), nameOf(*b)); order != 0) return order < 0;
-    return a->url.native() < b->url.native();
+// order is total and a plain sort is as stable as it needs to be. Children share their parent's path,
+// so each name starts at the same offset of its relative path.
+void sortChildren(ProjectItem& folder) {
+    const size_t nameStart = folder.relativePath.empty() ? 0 : folder.relativePath.size() + 1;
+    std::sort(folder.children.begin(), folder.children.end(), [nameStart](const Ptr& a, const Ptr& b) {
+        if (a->isFolder != b->isFolder) return a->isFolder;
+        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart), TextView(b->relativePath).substr(nameStart));
+        return order != 0 ? order < 0 : a->url.native() < b->url.native();
+    });
 }
 
 // Visible entries in a filled listing buffer, to size the children in one allocation.
@@ -145,7 +143,7 @@ ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root, std::func
         pending.pop_back();
         if (cancelled && cancelled()) continue;
         if (list(*folder, folder == result.tree, cancelled) == Listing::cancelled) continue;
-        std::sort(folder->children.begin(), folder->children.end(), precedes);
+        sortChildren(*folder);
         for (const Ptr& child : folder->children)
             if (child->canEdit) result.files.push_back(child);
         const bool hasFolders = std::any_of(folder->children.begin(), folder->children.end(),
