@@ -64,6 +64,7 @@ std::vector<ProjectItem::Ptr> rank(const std::vector<ProjectItem::Ptr>& files, T
         size_t index;
     };
     std::vector<Hit> hits;
+    hits.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i)
         if (const std::optional<int64_t> score = files[i]->score(query)) hits.push_back({*score * 32, i});
     const auto kept = hits.begin() + static_cast<ptrdiff_t>(std::min(hits.size(), rowLimit));
