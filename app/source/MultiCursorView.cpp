@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -322,6 +323,24 @@ void MultiCursorView::keyPressEvent(QKeyEvent* event) {
     // Moving with the keyboard leaves the primary selection only.
     if (isNavigationKey(event->key())) collapseToPrimary();
     QsciScintilla::keyPressEvent(event);
+}
+
+void MultiCursorView::mousePressEvent(QMouseEvent* event) {
+    // Ctrl+click (the Command role) adds a caret; the primary selection stays the primary one.
+    const bool adds = event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier;
+    if (!adds || marked_) {
+        QsciScintilla::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                        static_cast<long>(point.y()));
+    std::vector<TextRange> ranges{primarySelection()};
+    for (const TextRange& range : editingRanges())
+        if (range != ranges.front()) ranges.push_back(range);
+    ranges.push_back({offsets_.offset(position), 0});
+    selectRanges(ranges);
+    event->accept();
 }
 
 void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) {

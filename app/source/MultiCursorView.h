@@ -66,6 +66,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
     long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
     // Replaces the primary selection as if typed (the component's own insertion, coalescing with typing).

@@ -97,16 +97,19 @@ void SourceView::recolor() {
     SendScintilla(SCI_SETADDITIONALCARETFORE, accentColor.resolve(dark));
     setSelectionBackgroundColor(selectionColor.resolve(dark));
     SendScintilla(SCI_SETADDITIONALSELBACK, selectionColor.resolve(dark));
-    QPalette own = palette();
-    own.setColor(QPalette::Base, canvas().resolve(dark));
-    setPalette(own);
+    if (palette().color(QPalette::Base) != canvas().resolve(dark)) {
+        QPalette own = palette();
+        own.setColor(QPalette::Base, canvas().resolve(dark));
+        setPalette(own);
+    }
     highlighter_->recolor(palette());
     lineNumbers_->update();
 }
 
 void SourceView::changeEvent(QEvent* event) {
     MultiCursorView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) recolor();
+    // Palette changes during set-up come before the features exist; set-up colours them itself.
+    if (event->type() == QEvent::PaletteChange && highlighter_) recolor();
 }
 
 void SourceView::resizeEvent(QResizeEvent* event) {

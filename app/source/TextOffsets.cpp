@@ -30,7 +30,13 @@ qint64 TextOffsets::position(qint64 offset) const {
     const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const qint64 within = offset - send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line, utf16Index);
     if (within <= 0) return lineStart;
-    const long position = send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
-    // The component answers 0 for a walk past the end of the document.
-    return position == 0 ? send(QsciScintillaBase::SCI_GETLENGTH) : position;
+    const long lineEnd = line + 1 < send(QsciScintillaBase::SCI_GETLINECOUNT)
+                             ? send(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1)
+                             : send(QsciScintillaBase::SCI_GETLENGTH);
+    const long walked = send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
+    if (walked > lineStart && walked < lineEnd) return walked;
+    // The walk overshoots for the end of the text, an offset past it and one inside a surrogate pair.
+    if (send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, lineEnd) <= within) return lineEnd;
+    return send(QsciScintillaBase::SCI_POSITIONAFTER,
+                send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within - 1));
 }
