@@ -53,7 +53,7 @@ TEST_F(MultiCursorViewTest, ReplacementNeverMergesWithTypingAroundIt) {
 }
 
 TEST_F(MultiCursorViewTest, TouchingSelectionsStayApartAndAreReplacedSeparately) {
-    setMarked("[ab][cd]e");
+    setMarked("«ab»«cd»e");
     EXPECT_EQ(view->editingRanges(), (std::vector<TextRange>{{0, 2}, {2, 2}}));
     type("x");
     EXPECT_EQ(marked(), "x|x|e");
@@ -88,13 +88,13 @@ TEST_F(MultiCursorViewTest, BackspaceAtTheStartOfTheTextLeavesThatCaret) {
 }
 
 TEST_F(MultiCursorViewTest, DeleteForwardRemovesTheClusterAfterEachCaretAndSelections) {
-    setMarked(QStringLiteral(u"|😀a[bc]d|"));
+    setMarked(QStringLiteral(u"|😀a«bc»d|"));
     press(Qt::Key_Delete);
     EXPECT_EQ(marked(), "|a|d|");
 }
 
 TEST_F(MultiCursorViewTest, EscapeCollapsesToTheEndOfThePrimarySelection) {
-    setMarked("a[bc]d|e|");
+    setMarked("a«bc»d|e|");
     press(Qt::Key_Escape);
     EXPECT_EQ(marked(), "abc|de");
 
@@ -146,7 +146,7 @@ TEST_F(MultiCursorViewTest, ARefusedBatchChangesNothing) {
 TEST_F(MultiCursorViewTest, ABatchWithSelectionsBeyondTheEditedSpanStillApplies) {
     setMarked("|abcdef");
     view->apply({TextEdit({2, 1}, u"X", TextRange{0, 1}), TextEdit({4, 1}, u"Y", TextRange{6, 0})});
-    EXPECT_EQ(marked(), "[a]bXdYf|");
+    EXPECT_EQ(marked(), "«a»bXdYf|");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace EditorCore {
 inline void PrintTo(const TextRange& range, std::ostream* out) { *out << '(' << range.location << ", " << range.length << ')'; }
 }  // namespace EditorCore
 
-// A shown source view with text written in the marked notation: "|" is a caret, "[" and "]" enclose a
+// A shown source view with text written in the marked notation: "|" is a caret, "«" and "»" enclose a
 // selection; the first mark is the primary selection.
 class SourceFixture : public ::testing::Test {
 protected:
@@ -34,9 +34,9 @@ protected:
         for (const QChar c : marked) {
             if (c == u'|') {
                 ranges.push_back({text.size(), 0});
-            } else if (c == u'[') {
+            } else if (c == u'«') {
                 open = text.size();
-            } else if (c == u']') {
+            } else if (c == u'»') {
                 ranges.push_back({open, text.size() - open});
             } else {
                 text.append(c);
@@ -52,11 +52,11 @@ protected:
         const std::vector<EditorCore::TextRange> ranges = view->editingRanges();
         for (qsizetype i = 0; i <= text.size(); ++i) {
             for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-                if (it->length > 0 && it->end() == i) result.append(u']');
+                if (it->length > 0 && it->end() == i) result.append(u'»');
             }
             for (const auto& range : ranges) {
                 if (range.location != i) continue;
-                result.append(range.length == 0 ? u'|' : u'[');
+                result.append(range.length == 0 ? u'|' : u'«');
             }
             if (i < text.size()) result.append(text.at(i));
         }
