@@ -22,6 +22,10 @@ LineNumbers::LineNumbers(SourceView& source) : QWidget(&source), source_(&source
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+double LineNumbers::labelSize(double pointSize) {
+    return std::max(pointSize - labelSizeReduction, smallestLabelSize);
+}
+
 qint64 LineNumbers::nextLineStart(qint64 start) const {
     const long line = source_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                              static_cast<unsigned long>(source_->offsets().position(start)));
@@ -79,8 +83,7 @@ void LineNumbers::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), canvas().resolve(palette()));
     if (!source_) return;
     const QFont textFont = source_->sourceFont(source_->pointSize());
-    const QFont labelFont =
-        source_->sourceFont(std::max(source_->pointSize() - labelSizeReduction, smallestLabelSize));
+    const QFont labelFont = source_->sourceFont(labelSize(source_->pointSize()));
     const int ascent = QFontMetrics(textFont).ascent() +
                        static_cast<int>(source_->SendScintilla(QsciScintillaBase::SCI_GETEXTRAASCENT));
     const QFontMetrics labelMetrics(labelFont);

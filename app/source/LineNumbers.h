@@ -24,6 +24,9 @@ public:
 
     explicit LineNumbers(SourceView& source);
 
+    // Size of the labels for a source point size.
+    static double labelSize(double pointSize);
+
     // The 1-based number of the line that holds the UTF-16 offset, extending the cache as needed.
     qint64 number(qint64 offset);
     // Drops the cached starts from `location` on; called for every edit of characters.
