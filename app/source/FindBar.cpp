@@ -199,8 +199,12 @@ void FindBar::updateCount() {
         count_->clear();
     else if (onMatch)
         count_->setText(tr("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
+    else if (total == 0)
+        count_->setText(tr("No matches"));
+    else if (total == 1)
+        count_->setText(tr("1 match"));
     else
-        count_->setText(tr("%n match(es)", nullptr, static_cast<int>(total)));
+        count_->setText(tr("%1 matches").arg(total));
     replaceButton_->setEnabled(total > 0);
     replaceAllButton_->setEnabled(total > 0);
 }

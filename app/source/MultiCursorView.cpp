@@ -99,6 +99,12 @@ bool MultiCursorView::event(QEvent* event) {
     return handled;
 }
 
+bool MultiCursorView::viewportEvent(QEvent* event) {
+    const bool handled = QsciScintilla::viewportEvent(event);
+    flushEdits();
+    return handled;
+}
+
 void MultiCursorView::setText(const QString& text) {
     QsciScintilla::setText(text);
     flushEdits();
@@ -118,8 +124,6 @@ void MultiCursorView::redo() {
     QsciScintilla::redo();
     flushEdits();
 }
-
-MultiCursorView::~MultiCursorView() = default;
 
 long MultiCursorView::send(unsigned int message, qint64 wParam, qint64 lParam) const {
     return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));

@@ -21,7 +21,6 @@ class MultiCursorView : public QsciScintilla {
 
 public:
     explicit MultiCursorView(QWidget* parent = nullptr);
-    ~MultiCursorView() override;
 
     // The ranges every multi-range command works on, ascending.
     std::vector<EditorCore::TextRange> editingRanges() const;
@@ -71,6 +70,7 @@ protected:
     virtual bool handleKey(QKeyEvent* event);
 
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -34,6 +34,8 @@ public:
 
 private:
     bool isCorrect(const QString& word);
+    // Whether a component position lies in code, which is not checked.
+    bool isCode(qint64 position) const;
     void clear();
 
     MultiCursorView& view_;

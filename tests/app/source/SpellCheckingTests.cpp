@@ -34,4 +34,14 @@ TEST_F(SpellCheckingTest, UnderlinesMisspelledWordsAndSuggestsCorrections) {
     EXPECT_FALSE(underlined(3));
 }
 
+TEST_F(SpellCheckingTest, LeavesCodeAndWebAddressesAlone) {
+    if (!SpellDictionary().isAvailable()) GTEST_SKIP() << "no en_US dictionary";
+    const QString text = "see `qwzx` and https://exmaple.org/pathh or www.exmaple.org\n```cpp\nqwzx\n```";
+    view->setText(text);
+    view->setSpellChecking(true);
+    view->highlight();
+    for (const char* word : {"qwzx", "https", "exmaple", "pathh", "cpp"})
+        EXPECT_FALSE(underlined(text.indexOf(word))) << word;
+}
+
 }  // namespace
