@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "source/Indicators.h"
@@ -193,7 +192,8 @@ void FindBar::markMatches() {
 void FindBar::updateCount() {
     const TextRange selection = view_.primarySelection();
     const auto current = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
-    const bool onMatch = current != matches_.end() && *current == selection.location && selection.length == query().size();
+    const bool onMatch =
+        current != matches_.end() && *current == selection.location && selection.length == query().size();
     const qint64 total = static_cast<qint64>(matches_.size());
     if (query().isEmpty())
         count_->clear();
@@ -241,12 +241,12 @@ void FindBar::findPrevious() {
 void FindBar::replaceCurrent() {
     if (stale_) matches();
     const TextRange selection = view_.primarySelection();
-    const bool onMatch = selection.length == query().size() &&
-                         std::binary_search(matches_.begin(), matches_.end(), selection.location);
+    const bool onMatch =
+        selection.length == query().size() && std::binary_search(matches_.begin(), matches_.end(), selection.location);
     if (onMatch) {
         const QString replacement = replaceField_->text();
-        view_.apply({TextEdit(selection, replacement.toStdU16String(),
-                              TextRange{selection.location + replacement.size(), 0})});
+        view_.apply(
+            {TextEdit(selection, replacement.toStdU16String(), TextRange{selection.location + replacement.size(), 0})});
         matches();
         markMatches();
     }

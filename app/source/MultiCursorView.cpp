@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -250,7 +249,8 @@ QString MultiCursorView::textIn(TextRange range) const {
     const qint64 start = offsets_.position(range.location);
     const qint64 end = offsets_.position(range.end());
     if (end <= start) return {};
-    const auto* bytes = reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, start, end - start)));
+    const auto* bytes =
+        reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, start, end - start)));
     return QString::fromUtf8(bytes, end - start);
 }
 
@@ -392,8 +392,8 @@ void MultiCursorView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
-                                        static_cast<long>(point.y()));
+    const long position =
+        SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
     std::vector<TextRange> ranges{primarySelection()};
     for (const TextRange& range : editingRanges())
         if (range != ranges.front()) ranges.push_back(range);

@@ -3,11 +3,10 @@
 #include <EditorCore/Editing.h>
 #include <EditorCore/Text.h>
 
-#include "source/Qsci.h"
-
 #include <optional>
 #include <vector>
 
+#include "source/Qsci.h"
 #include "source/TextOffsets.h"
 
 class TextReplacer;

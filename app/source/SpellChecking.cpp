@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <utility>
 #include <vector>

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -83,9 +82,9 @@ void TypeAtEnd(benchmark::State& state) {
 bool coloured(const SourceView& view) {
     const unsigned long top = static_cast<unsigned long>(view.SendScintilla(
         QsciScintillaBase::SCI_POSITIONFROMLINE,
-        static_cast<unsigned long>(view.SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                                      static_cast<unsigned long>(view.SendScintilla(
-                                                          QsciScintillaBase::SCI_GETFIRSTVISIBLELINE))))));
+        static_cast<unsigned long>(view.SendScintilla(
+            QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+            static_cast<unsigned long>(view.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE))))));
     for (int indicator = Indicators::syntax; indicator < Indicators::findMatch; ++indicator) {
         const long end = view.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, static_cast<unsigned long>(indicator),
                                             static_cast<long>(top));

@@ -159,8 +159,8 @@ TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation)
     view->undo();
     setMarked("a|bc|");
     type("y");
-    EXPECT_EQ(announced, (std::vector<std::pair<qint64, QString>>{
-                             {5, "abc\ndxef"}, {5, "abc\ndef"}, {0, "abc"}, {1, "aybcy"}}));
+    EXPECT_EQ(announced,
+              (std::vector<std::pair<qint64, QString>>{{5, "abc\ndxef"}, {5, "abc\ndef"}, {0, "abc"}, {1, "aybcy"}}));
 }
 
 }  // namespace

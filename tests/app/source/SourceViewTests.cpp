@@ -126,11 +126,18 @@ TEST_F(SourceViewTest, PaletteChangeRecoloursWithoutHighlightingAgain) {
 }
 
 TEST_F(SourceViewTest, MenuChordsAreLeftToTheMenus) {
-    const std::vector<QKeyCombination> menuChords{
-        Qt::CTRL | Qt::Key_D,        Qt::CTRL | Qt::Key_L,           Qt::CTRL | Qt::Key_T,
-        Qt::CTRL | Qt::Key_U,        Qt::CTRL | Qt::SHIFT | Qt::Key_L, Qt::CTRL | Qt::SHIFT | Qt::Key_U,
-        Qt::CTRL | Qt::Key_Up,       Qt::CTRL | Qt::Key_Down,        Qt::CTRL | Qt::Key_BracketRight,
-        Qt::CTRL | Qt::Key_BracketLeft, Qt::META | Qt::Key_Slash,    Qt::CTRL | Qt::ALT | Qt::Key_Up};
+    const std::vector<QKeyCombination> menuChords{Qt::CTRL | Qt::Key_D,
+                                                  Qt::CTRL | Qt::Key_L,
+                                                  Qt::CTRL | Qt::Key_T,
+                                                  Qt::CTRL | Qt::Key_U,
+                                                  Qt::CTRL | Qt::SHIFT | Qt::Key_L,
+                                                  Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+                                                  Qt::CTRL | Qt::Key_Up,
+                                                  Qt::CTRL | Qt::Key_Down,
+                                                  Qt::CTRL | Qt::Key_BracketRight,
+                                                  Qt::CTRL | Qt::Key_BracketLeft,
+                                                  Qt::META | Qt::Key_Slash,
+                                                  Qt::CTRL | Qt::ALT | Qt::Key_Up};
     for (const QKeyCombination chord : menuChords) {
         QKeyEvent event(QEvent::ShortcutOverride, chord.key(), chord.keyboardModifiers());
         event.ignore();
