@@ -1,7 +1,6 @@
 // Edits taken from the fuzz data, many of them out of range, unordered or overlapping: when batch gives a
 // result it equals applying the edits one by one from the last, and it gives one whenever that is possible.
 #include <EditorCore/Editing.h>
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -36,7 +35,8 @@ std::optional<Text> appliedOneByOne(const std::vector<TextEdit>& edits, const Te
     }
     Text result = text;
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        result.replace(static_cast<size_t>(edit->range.location), static_cast<size_t>(edit->range.length), edit->replacement);
+        result.replace(static_cast<size_t>(edit->range.location), static_cast<size_t>(edit->range.length),
+                       edit->replacement);
     }
     return result;
 }
@@ -44,9 +44,12 @@ std::optional<Text> appliedOneByOne(const std::vector<TextEdit>& edits, const Te
 int64_t offset(FuzzedDataProvider& data, int64_t length) {
     // Mostly plausible offsets, sometimes extreme ones.
     switch (data.ConsumeIntegralInRange<int>(0, 9)) {
-    case 0: return data.ConsumeIntegral<int64_t>();
-    case 1: return -data.ConsumeIntegralInRange<int64_t>(0, 4);
-    default: return data.ConsumeIntegralInRange<int64_t>(0, length + 2);
+        case 0:
+            return data.ConsumeIntegral<int64_t>();
+        case 1:
+            return -data.ConsumeIntegralInRange<int64_t>(0, 4);
+        default:
+            return data.ConsumeIntegralInRange<int64_t>(0, length + 2);
     }
 }
 

@@ -1,7 +1,6 @@
 // Markdown line rules on arbitrary text: no crash, and every heading found is a real heading line.
 #include <EditorCore/Editing.h>
 #include <EditorCore/Markdown.h>
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -24,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     int64_t previous = -1;
     for (const Heading& heading : Markdown::headings(text)) {
-        if (heading.offset <= previous || heading.offset >= length || heading.level < 1 || heading.level > 6) std::abort();
+        if (heading.offset <= previous || heading.offset >= length || heading.level < 1 || heading.level > 6)
+            std::abort();
         if (Editing::lines(text, {heading.offset, 0}).location != heading.offset) std::abort();  // a line start
         const TextRange line = Editing::lines(text, {heading.offset, 0});
-        const TextView lineText = TextView(text).substr(static_cast<size_t>(line.location), static_cast<size_t>(line.length));
+        const TextView lineText =
+            TextView(text).substr(static_cast<size_t>(line.location), static_cast<size_t>(line.length));
         if (heading.title.empty() || lineText.find(heading.title) == TextView::npos) std::abort();
         if (lineText.find(Text(static_cast<size_t>(heading.level), u'#')) > 3) std::abort();
         previous = heading.offset;
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             if (!range || toggle->range.location < range->location || toggle->range.end() > range->end()) std::abort();
         }
         if (range) {
-            Markdown::continuation(TextView(text).substr(static_cast<size_t>(range->location), static_cast<size_t>(range->length)));
+            Markdown::continuation(
+                TextView(text).substr(static_cast<size_t>(range->location), static_cast<size_t>(range->length)));
         }
     }
     return 0;

@@ -1,7 +1,6 @@
 // Every input the codec accepts is written back byte for byte, acceptance agrees with ICU's strict
 // UTF-8 converter (plus the NUL rule), and nothing but InapplicableEncoding is ever thrown.
 #include <EditorCore/MarkdownFile.h>
-
 #include <unicode/ustring.h>
 
 #include <cstdlib>
