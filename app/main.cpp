@@ -45,6 +45,7 @@ private:
         window->setCentralWidget(editor);
         window->resize(900, 640);
         window->show();
+        window->activateWindow();
         editor->setFocus();
     }
 

@@ -48,7 +48,7 @@ KeyEquivalent KeyEquivalent::of(const QAction* item) {
 void KeyEquivalent::applyTo(QAction* item) const {
     item->setProperty("keyEquivalent", key);
     item->setProperty("modifierMask", static_cast<uint>(modifiers.toInt()));
-    item->setShortcut(keySequence());
     // The menus are shared by every window, so their keys work in whichever window is active.
     item->setShortcutContext(Qt::ApplicationShortcut);
+    item->setShortcut(keySequence());
 }

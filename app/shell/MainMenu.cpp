@@ -86,7 +86,7 @@ QMenu* MainMenu::menu(const QString& title) {
     auto* submenu = new QMenu;  // not parented: every window's menu bar shows it
     const QString shown = Localization::text(title);
     submenu->setTitle(withMnemonic(shown, entry->mnemonic));
-    submenu->setProperty("title", title);
+    submenu->setProperty("englishTitle", title);
     submenu->setProperty("shownTitle", shown);
     chain_.watch(submenu);
     menus_.append(submenu);
@@ -96,7 +96,7 @@ QMenu* MainMenu::menu(const QString& title) {
 QAction* MainMenu::item(QMenu* menu, const QString& title, const QString& action, const KeyEquivalent& key,
                         QObject* target) {
     QAction* item = menu->addAction(Localization::text(title));
-    item->setProperty("title", title);
+    item->setProperty("englishTitle", title);
     item->setProperty("action", action);
     key.applyTo(item);
     if (target) item->setProperty("target", QVariant::fromValue(target));
@@ -117,8 +117,8 @@ void MainMenu::makeFileMenu(QMenu* menu) {
     item(menu, "Open…", "chooseFiles:", {"o", command}, application_);
     item(menu, "Open Folder…", "chooseFolder:", {"o", option | command}, application_);
     openRecent_ = menu->addMenu(Localization::text("Open Recent"));
-    openRecent_->setProperty("title", "Open Recent");
-    openRecent_->menuAction()->setProperty("title", "Open Recent");
+    openRecent_->setProperty("englishTitle", "Open Recent");
+    openRecent_->menuAction()->setProperty("englishTitle", "Open Recent");
     chain_.watch(openRecent_);
     item(openRecent_, "Clear Menu", "clearRecentDocuments:");
     menu->addSeparator();
@@ -154,9 +154,9 @@ void MainMenu::makeFormatMenu(QMenu* menu) {
     menu->addSeparator();
     item(menu, "Insert Block…", "insertBlock:", {"/", command});
     insert_ = menu->addMenu(Localization::text("Insert"));
-    insert_->setProperty("title", "Insert");
+    insert_->setProperty("englishTitle", "Insert");
     insert_->setProperty("shownTitle", insert_->title());
-    insert_->menuAction()->setProperty("title", "Insert");
+    insert_->menuAction()->setProperty("englishTitle", "Insert");
     chain_.watch(insert_);
     for (const ExtraCommand& row : ExtraCommand::inserts()) extraItem(insert_, row);
 }

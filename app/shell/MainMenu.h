@@ -12,7 +12,7 @@ class QObject;
 class ResponderChain;
 
 // The menus of the menu bar, built once and shared by every window's QMenuBar: Quillory, File, Edit,
-// Selection, Lines, Format, Go, View, Window, Help. Every item carries its "action" name, its English "title",
+// Selection, Lines, Format, Go, View, Window, Help. Every item carries its "action" name, its "englishTitle",
 // its key equivalent, and where it has them a "tag", a "target" and a represented object in QAction::data().
 class MainMenu {
 public:

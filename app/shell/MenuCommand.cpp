@@ -54,7 +54,7 @@ QString shortcutWords(QString chord) {
 QString normalized(const QString& text) { return text.normalized(QString::NormalizationForm_C).toLower(); }
 
 QString englishTitle(const QAction* item) {
-    const QString title = item->property("title").toString();
+    const QString title = item->property("englishTitle").toString();
     return title.isEmpty() ? item->text() : title;
 }
 
