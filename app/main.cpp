@@ -1,4 +1,5 @@
 // quillory [PATH[:LINE]]… — one process per user: a later launch hands its paths to the running one and exits.
+#include "platform/MenuStyle.h"
 #include "shell/Application.h"
 #include "shell/DocumentController.h"
 #include "shell/Localization.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    QApplication::setStyle(new MenuStyle);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A keyboard-first Markdown editor."));
