@@ -185,9 +185,24 @@ TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {
 TEST_F(MenuBar, StartingWithNothingToOpenAsksForOneUntitledDocument) {
     application.open({});
     EXPECT_EQ(documents.untitled, 1);
-    application.open({{"/notes/a.md", 12}, {"/notes", std::nullopt}});
-    EXPECT_EQ(documents.opened, (QList<QUrl>{QUrl::fromLocalFile("/notes/a.md"), QUrl::fromLocalFile("/notes")}));
-    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{12, std::nullopt}));
+    EXPECT_TRUE(documents.opened.isEmpty());
+}
+
+TEST_F(MenuBar, CommandLinePathsOpenInOrderAndPathsWithoutLinesTogether) {
+    const QUrl a = QUrl::fromLocalFile("/notes/a.md"), folder = QUrl::fromLocalFile("/notes"),
+               b = QUrl::fromLocalFile("/notes/b.md"), c = QUrl::fromLocalFile("/c.md");
+    application.open({{"/notes", std::nullopt}, {"/notes/b.md", std::nullopt}, {"/notes/a.md", 12},
+                      {"/c.md", std::nullopt}});
+    EXPECT_EQ(documents.opened, (QList<QUrl>{folder, b, a, c}));
+    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{std::nullopt, std::nullopt, 12, std::nullopt}));
+    EXPECT_EQ(documents.batches, (QList<QList<QUrl>>{{folder, b}, {c}}));
+    EXPECT_EQ(documents.untitled, 0);
+}
+
+TEST_F(MenuBar, RecentNamesShowTheirAmpersands) {
+    documents.recent = {QUrl::fromLocalFile("/notes/R&D.md")};
+    Q_EMIT application.mainMenu().openRecent()->aboutToShow();
+    EXPECT_EQ(application.mainMenu().openRecent()->actions()[0]->text(), "R&&D.md");
 }
 
 }  // namespace
