@@ -199,6 +199,21 @@ TEST_F(MenuBar, CommandLinePathsOpenInOrderAndPathsWithoutLinesTogether) {
     EXPECT_EQ(documents.untitled, 0);
 }
 
+TEST_F(MenuBar, TheWindowMenuListsTheOpenWindows) {
+    QWidget notes;
+    notes.setWindowTitle("Notes & Ideas[*]");
+    notes.show();
+    QMenu* window = menu("Window");
+    Q_EMIT window->aboutToShow();
+    Q_EMIT window->aboutToShow();  // rebuilt, not appended twice
+    ASSERT_EQ(window->actions().size(), 5);
+    EXPECT_TRUE(window->actions()[3]->isSeparator());
+    EXPECT_EQ(window->actions()[4]->text(), "Notes && Ideas");
+    notes.hide();
+    Q_EMIT window->aboutToShow();
+    EXPECT_EQ(titles(window), (QStringList{"Minimize", "Zoom", "Bring All to Front"}));
+}
+
 TEST_F(MenuBar, RecentNamesShowTheirAmpersands) {
     documents.recent = {QUrl::fromLocalFile("/notes/R&D.md")};
     Q_EMIT application.mainMenu().openRecent()->aboutToShow();
