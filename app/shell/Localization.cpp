@@ -1,6 +1,7 @@
 #include "shell/Localization.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -49,6 +50,14 @@ bool Localization::install(const QLocale& locale) {
     if (!translator->load(locale, QStringLiteral("quillory"), QStringLiteral("_"), directory)) {
         delete translator;
         return false;
+    }
+    // Qt's own texts (dialog buttons, the file dialog) in the same language, when the system has them.
+    auto* qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts);
+    } else {
+        delete qtTexts;
     }
     return QCoreApplication::installTranslator(translator);
 }
