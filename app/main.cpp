@@ -1,11 +1,4 @@
 // quillory [PATH[:LINE]]… — one process per user: a later launch hands its paths to the running one and exits.
-#include "platform/MenuStyle.h"
-#include "shell/Application.h"
-#include "shell/DocumentController.h"
-#include "shell/Localization.h"
-#include "shell/OpenRequest.h"
-#include "shell/SingleInstance.h"
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -14,6 +7,13 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+
+#include "platform/MenuStyle.h"
+#include "shell/Application.h"
+#include "shell/DocumentController.h"
+#include "shell/Localization.h"
+#include "shell/OpenRequest.h"
+#include "shell/SingleInstance.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/MenuStyle.h"
 
-#include "platform/KeyNames.h"
-
 #include <QKeySequence>
 #include <QStyleOptionMenuItem>
+
+#include "platform/KeyNames.h"
 
 namespace {
 
@@ -16,13 +16,16 @@ QString chord(QKeyCombination combination) {
     if (modifiers & Qt::ShiftModifier) result += u'⇧';
     if (modifiers & Qt::ControlModifier) result += u'⌘';
     switch (combination.key()) {
-    case Qt::Key_Up: return result + u'↑';
-    case Qt::Key_Down: return result + u'↓';
-    case Qt::Key_Return: return result + u'↩';
-    default: {
-        const QString key = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
-        return key.size() == 1 ? result + key : QString();
-    }
+        case Qt::Key_Up:
+            return result + u'↑';
+        case Qt::Key_Down:
+            return result + u'↓';
+        case Qt::Key_Return:
+            return result + u'↩';
+        default: {
+            const QString key = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+            return key.size() == 1 ? result + key : QString();
+        }
     }
 }
 

@@ -1,10 +1,5 @@
 #include "shell/Application.h"
 
-#include "shell/DocumentController.h"
-#include "shell/Localization.h"
-#include "shell/MainMenu.h"
-#include "shell/ResponderChain.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -14,8 +9,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QWidget>
-
 #include <utility>
+
+#include "shell/DocumentController.h"
+#include "shell/Localization.h"
+#include "shell/MainMenu.h"
+#include "shell/ResponderChain.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ Application* current = nullptr;
 
 // Window commands the application performs on the active top-level window when nothing nearer handles them.
 const QStringList windowActions{"performClose:", "performMiniaturize:", "performZoom:", "toggleFullScreen:"};
-const QStringList ownActions{"orderFrontStandardAboutPanel:", "terminate:", "arrangeInFront:",
-                             "clearRecentDocuments:", "openRecent:"};
+const QStringList ownActions{
+    "orderFrontStandardAboutPanel:", "terminate:", "arrangeInFront:", "clearRecentDocuments:", "openRecent:"};
 
 // The windows a person sees as windows: no menus, tool tips or other popups.
 QList<QWidget*> visibleWindows() {

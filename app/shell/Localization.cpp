@@ -25,7 +25,7 @@ Registry& registry() {
 
 const QTranslator& koreanTable() {
     static const QTranslator* table = [] {
-        auto* translator = new QTranslator;  // lives for the process
+        auto* translator = new QTranslator;                                // lives for the process
         (void)translator->load(QStringLiteral("quillory_ko"), directory);  // a missing table leaves it empty
         return translator;
     }();
@@ -75,8 +75,8 @@ QString Localization::english(const QString& shown) {
     }
     std::optional<QString> best;
     for (const QString& english : texts) {
-        const bool match = korean(english) == shown ||
-                           QCoreApplication::translate(context, english.toUtf8().constData()) == shown;
+        const bool match =
+            korean(english) == shown || QCoreApplication::translate(context, english.toUtf8().constData()) == shown;
         if (match && (!best || english < *best)) best = english;
     }
     return best.value_or(shown);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/DocumentController.h"
-
 #include <QAction>
 #include <QStringList>
+
+#include "shell/DocumentController.h"
 
 // Records what the application asks of the document side.
 class FakeDocumentController final : public DocumentController {
