@@ -1,8 +1,4 @@
 #include <EditorCore/Conversion.h>
-
-#include "Bounds.h"
-#include "Pattern.h"
-
 #include <unicode/locid.h>
 #include <unicode/rbbi.h>
 #include <unicode/ustring.h>
@@ -10,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "Bounds.h"
+#include "Pattern.h"
 
 namespace EditorCore::Conversions {
 namespace {
@@ -71,9 +70,11 @@ Text transform(TextView text, Conversion conversion) {
     if (text.empty() || !Bounds::icuSized(text)) return Text(text);
     switch (conversion) {
         case Conversion::upper:
-            return toText(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUpper(icu::Locale::getRoot()));
+            return toText(
+                icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUpper(icu::Locale::getRoot()));
         case Conversion::lower:
-            return toText(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toLower(icu::Locale::getRoot()));
+            return toText(
+                icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toLower(icu::Locale::getRoot()));
         case Conversion::title:
             return titled(text);
         case Conversion::slug:

@@ -1,16 +1,13 @@
 #include <EditorCore/DocumentStatistics.h>
-
-#include "Graphemes.h"
-
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+
+#include "Graphemes.h"
 
 namespace EditorCore {
 namespace {
 
-constexpr bool isLineBreak(UChar32 c) {
-    return (c >= u'\n' && c <= u'\r') || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+constexpr bool isLineBreak(UChar32 c) { return (c >= u'\n' && c <= u'\r') || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
 

@@ -1,11 +1,9 @@
-#include <EditorCore/Navigation.h>
-
 #include <EditorCore/Markdown.h>
+#include <EditorCore/Navigation.h>
+#include <unicode/uchar.h>
 
 #include "Bounds.h"
 #include "TextLines.h"
-
-#include <unicode/uchar.h>
 
 namespace EditorCore::Navigation {
 namespace {

@@ -1,8 +1,4 @@
 #include <EditorCore/SelectionCommands.h>
-
-#include "Bounds.h"
-#include "TextLines.h"
-
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/utext.h>
@@ -12,18 +8,20 @@
 #include <functional>
 #include <memory>
 
+#include "Bounds.h"
+#include "TextLines.h"
+
 namespace EditorCore::SelectionCommands {
 namespace {
 
-int64_t size(TextView text) {
-    return static_cast<int64_t>(text.size());
-}
+int64_t size(TextView text) { return static_cast<int64_t>(text.size()); }
 
 // Word boundaries do not depend on the user's language here; each thread walks with its own clone.
 icu::BreakIterator& words() {
     static const std::unique_ptr<icu::BreakIterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made) std::abort();  // ICU data is missing: no word can be found
         return made;
     }();

@@ -1,6 +1,5 @@
-#include <EditorCore/Templates.h>
-
 #include <EditorCore/Markdown.h>
+#include <EditorCore/Templates.h>
 
 #include "Bounds.h"
 
@@ -21,10 +20,10 @@ std::optional<TextEdit> insertion(TextView text, TextRange selected, TextView bl
     inserted += newline + newline;
 
     const size_t found = inserted.find(selection);
-    const TextRange selects = found == Text::npos
-                                  ? TextRange{selected.location + static_cast<int64_t>(inserted.size()), 0}
-                                  : TextRange{selected.location + static_cast<int64_t>(found),
-                                              static_cast<int64_t>(selection.size())};
+    const TextRange selects =
+        found == Text::npos
+            ? TextRange{selected.location + static_cast<int64_t>(inserted.size()), 0}
+            : TextRange{selected.location + static_cast<int64_t>(found), static_cast<int64_t>(selection.size())};
     return TextEdit(selected, std::move(inserted), selects);
 }
 

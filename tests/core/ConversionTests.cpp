@@ -98,8 +98,8 @@ TEST(ConversionConvert, ReplacesEveryRangeAndSelectsTheResult) {
 
 TEST(ConversionConvert, RefusesRangesOutsideTheText) {
     const Text text = u"abc";
-    for (const TextRange range : {TextRange{-1, 2}, TextRange{2, 2}, TextRange{4, 0}, TextRange{0, -1},
-                                  TextRange{INT64_MAX, INT64_MAX}}) {
+    for (const TextRange range :
+         {TextRange{-1, 2}, TextRange{2, 2}, TextRange{4, 0}, TextRange{0, -1}, TextRange{INT64_MAX, INT64_MAX}}) {
         EXPECT_TRUE(Conversions::convert(text, {{0, 1}, range}, Conversion::upper).empty())
             << range.location << ", " << range.length;
     }

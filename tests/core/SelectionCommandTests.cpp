@@ -1,6 +1,8 @@
 #include <EditorCore/SelectionCommands.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "SelectionMarkup.h"
@@ -25,8 +27,8 @@ TEST(SelectionWordAround, SelectsTheWordAtTheCaret) {
     const Case cases[] = {
         {"fo|o bar", "«foo» bar"},
         {"|foo bar", "«foo» bar"},
-        {"foo| bar", "«foo» bar"},           // at the end of a word
-        {"foo |bar", "foo «bar»"},           // a word starting at the caret comes first
+        {"foo| bar", "«foo» bar"},  // at the end of a word
+        {"foo |bar", "foo «bar»"},  // a word starting at the caret comes first
         {"foo|", "«foo»"},
         {"f|(x)", "«f»(x)"},
         {"f(|x)", "f(«x»)"},
@@ -34,8 +36,8 @@ TEST(SelectionWordAround, SelectsTheWordAtTheCaret) {
         {"snake_ca|se", "«snake_case»"},
         {"x 4|2.5", "x «42.5»"},
         {"cafe\u0301| x", "«cafe\u0301» x"},  // after a combining mark
-        {"foo | bar", "(nothing)"},          // white space has no word
-        {"a -|> b", "(nothing)"},            // nor has punctuation
+        {"foo | bar", "(nothing)"},           // white space has no word
+        {"a -|> b", "(nothing)"},             // nor has punctuation
         {"|", "(nothing)"},
     };
     for (const auto& [before, after] : cases) {
@@ -53,13 +55,13 @@ TEST(SelectionWordAround, RefusesCaretsOutsideTheText) {
 
 TEST(SelectionLine, GrowsLineByLine) {
     const Case cases[] = {
-        {"a|b\ncd", "«ab\n»cd"},                  // a caret: its whole line with the terminator
-        {"«ab\n»cd\nef", "«ab\ncd\n»ef"},          // a whole line: the next one joins
+        {"a|b\ncd", "«ab\n»cd"},           // a caret: its whole line with the terminator
+        {"«ab\n»cd\nef", "«ab\ncd\n»ef"},  // a whole line: the next one joins
         {"«ab\r\n»cd", "«ab\r\ncd»"},
-        {"a«b\nc»d\ne", "«ab\ncd\n»e"},            // a partial selection: its whole lines first
+        {"a«b\nc»d\ne", "«ab\ncd\n»e"},  // a partial selection: its whole lines first
         {"ab\nc|d", "ab\n«cd»"},
-        {"ab\n«cd»", "ab\n«cd»"},                  // on the last line it stays
-        {"ab\n|", "ab\n|"},                        // the empty last line stays a caret
+        {"ab\n«cd»", "ab\n«cd»"},  // on the last line it stays
+        {"ab\n|", "ab\n|"},        // the empty last line stays a caret
         {"a|\r\nb", "«a\r\n»b"},
         {"|", "|"},
     };
@@ -74,8 +76,8 @@ TEST(SelectionLine, GrowsLineByLine) {
 
 TEST(SelectionSplit, MakesOneSelectionPerLine) {
     const Case cases[] = {
-        {"«ab\n\ncd»", "«ab»\n\n«cd»"},                       // the empty middle line contributes nothing
-        {"x«b\r\ncd\u2028e»f", "x«b»\r\n«cd»\u2028«e»f"},      // the first starts at the selection, not its line
+        {"«ab\n\ncd»", "«ab»\n\n«cd»"},                    // the empty middle line contributes nothing
+        {"x«b\r\ncd\u2028e»f", "x«b»\r\n«cd»\u2028«e»f"},  // the first starts at the selection, not its line
         {"«ab\n»cd", "«ab»\ncd"},
         {"«\n\n»", "(nothing)"},
         {"a|b", "(nothing)"},
@@ -94,15 +96,15 @@ TEST(SelectionNextMatch, AddsTheNextOccurrence) {
     const std::string w = longWord;
     const Case cases[] = {
         {"«foo» bar foo", "«foo» bar «foo»"},
-        {"foo «foo» bar", "«foo» «foo» bar"},          // wraps around to the start
+        {"foo «foo» bar", "«foo» «foo» bar"},  // wraps around to the start
         {"foo «foo» «foo»", "«foo» «foo» «foo»"},
-        {"«x» x x", "«x» «x» x"},                      // the first occurrence after the last range
-        {"«foo» Foo foo", "«foo» Foo «foo»"},          // case-sensitive
-        {"a«aa»a", "(nothing)"},                       // occurrences overlapping the selection are not taken
-        {"«ab» a|b ab", "«ab» a|b «ab»"},              // nor one that crosses a caret
+        {"«x» x x", "«x» «x» x"},              // the first occurrence after the last range
+        {"«foo» Foo foo", "«foo» Foo «foo»"},  // case-sensitive
+        {"a«aa»a", "(nothing)"},               // occurrences overlapping the selection are not taken
+        {"«ab» a|b ab", "«ab» a|b «ab»"},      // nor one that crosses a caret
         {"«aa»aa", "«aa»«aa»"},
         {"«foo» bar", "(nothing)"},
-        {"| foo", "(nothing)"},                        // an empty first range has no needle
+        {"| foo", "(nothing)"},  // an empty first range has no needle
     };
     for (const auto& [before, after] : cases) {
         const Marked marked = SelectionMarkup::parse(before);
@@ -130,6 +132,64 @@ TEST(SelectionAllMatches, SelectsEveryOccurrenceWithoutOverlap) {
     EXPECT_EQ(SelectionCommands::allMatches(repeated, {1, 40}), (std::vector<TextRange>{{0, 40}, {40, 40}}));
     EXPECT_TRUE(SelectionCommands::allMatches(u"aaaa", {1, 0}).empty());
     EXPECT_TRUE(SelectionCommands::allMatches(u"aaaa", {3, 2}).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts full of what breaks offsets (CR LF, combining marks, lone surrogate halves) and random
+// ranges, some outside the text: every result must lie inside the text and agree with a plain search.
+TEST(SelectionCommands, StayInsideAnyTextAndAgreeWithAPlainSearch) {
+    constexpr char16_t alphabet[] = {u'a', u'b', u' ', u'\n', u'\r', u'\u0301', 0xD83D, 0xDE00, u'\u2028', u'.'};
+    std::mt19937 random(7);
+    const auto pick = [&random](int64_t low, int64_t high) {
+        return std::uniform_int_distribution<int64_t>(low, high)(random);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Text text;
+        for (int64_t n = pick(0, 24); n > 0; --n) text += alphabet[pick(0, std::size(alphabet) - 1)];
+        const auto size = static_cast<int64_t>(text.size());
+        const auto inside = [size](TextRange r) { return r.location >= 0 && r.length >= 0 && r.end() <= size; };
+        const TextRange range{pick(-1, size + 1), pick(-1, 6)};
+
+        if (const auto word = SelectionCommands::wordAround(text, range.location)) {
+            EXPECT_TRUE(inside(*word) && word->length > 0 && word->location <= range.location &&
+                        range.location <= word->end());
+        }
+        if (const auto line = SelectionCommands::selectLine(text, range)) {
+            EXPECT_TRUE(inside(*line) && line->location <= range.location && range.end() <= line->end());
+        }
+        for (const TextRange part : SelectionCommands::splitIntoLines(text, range)) {
+            EXPECT_TRUE(inside(part) && part.length > 0 && range.location <= part.location &&
+                        part.end() <= range.end());
+        }
+
+        const std::vector<TextRange> matches = SelectionCommands::allMatches(text, range);
+        std::vector<TextRange> expected;
+        if (inside(range) && range.length > 0) {
+            const Text needle = text.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
+            for (int64_t at = 0; at + range.length <= size;) {
+                const bool found = text.compare(static_cast<size_t>(at), needle.size(), needle) == 0;
+                if (found) expected.push_back({at, range.length});
+                at += found ? range.length : 1;
+            }
+        }
+        EXPECT_EQ(matches, expected);
+
+        const std::vector<TextRange> selections{range, {pick(0, size), pick(0, 2)}};
+        if (const auto next = SelectionCommands::nextMatch(text, selections)) {
+            EXPECT_TRUE(inside(next->added) && next->ranges.size() == 3);
+            const TextRange first = std::min(selections[0], selections[1],
+                                             [](TextRange a, TextRange b) { return a.location < b.location; });
+            EXPECT_EQ(text.substr(static_cast<size_t>(next->added.location), static_cast<size_t>(next->added.length)),
+                      text.substr(static_cast<size_t>(first.location), static_cast<size_t>(first.length)));
+            EXPECT_TRUE(std::is_sorted(next->ranges.begin(), next->ranges.end(),
+                                       [](TextRange a, TextRange b) { return a.location < b.location; }));
+            for (const TextRange r : selections)
+                EXPECT_TRUE(next->added.end() <= r.location || r.end() <= next->added.location);
+        }
+    }
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ TEST(TemplateInsertion, RefusesASelectionOutsideTheText) {
 TEST(NavigationEditTarget, EntersABlockAfterItsOpeningLine) {
     const Text text = u"text\n```swift\ncode\n```\n  ~~~ \n$$\n$$ x\r\nend";
     const std::pair<int64_t, std::optional<int64_t>> cases[] = {
-        {0, 0},             // a paragraph line: its start
-        {1, 14},            // an opening fence with a language: the start of the following line
+        {0, 0},   // a paragraph line: its start
+        {1, 14},  // an opening fence with a language: the start of the following line
         {2, 14},
-        {3, 23},            // a closing fence is a fence line too
-        {4, 30},            // a fence after indentation and before trailing spaces
-        {5, 33},            // a math delimiter
-        {6, 33},            // "$$" followed by more text is not a delimiter
+        {3, 23},  // a closing fence is a fence line too
+        {4, 30},  // a fence after indentation and before trailing spaces
+        {5, 33},  // a math delimiter
+        {6, 33},  // "$$" followed by more text is not a delimiter
         {7, 39},
         {8, std::nullopt},  // no such line
         {-1, std::nullopt},
@@ -66,9 +66,16 @@ TEST(NavigationEditTarget, EntersABlockAfterItsOpeningLine) {
 TEST(NavigationLineNumber, CountsTheLinesBeforeAnOffset) {
     const Text text = u"a\nb\r\nc\u2029";
     const std::pair<int64_t, std::optional<int64_t>> cases[] = {
-        {0, 0}, {1, 0}, {2, 1}, {3, 1},
+        {0, 0},
+        {1, 0},
+        {2, 1},
+        {3, 1},
         {4, 1},  // between CR and LF: the line the pair ends
-        {5, 2}, {6, 2}, {7, 3}, {8, std::nullopt}, {-1, std::nullopt},
+        {5, 2},
+        {6, 2},
+        {7, 3},
+        {8, std::nullopt},
+        {-1, std::nullopt},
     };
     for (const auto& [offset, line] : cases) EXPECT_EQ(Navigation::lineNumber(text, offset), line) << offset;
     EXPECT_EQ(Navigation::lineNumber(u"", 0), 0);
