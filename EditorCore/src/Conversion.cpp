@@ -1,11 +1,10 @@
 #include <EditorCore/Conversion.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
-#include <unicode/rbbi.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 
 #include "Bounds.h"
 #include "Pattern.h"
@@ -28,31 +27,45 @@ const Pattern& escapedCharacterPattern() {
     return pattern;
 }
 
-// Words for title case are the runs between white space (spaces, tabs, line breaks), not the linguistic
-// words of the standard word iterator: "don't" and "e-mail" stay one word each. Each thread titles with
-// its own clone, since an iterator holds the text it walks.
-icu::BreakIterator& whiteSpaceRuns() {
-    static const std::unique_ptr<icu::RuleBasedBreakIterator> prototype = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UParseError parseError{};
-        auto made = std::make_unique<icu::RuleBasedBreakIterator>(
-            icu::UnicodeString(uR"re($Space = [\p{White_Space}]; $Space+; [^$Space]+;)re"), parseError, status);
-        if (U_FAILURE(status)) {
-            std::fprintf(stderr, "EditorCore: the title case rules do not compile (%s)\n", u_errorName(status));
-            std::abort();
-        }
-        return made;
-    }();
-    thread_local const std::unique_ptr<icu::RuleBasedBreakIterator> local(prototype->clone());
-    return *local;
+// Title case of one word: its first character in title-case form (so "ǆ" gives "ǅ" and "ﬁ" gives "Fi"),
+// the rest lower-cased in context (a closing Greek sigma becomes "ς"). White space is neither cased nor
+// case-ignorable, so no case mapping looks across it and each word can be mapped on its own.
+void appendTitled(TextView word, Text& out) {
+    const bool ascii = std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; });
+    if (ascii) {
+        out += static_cast<char16_t>(u_toupper(word.front()));
+        for (const char16_t c : word.substr(1)) out += static_cast<char16_t>(u_tolower(c));
+        return;
+    }
+    // Full case mapping makes at most three units of one.
+    const size_t at = out.size();
+    out.resize(at + 3 * word.size());
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = icu::CaseMap::toTitle(
+        "", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT, nullptr, word.data(),
+        static_cast<int32_t>(word.size()), out.data() + at, static_cast<int32_t>(3 * word.size()), nullptr, status);
+    if (U_FAILURE(status)) {
+        out.replace(at, Text::npos, word);  // cannot happen with room for the longest mapping; keep the word
+    } else {
+        out.resize(at + static_cast<size_t>(length));
+    }
 }
 
-// The first character of every run upper-cased (in its title-case form, so "ǆ" gives "ǅ" and "ﬁ" gives
-// "Fi"), the rest lower-cased with their context (a closing Greek sigma becomes "ς").
+// Words are the runs between white space (spaces, tabs, line breaks), not the linguistic words of the
+// word iterator: "don't" and "e-mail" stay one word each. Every white-space character lies in the basic
+// plane, so testing single units is enough.
 Text titled(TextView text) {
-    icu::UnicodeString s(text.data(), static_cast<int32_t>(text.size()));
-    s.toTitle(&whiteSpaceRuns(), icu::Locale::getRoot(), U_TITLECASE_NO_BREAK_ADJUSTMENT);
-    return toText(s);
+    Text out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t spaces = i;
+        while (i < text.size() && u_isUWhiteSpace(text[i])) ++i;
+        out.append(text.substr(spaces, i - spaces));
+        const size_t word = i;
+        while (i < text.size() && !u_isUWhiteSpace(text[i])) ++i;
+        if (i > word) appendTitled(text.substr(word, i - word), out);
+    }
+    return out;
 }
 
 Text slug(TextView text) {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 #include "Bounds.h"
+#include "Finder.h"
 #include "TextLines.h"
 
 namespace EditorCore::SelectionCommands {
@@ -38,34 +38,6 @@ std::optional<TextRange> wordContaining(icu::BreakIterator& iterator, int32_t of
     if (!word || start == icu::BreakIterator::DONE) return std::nullopt;
     return TextRange{start, end - start};
 }
-
-// Finds a needle in parts of a text. Short needles use the library's plain search; long ones a
-// Boyer-Moore search, whose time stays linear in the text whatever repeats the text and needle hold.
-class Finder {
-public:
-    explicit Finder(TextView needle) : needle_(needle) {
-        if (needle.size() >= longNeedle) searcher_.emplace(needle.begin(), needle.end());
-    }
-
-    // The first occurrence that lies inside [from, to).
-    std::optional<int64_t> find(TextView text, int64_t from, int64_t to) const {
-        if (to - from < size(needle_)) return std::nullopt;
-        const TextView area = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-        if (!searcher_) {
-            const size_t at = area.find(needle_);
-            if (at == TextView::npos) return std::nullopt;
-            return from + static_cast<int64_t>(at);
-        }
-        const auto found = (*searcher_)(area.begin(), area.end()).first;
-        if (found == area.end()) return std::nullopt;
-        return from + (found - area.begin());
-    }
-
-private:
-    static constexpr size_t longNeedle = 32;
-    TextView needle_;
-    std::optional<std::boyer_moore_searcher<TextView::const_iterator>> searcher_;
-};
 
 }  // namespace
 

@@ -62,7 +62,7 @@ TEST(ConversionTransform, IgnoresTheDefaultLocale) {
     ASSERT_TRUE(U_SUCCESS(status));
     EXPECT_EQ(Conversions::transform(u"istanbul", Conversion::upper), u"ISTANBUL");
     EXPECT_EQ(Conversions::transform(u"ISTANBUL", Conversion::lower), u"istanbul");
-    EXPECT_EQ(Conversions::transform(u"istanbul ılık", Conversion::title), u"Istanbul Ilık");
+    EXPECT_EQ(Conversions::transform(u"istanbul ilık", Conversion::title), u"Istanbul Ilık");
     icu::Locale::setDefault(previous, status);
 }
 

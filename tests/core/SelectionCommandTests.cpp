@@ -141,17 +141,28 @@ namespace {
 // Random texts full of what breaks offsets (CR LF, combining marks, lone surrogate halves) and random
 // ranges, some outside the text: every result must lie inside the text and agree with a plain search.
 TEST(SelectionCommands, StayInsideAnyTextAndAgreeWithAPlainSearch) {
-    constexpr char16_t alphabet[] = {u'a', u'b', u' ', u'\n', u'\r', u'\u0301', 0xD83D, 0xDE00, u'\u2028', u'.'};
+    constexpr char16_t alphabet[] = {u'a',   u'b',   u' ',      u'\n', u'\r',    u'\u0301',
+                                     0xD83D, 0xDE00, u'\u2028', u'.',  u'\u0161' /* shares its low byte with 'a' */};
     std::mt19937 random(7);
     const auto pick = [&random](int64_t low, int64_t high) {
         return std::uniform_int_distribution<int64_t>(low, high)(random);
     };
     for (int round = 0; round < 3000; ++round) {
         Text text;
-        for (int64_t n = pick(0, 24); n > 0; --n) text += alphabet[pick(0, std::size(alphabet) - 1)];
+        if (round % 4 == 0) {
+            // A short period with a few flaws, so that long needles (searched their own way) recur and overlap.
+            Text period;
+            for (int64_t n = pick(1, 5); n > 0; --n) period += alphabet[pick(0, 1)];
+            for (int64_t n = pick(0, 40); n > 0; --n) text += period;
+            for (int64_t n = pick(0, 2); n > 0 && !text.empty(); --n) {
+                text[static_cast<size_t>(pick(0, static_cast<int64_t>(text.size()) - 1))] = u'\u0161';
+            }
+        } else {
+            for (int64_t n = pick(0, 24); n > 0; --n) text += alphabet[pick(0, std::size(alphabet) - 1)];
+        }
         const auto size = static_cast<int64_t>(text.size());
         const auto inside = [size](TextRange r) { return r.location >= 0 && r.length >= 0 && r.end() <= size; };
-        const TextRange range{pick(-1, size + 1), pick(-1, 6)};
+        const TextRange range{pick(-1, size + 1), round % 4 == 0 ? pick(30, 40) : pick(-1, 6)};
 
         if (const auto word = SelectionCommands::wordAround(text, range.location)) {
             EXPECT_TRUE(inside(*word) && word->length > 0 && word->location <= range.location &&
