@@ -1,6 +1,7 @@
 #include <QShortcutEvent>
 
 #include "SourceFixture.h"
+#include "shell/ExtraCommand.h"
 #include "source/EditorColor.h"
 #include "source/Highlighter.h"
 #include "source/Indicators.h"
@@ -151,6 +152,17 @@ TEST_F(SourceViewTest, MenuChordsAreLeftToTheMenus) {
         event.ignore();
         QApplication::sendEvent(view.get(), &event);
         EXPECT_TRUE(event.isAccepted()) << QKeySequence(chord).toString().toStdString();
+    }
+}
+
+TEST_F(SourceViewTest, EveryChordOfTheCommandTableReachesTheMenus) {
+    for (const ExtraCommand& row : ExtraCommand::all()) {
+        const QKeySequence sequence = row.key.keySequence();
+        if (sequence.isEmpty()) continue;
+        QKeyEvent event(QEvent::ShortcutOverride, sequence[0].key(), sequence[0].keyboardModifiers());
+        event.ignore();
+        QApplication::sendEvent(view.get(), &event);
+        EXPECT_FALSE(event.isAccepted()) << row.title.toStdString();
     }
 }
 
