@@ -89,7 +89,11 @@ void MultiCursorView::noteEdit(int position) {
 }
 
 void MultiCursorView::flushEdits() {
-    if (const std::optional<qint64> location = std::exchange(pendingEdit_, std::nullopt)) Q_EMIT edited(*location);
+    const std::optional<qint64> location = std::exchange(pendingEdit_, std::nullopt);
+    if (!location) return;
+    Q_EMIT edited(*location);
+    // The component's own change signal depends on the notifications turned off above.
+    Q_EMIT textChanged();
 }
 
 bool MultiCursorView::event(QEvent* event) {

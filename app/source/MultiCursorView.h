@@ -60,8 +60,7 @@ public:
 
 Q_SIGNALS:
     // Characters changed (not attributes) from this UTF-16 offset on; sent once the change is complete,
-    // at the latest when control returns to the event loop. Use it rather than the component's own
-    // change notifications.
+    // at the latest when control returns to the event loop. The component's `textChanged` follows it.
     void edited(qint64 location);
 
 protected:

@@ -152,8 +152,10 @@ TEST_F(MultiCursorViewTest, ABatchWithSelectionsBeyondTheEditedSpanStillApplies)
 TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation) {
     view->setText("abc\ndef");
     std::vector<std::pair<qint64, QString>> announced;
+    int changes = 0;
     QObject::connect(view.get(), &MultiCursorView::edited,
                      [&](qint64 location) { announced.emplace_back(location, view->text()); });
+    QObject::connect(view.get(), &QsciScintilla::textChanged, [&] { ++changes; });
     view->selectRanges({{5, 0}});
     type("x");
     view->undo();
@@ -161,6 +163,7 @@ TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation)
     type("y");
     EXPECT_EQ(announced,
               (std::vector<std::pair<qint64, QString>>{{5, "abc\ndxef"}, {5, "abc\ndef"}, {0, "abc"}, {1, "aybcy"}}));
+    EXPECT_EQ(changes, 4);
 }
 
 }  // namespace
