@@ -23,21 +23,15 @@ LineNumbers::LineNumbers(SourceView& source) : QWidget(&source), source_(&source
 
 double LineNumbers::labelSize(double pointSize) { return std::max(pointSize - labelSizeReduction, smallestLabelSize); }
 
-qint64 LineNumbers::nextLineStart(qint64 start) const {
-    const long line = source_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                             static_cast<unsigned long>(source_->offsets().position(start)));
-    if (line + 1 >= source_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)) return start;
-    return source_->offsets().offset(
-        source_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1)));
-}
-
 qint64 LineNumbers::number(qint64 offset) {
     if (source_) {
-        while (starts_.back() < offset) {
-            const qint64 start = starts_.back();
-            const qint64 end = nextLineStart(start);
-            if (end <= start || offset < end) break;
-            starts_.push_back(end);
+        // Entry i is the start of line i, so the next line to learn is the one numbered by the count.
+        const TextOffsets& offsets = source_->offsets();
+        const qint64 lineCount = offsets.lineCount();
+        while (starts_.back() < offset && static_cast<qint64>(starts_.size()) < lineCount) {
+            const qint64 next = offsets.lineStart(static_cast<qint64>(starts_.size()));
+            if (offset < next) break;
+            starts_.push_back(next);
         }
     }
     return std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin();
@@ -64,8 +58,7 @@ std::vector<LineNumbers::Label> LineNumbers::labels() {
     const int top = source_->viewport()->geometry().top() - y();
 
     const qint64 firstLine = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstRow);
-    const qint64 firstNumber =
-        number(source_->offsets().offset(send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
+    const qint64 firstNumber = number(source_->offsets().lineStart(firstLine));
     for (qint64 row = firstRow; row < std::min(rowCount, firstRow + shownRows); ++row) {
         const qint64 line = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, row);
         // A wrapped line shows its number on its first row only.

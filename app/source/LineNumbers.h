@@ -39,9 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Start of the line after the one starting at `start`, or `start` when there is none.
-    qint64 nextLineStart(qint64 start) const;
-
     QPointer<SourceView> source_;
     std::vector<qint64> starts_{0};
 };

@@ -1,5 +1,7 @@
 #include "source/TextOffsets.h"
 
+#include <algorithm>
+
 #include "source/Qsci.h"
 
 namespace {
@@ -40,4 +42,11 @@ qint64 TextOffsets::position(qint64 offset) const {
     if (send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, lineEnd) <= within) return lineEnd;
     return send(QsciScintillaBase::SCI_POSITIONAFTER,
                 send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within - 1));
+}
+
+qint64 TextOffsets::lineCount() const { return send(QsciScintillaBase::SCI_GETLINECOUNT); }
+
+qint64 TextOffsets::lineStart(qint64 line) const {
+    if (line >= lineCount()) return length();
+    return send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, std::max<qint64>(line, 0), utf16Index);
 }

@@ -22,6 +22,11 @@ public:
     // of a surrogate pair gives the position after the pair.
     qint64 position(qint64 offset) const;
 
+    // The component breaks lines at LF, CR and CR LF only. The number of its lines, and the UTF-16 offset
+    // where one of them starts (the length of the text past the last one).
+    qint64 lineCount() const;
+    qint64 lineStart(qint64 line) const;
+
 private:
     long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
 

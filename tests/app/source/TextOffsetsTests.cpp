@@ -47,4 +47,16 @@ TEST(TextOffsets, ClampsOutsideTheTextAndRoundsUpInsideASurrogatePair) {
     EXPECT_EQ(offsets.position(99), 6);
 }
 
+TEST(TextOffsets, LinesBreakAtLineFeedAndCarriageReturnOnly) {
+    MultiCursorView view;
+    view.setText(QStringLiteral(u"a\r\nb\rc\u2028😀\ne"));
+    const TextOffsets& offsets = view.offsets();
+    EXPECT_EQ(offsets.lineCount(), 4);
+    EXPECT_EQ(offsets.lineStart(0), 0);
+    EXPECT_EQ(offsets.lineStart(1), 3);
+    EXPECT_EQ(offsets.lineStart(2), 5);
+    EXPECT_EQ(offsets.lineStart(3), 10);
+    EXPECT_EQ(offsets.lineStart(4), 11);
+}
+
 }  // namespace
