@@ -78,7 +78,7 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
     connect(caseToggle_, &QToolButton::toggled, this, &FindBar::search);
     connect(previousButton_, &QToolButton::clicked, this, &FindBar::findPrevious);
     connect(nextButton_, &QToolButton::clicked, this, &FindBar::findNext);
-    connect(doneButton_, &QToolButton::clicked, this, &FindBar::close);
+    connect(doneButton_, &QToolButton::clicked, this, &FindBar::dismiss);
     connect(replaceButton_, &QPushButton::clicked, this, &FindBar::replaceCurrent);
     connect(replaceAllButton_, &QPushButton::clicked, this, &FindBar::replaceAll);
     view_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicators::findMatch),
@@ -124,7 +124,7 @@ void FindBar::reveal(bool withReplace) {
     refresh();
 }
 
-void FindBar::close() {
+void FindBar::dismiss() {
     if (isHidden()) return;
     hide();
     matches_.clear();
@@ -147,7 +147,7 @@ void FindBar::setReplacement(const QString& replacement) { replaceField_->setTex
 
 bool FindBar::replaceShown() const { return !replaceRow_->isHidden(); }
 
-void FindBar::textEdited(qint64) { stale_ = true; }
+void FindBar::textEdited() { stale_ = true; }
 
 void FindBar::search() {
     stale_ = true;
@@ -281,7 +281,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
         case Qt::Key_Escape:
-            close();
+            dismiss();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <EditorCore/Text.h>
-
 #include <QWidget>
 #include <vector>
 
@@ -37,10 +35,11 @@ public:
     void findPrevious();
     void replaceCurrent();
     void replaceAll();
-    void close();
+    // Hides the bar and its match marks and gives the focus back to the text.
+    void dismiss();
 
-    // The text changed at `location`: matches are found again at the next refresh.
-    void textEdited(qint64 location);
+    // The text changed: matches are found again at the next refresh.
+    void textEdited();
     // Brings matches, count and match marks up to date with the text.
     void refresh();
 
