@@ -62,7 +62,7 @@ Text toText(const QString& text) { return text.toStdU16String(); }
 MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offsets_(*this) {
     send(SCI_SETMULTIPLESELECTION, 1);
     send(SCI_SETADDITIONALSELECTIONTYPING, 0);
-    send(SCI_SETADDITIONALCARETSVISIBLE, 1);
+    send(SCI_SETADDITIONALCARETSVISIBLE, hasFocus() ? 1 : 0);
     send(SCI_SETADDITIONALCARETSBLINK, 0);
     // The component's wrapper answers every notified insertion or deletion with a walk from the start of
     // the document (for accessibility), which would make typing in a large document slow. Edits are
@@ -404,6 +404,17 @@ void MultiCursorView::mousePressEvent(QMouseEvent* event) {
     ranges.push_back({offsets_.offset(position), 0});
     selectRanges(ranges);
     event->accept();
+}
+
+// The component hides its own caret without the focus but keeps drawing the extra ones.
+void MultiCursorView::focusInEvent(QFocusEvent* event) {
+    send(SCI_SETADDITIONALCARETSVISIBLE, 1);
+    QsciScintilla::focusInEvent(event);
+}
+
+void MultiCursorView::focusOutEvent(QFocusEvent* event) {
+    send(SCI_SETADDITIONALCARETSVISIBLE, 0);
+    QsciScintilla::focusOutEvent(event);
 }
 
 void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) {

@@ -72,6 +72,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
     // Replaces the primary selection as if typed (the component's own insertion, coalescing with typing).
