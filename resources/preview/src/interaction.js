@@ -89,8 +89,8 @@ export class Interaction {
         const rendered = range.toString().split('\n');
         const partial = rendered[rendered.length - 1];
         let line = Number(block.getAttribute('data-line')) + rendered.length - 1;
-        if (block.classList.contains('code-block') && fence.test(this.renderer.lines[Number(block.getAttribute('data-line'))] ?? '')) line += 1;
-        const source = this.renderer.lines[line];
+        if (block.classList.contains('code-block') && fence.test(this.renderer.line(Number(block.getAttribute('data-line'))) ?? '')) line += 1;
+        const source = this.renderer.line(line);
         if (source === undefined) return;
         const next = node.nodeType === 3 ? String.fromCodePoint(node.data.codePointAt(selection.focusOffset) ?? 0) : '';
         const column = sourceColumn(source, partial, next === '\0' ? '' : next);
@@ -114,7 +114,7 @@ export class Interaction {
     begin(holder) {
         const line = Number(holder.getAttribute('data-line'));
         const [column, length] = holder.getAttribute('data-span').split(',').map(Number);
-        const source = this.renderer.lines[line];
+        const source = this.renderer.line(line);
         if (source === undefined || !Number.isInteger(column) || !Number.isInteger(length)) return false;
         const before = source.slice(column, column + length);
         const inline = [...holder.childNodes].filter((n) => !(n.nodeType === 1 && (n.tagName === 'BUTTON' || blockTags.has(n.tagName))));
@@ -152,7 +152,7 @@ export class Interaction {
         this.finish();
         // The line may have moved under a newer rendering; the patch goes only when its text is
         // still where it was, stamped with the revision that shows it.
-        const source = this.renderer.lines[editing.line] ?? '';
+        const source = this.renderer.line(editing.line) ?? '';
         if (patch && source.slice(editing.column, editing.column + editing.before.length) === editing.before) {
             this.bridge.post('patch', { line: editing.line, ...patch });
         }

@@ -1,13 +1,50 @@
-// Keeps the page's <main> in step with the source text. The text is split into chunks; a chunk whose
-// text (and the document-wide link and footnote context it uses) is unchanged keeps its DOM nodes,
-// so typing re-renders one chunk and leaves diagrams, maths and scroll position alone.
+// Keeps the page's <main> in step with the source text. The text is split into chunks; after an edit
+// only the chunks between the unchanged start and the unchanged end of the text are scanned and
+// rendered again, the others keep their DOM nodes (so typing leaves diagrams, maths and the scroll
+// position alone) and only move their line numbers when lines were added or removed above them.
 
-import { splitChunks, splitLines } from './chunks.js';
+import { normalize, scanChunks } from './chunks.js';
 import { activateControls } from './controls.js';
 
 const referenceDefinition = /^ {0,3}\[[^\]]+\]:/m;
 const footnoteDefinition = /^ {0,3}\[\^([^\]\s]+)\]:/gm;
 const footnoteReference = /\[\^([^\]\s]+)\]/g;
+const noContext = { references: undefined, referenceKey: '', footnotes: undefined, footnoteKey: '' };
+
+function commonPrefix(a, b) {
+    let low = 0;
+    let high = Math.min(a.length, b.length);
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (a.startsWith(b.slice(low, middle), low)) low = middle; else high = middle - 1;
+    }
+    return low;
+}
+
+function commonSuffix(a, b, limit) {
+    let low = 0;
+    let high = limit;
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (a.endsWith(b.slice(b.length - middle, b.length - low), a.length - low)) low = middle; else high = middle - 1;
+    }
+    return low;
+}
+
+/// The first index whose record satisfies `test`, for a test that is false then true along the list.
+function firstIndex(records, test) {
+    let low = 0;
+    let high = records.length;
+    while (low < high) {
+        const middle = (low + high) >> 1;
+        if (test(records[middle])) high = middle; else low = middle + 1;
+    }
+    return low;
+}
+
+function mayChangeContext(text) {
+    return text.includes('[^') || referenceDefinition.test(text);
+}
 
 export class DocumentRenderer {
     constructor(main, { markdown, sanitize, nonce }) {
@@ -15,45 +52,95 @@ export class DocumentRenderer {
         this.markdown = markdown;
         this.sanitize = sanitize;
         this.nonce = nonce;
-        this.records = [];
-        this.references = new Map(); // chunk text → link reference definitions it holds
+        this.records = []; // one per chunk, in document order
         this.text = '';
-        this.lines = [];
+        this.context = noContext;
+        this.lineCache = null;
     }
 
-    /// Renders `text` and returns the top-level nodes that were created (not kept) by this update.
-    update(text) {
-        const lines = splitLines(text);
-        const chunks = splitChunks(lines);
-        const context = this.context(text, chunks);
-        const available = new Map();
-        for (const record of this.records) {
-            const list = available.get(record.key);
-            if (list) list.push(record); else available.set(record.key, [record]);
+    /// The source line `index` (0-based) of the text last rendered.
+    line(index) {
+        this.lineCache ??= this.text.split('\n');
+        return this.lineCache[index];
+    }
+
+    /// Renders `source` and returns the top-level nodes that were created (not kept) by this update.
+    /// Runs on every keystroke, so nothing here walks the whole document or allocates per chunk.
+    update(source) {
+        const text = normalize(source);
+        if (text === this.text && this.records.length > 0) return [];
+        const old = this.records;
+        const oldText = this.text;
+        const delta = text.length - oldText.length;
+        // The unchanged start and end of the text, found by halving (each probe one native compare),
+        // then the chunks that lie wholly inside them.
+        const prefixLength = commonPrefix(text, oldText);
+        const suffixLength = commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
+        const prefix = firstIndex(old, (record) => record.end > prefixLength);
+        const from = Math.max(0, prefix - 1);
+        const restart = old.length > 0 ? old[from].offset : 0;
+        const suffix = Math.max(from + 1, firstIndex(old, (record) => record.offset >= oldText.length - suffixLength));
+
+        // Scan from the restart until a chunk starts where an unchanged old chunk now starts.
+        let next = suffix;
+        const scan = scanChunks(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
+            while (next < old.length && old[next].offset + delta < position) next++;
+            return next < old.length && old[next].offset + delta === position;
+        });
+        const keptFrom = scan.stop >= 0 ? next : old.length;
+        const removed = old.slice(from, keptFrom);
+        const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
+
+        this.text = text;
+        this.lineCache = null;
+        const previousContext = this.context;
+        if (removed.some((r) => mayChangeContext(r.text)) || scan.chunks.some((c) => mayChangeContext(c.text))) {
+            const texts = [];
+            for (let i = 0; i < from; i++) texts.push(old[i].text);
+            for (const chunk of scan.chunks) texts.push(chunk.text);
+            for (let i = keptFrom; i < old.length; i++) texts.push(old[i].text);
+            this.context = this.contextOf(text, texts);
         }
-        const next = [];
+
+        // Old chunks that come out of the scan unchanged keep their nodes.
+        const reusable = new Map();
+        for (const record of removed) {
+            const list = reusable.get(record.key);
+            if (list) list.push(record); else reusable.set(record.key, [record]);
+        }
         const created = [];
-        for (let i = 0; i < chunks.length; i++) {
-            const chunk = chunks[i];
-            const key = this.key(chunk.text, context);
-            const list = available.get(key);
-            let record = list?.shift();
-            if (list && list.length === 0) available.delete(key);
-            if (!record) {
-                const end = i + 1 < chunks.length ? chunks[i + 1].line : lines.length;
-                record = this.create(chunk, key, context, lines.slice(chunk.line, end));
-                created.push(...record.nodes);
-            } else if (record.line !== chunk.line) {
-                for (const [element, relative] of record.lineElements) element.setAttribute('data-line', String(relative + chunk.line));
-                record.line = chunk.line;
+        const middle = scan.chunks.map((chunk) => {
+            const key = this.key(chunk.text);
+            const record = reusable.get(key)?.shift();
+            if (record) {
+                record.offset = chunk.offset;
+                record.end = chunk.end;
+                this.moveTo(record, chunk.line);
+                return record;
             }
-            next.push(record);
-        }
-        for (const list of available.values()) {
+            const fresh = this.create(chunk, key);
+            created.push(...fresh.nodes);
+            return fresh;
+        });
+        for (const list of reusable.values()) {
             for (const record of list) for (const node of record.nodes) node.remove();
         }
+        for (let i = keptFrom; i < old.length; i++) {
+            const record = old[i];
+            record.offset += delta;
+            record.end += delta;
+            if (lineShift !== 0) this.moveTo(record, record.line + lineShift);
+        }
+
         let cursor = this.main.firstChild;
-        for (const record of next) {
+        for (let i = from - 1; i >= 0; i--) {
+            const nodes = old[i].nodes;
+            if (nodes.length > 0) {
+                cursor = nodes[nodes.length - 1].nextSibling;
+                break;
+            }
+        }
+        for (const record of middle) {
             const nodes = record.nodes;
             if (nodes.length === 0) continue;
             if (nodes[0] === cursor) {
@@ -62,40 +149,59 @@ export class DocumentRenderer {
             }
             for (const node of nodes) this.main.insertBefore(node, cursor);
         }
-        this.records = next;
-        this.text = text;
-        this.lines = lines;
+        old.splice(from, keptFrom - from, ...middle);
+
+        // A change of link definitions or footnote numbers re-renders the chunks that may use them.
+        if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
+            for (let i = 0; i < old.length; i++) {
+                const record = old[i];
+                const key = this.key(record.text);
+                if (key === record.key) continue;
+                const fresh = this.create(record, key);
+                const anchor = record.nodes.length > 0 ? record.nodes[0] : this.nextNode(i);
+                for (const node of fresh.nodes) this.main.insertBefore(node, anchor);
+                for (const node of record.nodes) node.remove();
+                old[i] = fresh;
+                created.push(...fresh.nodes);
+            }
+        }
         return created;
     }
 
-    key(text, context) {
+    nextNode(index) {
+        for (let i = index + 1; i < this.records.length; i++) {
+            if (this.records[i].nodes.length > 0) return this.records[i].nodes[0];
+        }
+        return null;
+    }
+
+    moveTo(record, line) {
+        if (record.line === line) return;
+        for (const [element, relative] of record.lineElements) element.setAttribute('data-line', String(relative + line));
+        record.line = line;
+    }
+
+    key(text) {
         let key = text;
-        if (context.referenceKey && text.includes('[')) key += '\u0001' + context.referenceKey;
-        if (context.footnoteKey && text.includes('[^')) key += '\u0002' + context.footnoteKey;
+        if (this.context.referenceKey && text.includes('[')) key += '\u0001' + this.context.referenceKey;
+        if (this.context.footnoteKey && text.includes('[^')) key += '\u0002' + this.context.footnoteKey;
         return key;
     }
 
     /// Link reference definitions and footnote numbers are document-wide; chunks that may use them
-    /// are keyed by them so a change elsewhere re-renders exactly those chunks.
-    context(text, chunks) {
-        const context = { references: undefined, referenceKey: '', footnotes: undefined, footnoteKey: '' };
+    /// are keyed by them.
+    contextOf(text, chunkTexts) {
+        const context = { ...noContext };
         if (referenceDefinition.test(text)) {
             const references = {};
-            const seen = new Map();
-            for (const chunk of chunks) {
-                if (!referenceDefinition.test(chunk.text)) continue;
-                let found = this.references.get(chunk.text);
-                if (!found) {
-                    const env = {};
-                    this.markdown.parse(chunk.text, env);
-                    found = env.references ?? {};
-                }
-                seen.set(chunk.text, found);
-                for (const label of Object.keys(found)) {
-                    if (!Object.hasOwn(references, label)) references[label] = found[label];
+            for (const chunk of chunkTexts) {
+                if (!referenceDefinition.test(chunk)) continue;
+                const env = {};
+                this.markdown.parse(chunk, env);
+                for (const [label, value] of Object.entries(env.references ?? {})) {
+                    if (!Object.hasOwn(references, label)) references[label] = value;
                 }
             }
-            this.references = seen;
             context.references = references;
             context.referenceKey = JSON.stringify(references);
         }
@@ -118,16 +224,16 @@ export class DocumentRenderer {
         return context;
     }
 
-    create(chunk, key, context, lines) {
-        const env = { lines };
-        if (context.references) env.references = context.references;
-        if (context.footnotes) {
-            env.footnoteNumbers = context.footnotes;
+    create(chunk, key) {
+        const env = { lines: chunk.text.split('\n') };
+        if (this.context.references) env.references = this.context.references;
+        if (this.context.footnotes) {
+            env.footnoteNumbers = this.context.footnotes;
             env.footnotes = { refs: {} };
-            for (const label of context.footnotes.keys()) env.footnotes.refs[`:${label}`] = -1;
+            for (const label of this.context.footnotes.keys()) env.footnotes.refs[`:${label}`] = -1;
         }
         const template = this.main.ownerDocument.createElement('template');
-        template.innerHTML = this.sanitize(this.markdown.render(chunk.text, env));
+        template.innerHTML = chunk.text ? this.sanitize(this.markdown.render(chunk.text, env)) : '';
         const fragment = template.content;
         activateControls(fragment, this.nonce);
         const lineElements = [];
@@ -140,6 +246,8 @@ export class DocumentRenderer {
             element.setAttribute('data-line', String(relative + chunk.line));
             lineElements.push([element, relative]);
         }
-        return { key, line: chunk.line, nodes: [...fragment.childNodes], lineElements };
+        // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
+        const nodes = [...fragment.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
+        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, nodes, lineElements };
     }
 }

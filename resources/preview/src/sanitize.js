@@ -37,5 +37,6 @@ export function createSanitizer(window, nonce) {
             }
         }
     });
-    return (html) => purify.sanitize(html, config);
+    purify.setConfig(config);
+    return (html) => purify.sanitize(html);
 }

@@ -71,3 +71,43 @@ test('tasks, alerts, maths and highlighted code render', () => {
     assert.ok(main.querySelector('s, del'));
     assert.equal(main.querySelector('a[href="http://www.example.com"]')?.textContent, 'www.example.com');
 });
+
+test('after any series of edits the page equals a fresh rendering of the same text', () => {
+    const sample = [
+        '# Title', '', 'Para with [ref] and a note[^a].', '', '```js', 'let a = 1;', '', 'let b = 2;', '```', '',
+        '- one', '', '- two', '  continued', '', '<!--', 'hidden', '', 'still hidden -->', '', '$$', 'x', '', 'y', '$$',
+        '', '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '[ref]: https://example.org', '', '[^a]: Note.', '',
+        '    indented code', '', 'Last line',
+    ].join('\n');
+    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '[^a]', '[ref]: https://example.net\n', '  ', '#', '\r\n'];
+    let seed = 7;
+    const random = (n) => {
+        seed = (seed * 1103515245 + 12345) % 2147483648;
+        return seed % n;
+    };
+    const { preview, main } = page();
+    let text = sample;
+    preview.render(text, 1);
+    for (let revision = 2; revision < 160; revision++) {
+        const at = random(text.length + 1);
+        if (random(3) === 0) {
+            text = text.slice(0, at) + text.slice(Math.min(text.length, at + 1 + random(12)));
+        } else {
+            text = text.slice(0, at) + inserts[random(inserts.length)] + text.slice(at);
+        }
+        preview.render(text, revision);
+        const fresh = page();
+        fresh.preview.render(text, revision);
+        assert.equal(main.innerHTML, fresh.main.innerHTML, `after edit ${revision}: ${JSON.stringify(text)}`);
+    }
+});
+
+test('typing a fence swallows the chunks after it until it is closed', () => {
+    const { preview, main } = page();
+    preview.render('Intro\n\nAfter one\n\nAfter two', 1);
+    preview.render('Intro\n```\n\nAfter one\n\nAfter two', 2);
+    assert.equal(main.querySelectorAll('p').length, 1);
+    assert.match(main.querySelector('pre').textContent, /After one\n\nAfter two/);
+    preview.render('Intro\n```\n\nAfter one\n```\n\nAfter two', 3);
+    assert.deepEqual([...main.querySelectorAll('p')].map((p) => [p.textContent, p.getAttribute('data-line')]), [['Intro', '0'], ['After two', '6']]);
+});
