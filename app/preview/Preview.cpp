@@ -87,7 +87,7 @@ void Preview::requestRefresh() {
 }
 
 void Preview::refresh() {
-    if (!ready || closed || rendering) return;
+    if (!ready || closed || rendering || !view) return;
     const bool wantsPrint = owner.needsPrint();
     const bool wantsHTML = owner.needsHTML();
     const int64_t revision = owner.revision();
@@ -204,7 +204,7 @@ void Preview::loaded(bool ok) {
 }
 
 void Preview::terminated() {
-    if (closed) return;
+    if (closed || !view) return;
     reset();
     view->load(PreviewScheme::pageUrl());
 }

@@ -100,6 +100,19 @@ TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
     EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(), "true");
 }
 
+TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
+    start(QString::fromUtf8("Intro\n\n## Héllo 😀 wörld\n"));
+    evaluate(*preview, "document.querySelector('h2').dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
+    ASSERT_TRUE(waitFor([&] { return preview->interactiveRevision() == 1; })) << "typing belongs to the page while it edits";
+    evaluate(*preview, "const e = document.querySelector('.in-place'); e.textContent = 'Héllo 😁 wörld!';"
+                       "e.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}))");
+    ASSERT_TRUE(waitFor([&] { return host.replacements == 1; }));
+    EXPECT_EQ(host.source, QString::fromUtf8("Intro\n\n## Héllo 😁 wörld!\n"));
+    ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h2').textContent").toString(), QString::fromUtf8("Héllo 😁 wörld!"));
+    EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
+}
+
 TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
     start("- [ ] task\n");
     const QJsonValue dropped[] = {
