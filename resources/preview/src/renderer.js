@@ -1,0 +1,253 @@
+// Keeps the page's <main> in step with the source text. The text is split into chunks; after an edit
+// only the chunks between the unchanged start and the unchanged end of the text are scanned and
+// rendered again, the others keep their DOM nodes (so typing leaves diagrams, maths and the scroll
+// position alone) and only move their line numbers when lines were added or removed above them.
+
+import { normalize, scanChunks } from './chunks.js';
+import { activateControls } from './controls.js';
+
+const referenceDefinition = /^ {0,3}\[[^\]]+\]:/m;
+const footnoteDefinition = /^ {0,3}\[\^([^\]\s]+)\]:/gm;
+const footnoteReference = /\[\^([^\]\s]+)\]/g;
+const noContext = { references: undefined, referenceKey: '', footnotes: undefined, footnoteKey: '' };
+
+function commonPrefix(a, b) {
+    let low = 0;
+    let high = Math.min(a.length, b.length);
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (a.startsWith(b.slice(low, middle), low)) low = middle; else high = middle - 1;
+    }
+    return low;
+}
+
+function commonSuffix(a, b, limit) {
+    let low = 0;
+    let high = limit;
+    while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (a.endsWith(b.slice(b.length - middle, b.length - low), a.length - low)) low = middle; else high = middle - 1;
+    }
+    return low;
+}
+
+/// The first index whose record satisfies `test`, for a test that is false then true along the list.
+function firstIndex(records, test) {
+    let low = 0;
+    let high = records.length;
+    while (low < high) {
+        const middle = (low + high) >> 1;
+        if (test(records[middle])) high = middle; else low = middle + 1;
+    }
+    return low;
+}
+
+function mayChangeContext(text) {
+    return text.includes('[^') || referenceDefinition.test(text);
+}
+
+export class DocumentRenderer {
+    constructor(main, { markdown, sanitize, nonce }) {
+        this.main = main;
+        this.markdown = markdown;
+        this.sanitize = sanitize;
+        this.nonce = nonce;
+        this.records = []; // one per chunk, in document order
+        this.text = '';
+        this.context = noContext;
+        this.lineCache = null;
+    }
+
+    /// The source line `index` (0-based) of the text last rendered.
+    line(index) {
+        this.lineCache ??= this.text.split('\n');
+        return this.lineCache[index];
+    }
+
+    /// Renders `source` and returns the top-level nodes that were created (not kept) by this update.
+    /// Runs on every keystroke, so nothing here walks the whole document or allocates per chunk.
+    update(source) {
+        const text = normalize(source);
+        if (text === this.text && this.records.length > 0) return [];
+        const old = this.records;
+        const oldText = this.text;
+        const delta = text.length - oldText.length;
+        // The unchanged start and end of the text, found by halving (each probe one native compare),
+        // then the chunks that lie wholly inside them.
+        const prefixLength = commonPrefix(text, oldText);
+        const suffixLength = commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
+        const prefix = firstIndex(old, (record) => record.end > prefixLength);
+        const from = Math.max(0, prefix - 1);
+        const restart = old.length > 0 ? old[from].offset : 0;
+        const suffix = Math.max(from + 1, firstIndex(old, (record) => record.offset >= oldText.length - suffixLength));
+
+        // Scan from the restart until a chunk starts where an unchanged old chunk now starts.
+        let next = suffix;
+        const scan = scanChunks(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
+            while (next < old.length && old[next].offset + delta < position) next++;
+            return next < old.length && old[next].offset + delta === position;
+        });
+        const keptFrom = scan.stop >= 0 ? next : old.length;
+        const removed = old.slice(from, keptFrom);
+        const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
+
+        this.text = text;
+        this.lineCache = null;
+        const previousContext = this.context;
+        if (removed.some((r) => mayChangeContext(r.text)) || scan.chunks.some((c) => mayChangeContext(c.text))) {
+            const texts = [];
+            for (let i = 0; i < from; i++) texts.push(old[i].text);
+            for (const chunk of scan.chunks) texts.push(chunk.text);
+            for (let i = keptFrom; i < old.length; i++) texts.push(old[i].text);
+            this.context = this.contextOf(text, texts);
+        }
+
+        // Old chunks that come out of the scan unchanged keep their nodes.
+        const reusable = new Map();
+        for (const record of removed) {
+            const list = reusable.get(record.key);
+            if (list) list.push(record); else reusable.set(record.key, [record]);
+        }
+        const created = [];
+        const middle = scan.chunks.map((chunk) => {
+            const key = this.key(chunk.text);
+            const record = reusable.get(key)?.shift();
+            if (record) {
+                record.offset = chunk.offset;
+                record.end = chunk.end;
+                this.moveTo(record, chunk.line);
+                return record;
+            }
+            const fresh = this.create(chunk, key);
+            created.push(...fresh.nodes);
+            return fresh;
+        });
+        for (const list of reusable.values()) {
+            for (const record of list) for (const node of record.nodes) node.remove();
+        }
+        for (let i = keptFrom; i < old.length; i++) {
+            const record = old[i];
+            record.offset += delta;
+            record.end += delta;
+            if (lineShift !== 0) this.moveTo(record, record.line + lineShift);
+        }
+
+        let cursor = this.main.firstChild;
+        for (let i = from - 1; i >= 0; i--) {
+            const nodes = old[i].nodes;
+            if (nodes.length > 0) {
+                cursor = nodes[nodes.length - 1].nextSibling;
+                break;
+            }
+        }
+        for (const record of middle) {
+            const nodes = record.nodes;
+            if (nodes.length === 0) continue;
+            if (nodes[0] === cursor) {
+                cursor = nodes[nodes.length - 1].nextSibling;
+                continue;
+            }
+            for (const node of nodes) this.main.insertBefore(node, cursor);
+        }
+        old.splice(from, keptFrom - from, ...middle);
+
+        // A change of link definitions or footnote numbers re-renders the chunks that may use them.
+        if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
+            for (let i = 0; i < old.length; i++) {
+                const record = old[i];
+                const key = this.key(record.text);
+                if (key === record.key) continue;
+                const fresh = this.create(record, key);
+                const anchor = record.nodes.length > 0 ? record.nodes[0] : this.nextNode(i);
+                for (const node of fresh.nodes) this.main.insertBefore(node, anchor);
+                for (const node of record.nodes) node.remove();
+                old[i] = fresh;
+                created.push(...fresh.nodes);
+            }
+        }
+        return created;
+    }
+
+    nextNode(index) {
+        for (let i = index + 1; i < this.records.length; i++) {
+            if (this.records[i].nodes.length > 0) return this.records[i].nodes[0];
+        }
+        return null;
+    }
+
+    moveTo(record, line) {
+        if (record.line === line) return;
+        for (const [element, relative] of record.lineElements) element.setAttribute('data-line', String(relative + line));
+        record.line = line;
+    }
+
+    key(text) {
+        let key = text;
+        if (this.context.referenceKey && text.includes('[')) key += '\u0001' + this.context.referenceKey;
+        if (this.context.footnoteKey && text.includes('[^')) key += '\u0002' + this.context.footnoteKey;
+        return key;
+    }
+
+    /// Link reference definitions and footnote numbers are document-wide; chunks that may use them
+    /// are keyed by them.
+    contextOf(text, chunkTexts) {
+        const context = { ...noContext };
+        if (referenceDefinition.test(text)) {
+            const references = {};
+            for (const chunk of chunkTexts) {
+                if (!referenceDefinition.test(chunk)) continue;
+                const env = {};
+                this.markdown.parse(chunk, env);
+                for (const [label, value] of Object.entries(env.references ?? {})) {
+                    if (!Object.hasOwn(references, label)) references[label] = value;
+                }
+            }
+            context.references = references;
+            context.referenceKey = JSON.stringify(references);
+        }
+        if (text.includes('[^')) {
+            const labels = new Set();
+            for (const m of text.matchAll(footnoteDefinition)) labels.add(m[1]);
+            if (labels.size > 0) {
+                const numbers = new Map();
+                for (const m of text.matchAll(footnoteReference)) {
+                    const label = m[1];
+                    if (labels.has(label) && !numbers.has(label) && text[m.index + m[0].length] !== ':') {
+                        numbers.set(label, numbers.size + 1);
+                    }
+                }
+                for (const label of labels) if (!numbers.has(label)) numbers.set(label, numbers.size + 1);
+                context.footnotes = numbers;
+                context.footnoteKey = JSON.stringify([...numbers]);
+            }
+        }
+        return context;
+    }
+
+    create(chunk, key) {
+        const env = { lines: chunk.text.split('\n') };
+        if (this.context.references) env.references = this.context.references;
+        if (this.context.footnotes) {
+            env.footnoteNumbers = this.context.footnotes;
+            env.footnotes = { refs: {} };
+            for (const label of this.context.footnotes.keys()) env.footnotes.refs[`:${label}`] = -1;
+        }
+        const template = this.main.ownerDocument.createElement('template');
+        template.innerHTML = chunk.text ? this.sanitize(this.markdown.render(chunk.text, env)) : '';
+        const fragment = template.content;
+        activateControls(fragment, this.nonce);
+        const lineElements = [];
+        for (const element of fragment.querySelectorAll('[data-line]')) {
+            const relative = Number(element.getAttribute('data-line'));
+            if (!Number.isInteger(relative)) {
+                element.removeAttribute('data-line');
+                continue;
+            }
+            element.setAttribute('data-line', String(relative + chunk.line));
+            lineElements.push([element, relative]);
+        }
+        // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
+        const nodes = [...fragment.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
+        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, nodes, lineElements };
+    }
+}
