@@ -100,6 +100,17 @@ TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
     EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(), "true");
 }
 
+TEST_F(PreviewTest, ThePageFollowsTheWindowsAppearance) {
+    start("text");
+    EXPECT_EQ(evaluate(*preview, "document.documentElement.className").toString(), "light");
+    QPalette dark = host.widget->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    host.widget->setPalette(dark);
+    ASSERT_TRUE(waitFor([&] { return evaluate(*preview, "document.documentElement.className").toString() == "dark"; }));
+    EXPECT_EQ(evaluate(*preview, "getComputedStyle(document.documentElement).colorScheme").toString(), "dark");
+}
+
 TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     start(QString::fromUtf8("Intro\n\n## Héllo 😀 wörld\n"));
     evaluate(*preview, "document.querySelector('h2').dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
