@@ -225,20 +225,20 @@ TEST_F(PreviewTest, LinksOpenOnlyMarkdownFilesOfTheDocumentsFolder) {
     QTemporaryDir folder;
     const QString root = QFileInfo(folder.path()).canonicalFilePath();
     QDir().mkpath(root + "/doc/sub");
-    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/pic.png", "/outside.md"}) {
+    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/my notes.md", "/doc/pic.png", "/outside.md"}) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start("text");
     host.path = root + "/doc/main.md";
-    for (const char* href : {"sub/next.markdown#part", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
+    for (const char* href : {"sub/next.markdown#part", "my%20notes.md", "my notes.md", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
                              "//host/sub/next.markdown"}) {
         send(QJsonObject{{"action", "link"}, {"href", href}});
     }
-    EXPECT_EQ(host.opened, QStringList{root + "/doc/sub/next.markdown"});
+    EXPECT_EQ(host.opened, (QStringList{root + "/doc/sub/next.markdown", root + "/doc/my notes.md", root + "/doc/my notes.md"}));
     host.path.reset();
     send(QJsonObject{{"action", "link"}, {"href", "sub/next.markdown"}});
-    EXPECT_EQ(host.opened.size(), 1) << "an untitled document resolves nothing";
+    EXPECT_EQ(host.opened.size(), 3) << "an untitled document resolves nothing";
 }
 
 TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
