@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
@@ -122,6 +123,25 @@ TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
     EXPECT_EQ(evaluate(*preview, "document.querySelector('h2').textContent").toString(), QString::fromUtf8("Héllo 😁 wörld!"));
     EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
+}
+
+TEST_F(PreviewTest, AMouseClickInTheTextReportsTheCaretInSourceTerms) {
+    start("# Head\n\nSome **bold** words\n");
+    host.widget->show();
+    const QVariantList box = evaluate(*preview, "(() => { const r = document.createRange(); const t = document.querySelector('strong').firstChild;"
+                                                "r.setStart(t, 2); r.setEnd(t, 3); const b = r.getBoundingClientRect();"
+                                                "return [b.left + 1, b.top + b.height / 2]; })()").toList();
+    ASSERT_EQ(box.size(), 2);
+    QWidget* target = preview->web()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    const QPointF point(box[0].toDouble() * preview->web()->zoomFactor(), box[1].toDouble() * preview->web()->zoomFactor());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    ASSERT_TRUE(waitFor([&] { return preview->insertionPoint().has_value(); }));
+    EXPECT_EQ(preview->insertionPoint(), 8 + 9) << "after \"Some **bo\" on line 2";
 }
 
 TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
