@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,16 +48,17 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     view = new QWebEngineView(reader);
     auto* webPage = new PreviewPage(PreviewScheme::profile(), view);
     view->setPage(webPage);
-    webPage->setBackgroundColor(reader ? reader->palette().color(QPalette::Base) : QColor(Qt::white));
     bridge = new PreviewBridge(*this, owner);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("editor"), bridge);
     webPage->setWebChannel(channel, QWebEngineScript::MainWorld);
     updateZoom();
+    applyAppearance();
     connect(webPage, &QWebEnginePage::loadFinished, this, &Preview::loaded);
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this, &Preview::terminated);
 
     if (reader) {
+        reader->installEventFilter(this);
         if (!reader->layout()) {
             auto* layout = new QVBoxLayout(reader);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -184,10 +186,17 @@ std::optional<int64_t> Preview::insertionPoint() const {
     return cursor->location;
 }
 
-void Preview::setAppearance(bool isDark) {
-    dark = isDark;
+void Preview::applyAppearance() {
+    const QWidget* reader = owner.reader();
+    if (!view || !reader) return;
+    view->page()->setBackgroundColor(reader->palette().color(QPalette::Base));
+    const bool dark = reader->palette().color(QPalette::Window).lightness() < 128;
     if (ready) runScript(QStringLiteral("preview.appearance(%1)").arg(dark ? u"true" : u"false"));
-    if (view && owner.reader()) view->page()->setBackgroundColor(owner.reader()->palette().color(QPalette::Base));
+}
+
+bool Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner.reader() && event->type() == QEvent::PaletteChange) applyAppearance();
+    return QObject::eventFilter(watched, event);
 }
 
 void Preview::updateZoom() {
@@ -198,7 +207,7 @@ void Preview::loaded(bool ok) {
     if (!ok || closed) return;
     reset();
     ready = true;
-    setAppearance(dark);
+    applyAppearance();
     refresh();
     owner.scrolled();
 }

@@ -39,8 +39,6 @@ public:
     // The page's revision while an element of the page that takes typing has the focus.
     std::optional<int64_t> interactiveRevision() const { return interactive; }
 
-    // Dark or light page, following the application's appearance.
-    void setAppearance(bool dark);
     // Page zoom follows the source font: 15 points show the page at 100 %.
     void updateZoom();
 
@@ -50,6 +48,9 @@ public:
     QWebEngineView* web() const { return view; }
     bool isReady() const { return ready; }
     bool isRendering() const { return rendering.has_value(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // The page finished rendering this revision.
@@ -74,6 +75,8 @@ private:
     void terminated();
     void finished(int request, bool ok, const QJsonValue& value);
     void print();
+    // Dark or light page and the colour under it follow the host's palette.
+    void applyAppearance();
     void runScript(const QString& script);
     void loadImage(const QString& path, const QString& id, int64_t revision);
 
@@ -90,7 +93,6 @@ private:
     std::optional<int64_t> interactive;
     std::optional<Cursor> cursor;
     int requests = 0;
-    bool dark = false;
     bool closed = false;
     std::unique_ptr<QPrinter> printer;
 };

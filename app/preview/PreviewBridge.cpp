@@ -147,7 +147,7 @@ void PreviewBridge::patch(const QJsonObject& message) {
 void PreviewBridge::link(const QJsonObject& message) {
     const QJsonValue href = message.value(u"href");
     if (!href.isString()) return;
-    const QUrl url(href.toString(), QUrl::StrictMode);
+    const QUrl url(href.toString());
     if (!url.isValid()) return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https" || scheme == u"http" || scheme == u"mailto") {

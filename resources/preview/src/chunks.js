@@ -88,7 +88,3 @@ export function scanChunks(text, offset = 0, line = 0, stop = () => false) {
     chunks.push({ offset: start, end: text.length, line: startLine, text: text.slice(start, contentEnd) });
     return { chunks, stop: -1, line: number };
 }
-
-export function splitLines(text) {
-    return normalize(text).split('\n');
-}

@@ -2,6 +2,11 @@
 // application, Mermaid diagrams are drawn. Kept nodes are never revisited.
 
 const imageWait = 3000; // ms a print or copy waits for pictures the application may never send
+// Mermaid's dark theme draws pie slices in near-black; these keep them apart on a dark page.
+const darkPie = ['#4493f8', '#3fb950', '#d29922', '#ab7df8', '#f85149', '#39c5cf', '#db61a2', '#e3b341',
+    '#8b949e', '#56d364', '#79c0ff', '#ffa657'];
+const darkVariables = Object.fromEntries(darkPie.map((colour, i) => [`pie${i + 1}`, colour]));
+Object.assign(darkVariables, { pieStrokeColor: '#1e1f22', pieOuterStrokeColor: '#3d424a', pieSectionTextColor: '#0d1117' });
 
 export class Enhancer {
     constructor(document, bridge, loadMermaid) {
@@ -77,17 +82,24 @@ export class Enhancer {
             return;
         }
         const theme = this.dark ? 'dark' : 'default';
-        mermaid.initialize({ startOnLoad: false, securityLevel: 'strict', theme, fontFamily: 'inherit' });
+        mermaid.initialize({
+            startOnLoad: false, securityLevel: 'strict', theme, fontFamily: 'inherit',
+            themeVariables: this.dark ? darkVariables : {},
+        });
         for (const element of elements) {
             if (!element.isConnected) continue;
             const source = element.querySelector('.mermaid-source')?.textContent ?? '';
             const key = `${theme}\u0000${source}`;
             let svg = this.diagrams.get(key);
             if (svg === undefined) {
+                const id = `diagram-${++this.counter}`;
                 try {
-                    ({ svg } = await mermaid.render(`diagram-${++this.counter}`, source));
+                    // Parsing first keeps Mermaid from drawing its own error picture into the page.
+                    await mermaid.parse(source);
+                    ({ svg } = await mermaid.render(id, source));
                 } catch (error) {
                     svg = null;
+                    this.document.getElementById(`d${id}`)?.remove();
                     this.showError(element, error);
                 }
                 if (svg !== null) this.diagrams.set(key, svg);

@@ -53,6 +53,12 @@ function taskBoxes(state) {
     }
 }
 
+/// The anchor of a heading, as links to "#some-heading" expect it: lower case, punctuation dropped,
+/// spaces as hyphens.
+function slugOf(text) {
+    return text.trim().toLowerCase().replace(/[^\p{L}\p{N}\p{M}\s_-]/gu, '').replace(/\s/g, '-');
+}
+
 /// Puts the source line on every block and, on blocks whose text is one source line, where that text
 /// sits in the line ("column,length") so the page can edit it in place.
 function sourceLines(state) {
@@ -62,6 +68,10 @@ function sourceLines(state) {
         const t = tokens[i];
         if (!t.map && t.type === 'footnote_reference_open' && tokens[i + 1]?.map) t.map = tokens[i + 1].map;
         if (t.map && t.nesting >= 0 && t.type !== 'inline') t.attrSet('data-line', String(t.map[0]));
+        if (t.type === 'heading_open' && tokens[i + 1]?.type === 'inline') {
+            const slug = slugOf(tokens[i + 1].content);
+            if (slug) t.attrSet('id', slug);
+        }
         if (t.type !== 'inline' || !t.map || t.map[1] - t.map[0] !== 1 || !t.content || !lines) continue;
         const open = tokens[i - 1];
         const holder = open.type === 'paragraph_open' && open.hidden && tokens[i - 2]?.type === 'list_item_open'

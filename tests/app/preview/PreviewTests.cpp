@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
@@ -100,6 +101,17 @@ TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
     EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(), "true");
 }
 
+TEST_F(PreviewTest, ThePageFollowsTheWindowsAppearance) {
+    start("text");
+    EXPECT_EQ(evaluate(*preview, "document.documentElement.className").toString(), "light");
+    QPalette dark = host.widget->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    host.widget->setPalette(dark);
+    ASSERT_TRUE(waitFor([&] { return evaluate(*preview, "document.documentElement.className").toString() == "dark"; }));
+    EXPECT_EQ(evaluate(*preview, "getComputedStyle(document.documentElement).colorScheme").toString(), "dark");
+}
+
 TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     start(QString::fromUtf8("Intro\n\n## Héllo 😀 wörld\n"));
     evaluate(*preview, "document.querySelector('h2').dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
@@ -111,6 +123,25 @@ TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
     EXPECT_EQ(evaluate(*preview, "document.querySelector('h2').textContent").toString(), QString::fromUtf8("Héllo 😁 wörld!"));
     EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
+}
+
+TEST_F(PreviewTest, AMouseClickInTheTextReportsTheCaretInSourceTerms) {
+    start("# Head\n\nSome **bold** words\n");
+    host.widget->show();
+    const QVariantList box = evaluate(*preview, "(() => { const r = document.createRange(); const t = document.querySelector('strong').firstChild;"
+                                                "r.setStart(t, 2); r.setEnd(t, 3); const b = r.getBoundingClientRect();"
+                                                "return [b.left + 1, b.top + b.height / 2]; })()").toList();
+    ASSERT_EQ(box.size(), 2);
+    QWidget* target = preview->web()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    const QPointF point(box[0].toDouble() * preview->web()->zoomFactor(), box[1].toDouble() * preview->web()->zoomFactor());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    ASSERT_TRUE(waitFor([&] { return preview->insertionPoint().has_value(); }));
+    EXPECT_EQ(preview->insertionPoint(), 8 + 9) << "after \"Some **bo\" on line 2";
 }
 
 TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
@@ -214,20 +245,20 @@ TEST_F(PreviewTest, LinksOpenOnlyMarkdownFilesOfTheDocumentsFolder) {
     QTemporaryDir folder;
     const QString root = QFileInfo(folder.path()).canonicalFilePath();
     QDir().mkpath(root + "/doc/sub");
-    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/pic.png", "/outside.md"}) {
+    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/my notes.md", "/doc/pic.png", "/outside.md"}) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start("text");
     host.path = root + "/doc/main.md";
-    for (const char* href : {"sub/next.markdown#part", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
+    for (const char* href : {"sub/next.markdown#part", "my%20notes.md", "my notes.md", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
                              "//host/sub/next.markdown"}) {
         send(QJsonObject{{"action", "link"}, {"href", href}});
     }
-    EXPECT_EQ(host.opened, QStringList{root + "/doc/sub/next.markdown"});
+    EXPECT_EQ(host.opened, (QStringList{root + "/doc/sub/next.markdown", root + "/doc/my notes.md", root + "/doc/my notes.md"}));
     host.path.reset();
     send(QJsonObject{{"action", "link"}, {"href", "sub/next.markdown"}});
-    EXPECT_EQ(host.opened.size(), 1) << "an untitled document resolves nothing";
+    EXPECT_EQ(host.opened.size(), 3) << "an untitled document resolves nothing";
 }
 
 TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
