@@ -11,6 +11,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT INT TERM
 
 python3 "$here/make_tree.py" "$scratch/tree"
+sync  # the writeback of 100,000 new files would otherwise run during the measurements
 export QUILLORY_BENCH_TREE="$scratch/tree"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs (figures are wall times)"
 "$build/bench/bench_quick_search"

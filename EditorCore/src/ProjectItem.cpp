@@ -2,6 +2,7 @@
 
 #include <EditorCore/QuickSearch.h>
 
+#include "FuzzyScore.h"
 #include "PathText.h"
 
 #include <string_view>
@@ -58,8 +59,9 @@ ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool
 }
 
 std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {
-    if (const std::optional<int64_t> name = QuickSearch::score(normalizedQuery, nameKey)) return *name + 100;
-    return QuickSearch::score(normalizedQuery, key);
+    const FuzzyScore::Query query(normalizedQuery);
+    if (const std::optional<int64_t> name = FuzzyScore::score(query, nameKey)) return *name + 100;
+    return FuzzyScore::score(query, key);
 }
 
 const std::set<Text>& ProjectItem::extensions() {
