@@ -1,0 +1,59 @@
+#include <EditorCore/ProjectItem.h>
+
+#include <EditorCore/QuickSearch.h>
+
+#include "PathText.h"
+
+#include <string_view>
+#include <system_error>
+
+namespace EditorCore {
+namespace {
+
+// Scans build paths that are already standard; checking is much cheaper than normalising again.
+bool isStandard(std::string_view path) {
+    if (path.empty() || path.front() != '/') return false;
+    if (path.size() > 1 && path.back() == '/') return false;
+    for (size_t slash = 0; slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+        const std::string_view rest = path.substr(slash + 1);
+        const std::string_view component = rest.substr(0, rest.find('/'));
+        if (component == "." || component == ".." || (component.empty() && path.size() > 1)) return false;
+    }
+    return true;
+}
+
+std::filesystem::path standardized(std::filesystem::path url) {
+    if (isStandard(url.native())) return url;
+    if (!url.is_absolute()) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(url, error);
+        if (!error) url = std::move(absolute);
+    }
+    url = url.lexically_normal();
+    if (url.has_relative_path() && !url.has_filename()) url = url.parent_path();  // "/a/b/" → "/a/b"
+    return url;
+}
+
+}  // namespace
+
+ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool regular)
+    : url(standardized(std::move(url))), isFolder(folder), canEdit(false), relativePath(std::move(path)) {
+    if (!folder && regular) {
+        const std::string extension = this->url.extension().native();  // ".md", or empty
+        canEdit = !extension.empty() && extensions().contains(QuickSearch::normalized(pathText(extension).substr(1)));
+    }
+    key = QuickSearch::normalized(relativePath);
+    nameKey = QuickSearch::normalized(pathText(this->url.filename().native()));
+}
+
+std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {
+    if (const std::optional<int64_t> name = QuickSearch::score(normalizedQuery, nameKey)) return *name + 100;
+    return QuickSearch::score(normalizedQuery, key);
+}
+
+const std::set<Text>& ProjectItem::extensions() {
+    static const std::set<Text> editable{u"md", u"markdown", u"mdown", u"mkdn", u"mkd", u"txt"};
+    return editable;
+}
+
+}  // namespace EditorCore

@@ -1,0 +1,175 @@
+#include <EditorCore/QuickSearch.h>
+
+#include "Graphemes.h"
+#include "Pattern.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace EditorCore::QuickSearch {
+namespace {
+
+constexpr int64_t exactScore = 10000;
+
+// Letter and white-space flags of the units below U+0300, the hot range of file names and titles.
+struct LowTable {
+    enum : uint8_t { letter = 1, space = 2 };
+    std::array<uint8_t, 0x300> flags{};
+    LowTable() {
+        for (UChar32 c = 0; c < 0x300; ++c)
+            flags[static_cast<size_t>(c)] = static_cast<uint8_t>((u_hasBinaryProperty(c, UCHAR_ALPHABETIC) ? letter : 0) |
+                                                                 (u_isUWhiteSpace(c) ? space : 0));
+    }
+};
+
+const LowTable& lowTable() {
+    static const LowTable table;
+    return table;
+}
+
+bool isLetter(UChar32 c) {
+    return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
+}
+
+bool isSpace(UChar32 c) {
+    return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::space) != 0 : u_isUWhiteSpace(c);
+}
+
+// A text whose characters are single code units (see Graphemes::singleUnits).
+struct UnitText {
+    TextView text;
+    size_t size() const { return text.size(); }
+    bool same(size_t i, const UnitText& other, size_t j) const { return text[i] == other.text[j]; }
+    bool letter(size_t i) const { return isLetter(text[i]); }
+    bool space(size_t i) const { return isSpace(text[i]); }
+    UnitText slice(size_t from, size_t to) const { return {text.substr(from, to - from)}; }
+    size_t find(const UnitText& needle) const { return text.find(needle.text); }
+};
+
+// Any text, seen through its character boundaries.
+struct ClusterText {
+    TextView text;
+    std::span<const int32_t> bounds;  // one more than the characters
+
+    size_t size() const { return bounds.size() - 1; }
+    TextView at(size_t i) const {
+        return text.substr(static_cast<size_t>(bounds[i]), static_cast<size_t>(bounds[i + 1] - bounds[i]));
+    }
+    UChar32 first(size_t i) const {
+        const TextView c = at(i);
+        UChar32 result = 0;
+        size_t offset = 0;
+        U16_NEXT(c.data(), offset, c.size(), result);
+        return result;
+    }
+    bool same(size_t i, const ClusterText& other, size_t j) const { return at(i) == other.at(j); }
+    bool letter(size_t i) const { return isLetter(first(i)); }
+    bool space(size_t i) const { return isSpace(first(i)); }
+    ClusterText slice(size_t from, size_t to) const { return {text, bounds.subspan(from, to - from + 1)}; }
+    size_t find(const ClusterText& needle) const {
+        if (needle.size() > size()) return TextView::npos;
+        for (size_t start = 0; start + needle.size() <= size(); ++start) {
+            size_t k = 0;
+            while (k < needle.size() && same(start + k, needle, k)) ++k;
+            if (k == needle.size()) return start;
+        }
+        return TextView::npos;
+    }
+};
+
+template <class Chars>
+std::optional<int64_t> tokenScore(const Chars& token, const Chars& candidate) {
+    if (const size_t at = candidate.find(token); at != TextView::npos) {
+        const int64_t base = at == 0 ? 1000 : candidate.letter(at - 1) ? 600 : 750;
+        return base - static_cast<int64_t>(std::min<size_t>(at, 150));
+    }
+    int64_t total = 0;
+    size_t from = 0;
+    for (size_t t = 0; t < token.size(); ++t) {
+        size_t k = from;
+        while (k < candidate.size() && !candidate.same(k, token, t)) ++k;
+        if (k == candidate.size()) return std::nullopt;
+        const size_t gap = k - from;
+        total += gap == 0 ? 15 : -static_cast<int64_t>(std::min<size_t>(gap, 24));
+        if (k == 0 || !candidate.letter(k - 1)) total += 20;
+        from = k + 1;
+    }
+    return std::min<int64_t>(total, 400);
+}
+
+template <class Chars>
+std::optional<int64_t> tokensScore(const Chars& query, const Chars& candidate) {
+    int64_t total = 0;
+    size_t i = 0;
+    while (i < query.size()) {
+        while (i < query.size() && query.space(i)) ++i;
+        const size_t start = i;
+        while (i < query.size() && !query.space(i)) ++i;
+        if (start == i) break;
+        const std::optional<int64_t> s = tokenScore(query.slice(start, i), candidate);
+        if (!s) return std::nullopt;
+        total += *s;
+    }
+    return total;
+}
+
+bool isAscii(TextView s) {
+    char16_t any = 0;
+    for (const char16_t unit : s) any |= unit;
+    return any < 0x80;
+}
+
+}  // namespace
+
+Text normalized(TextView s) {
+    if (isAscii(s)) {
+        Text result(s);
+        for (char16_t& unit : result)
+            if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        return result;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    icu::UnicodeString text = U_SUCCESS(status) ? nfc->normalize(aliasing(s), status) : icu::UnicodeString();
+    if (U_FAILURE(status)) text = icu::UnicodeString(aliasing(s));  // ICU data missing: lower-case as given
+    text.toLower(icu::Locale::getRoot());
+    return toText(text);
+}
+
+std::optional<int64_t> score(TextView query, TextView candidate) {
+    if (query.empty()) return 0;
+    if (query == candidate) return exactScore;
+    if (Graphemes::singleUnits(query) && Graphemes::singleUnits(candidate))
+        return tokensScore(UnitText{query}, UnitText{candidate});
+    const std::vector<int32_t> queryBounds = Graphemes::boundaries(query);
+    const std::vector<int32_t> candidateBounds = Graphemes::boundaries(candidate);
+    return tokensScore(ClusterText{query, queryBounds}, ClusterText{candidate, candidateBounds});
+}
+
+FileAndLine fileAndLine(TextView query) {
+    const size_t colon = query.rfind(u':');
+    if (colon == TextView::npos) return {Text(query), std::nullopt};
+    TextView number = query.substr(colon + 1);
+    bool negative = false;
+    if (!number.empty() && (number.front() == u'+' || number.front() == u'-')) {
+        negative = number.front() == u'-';
+        number.remove_prefix(1);
+    }
+    if (number.empty()) return {Text(query), std::nullopt};
+    int64_t value = 0;
+    for (const char16_t digit : number) {
+        if (digit < u'0' || digit > u'9') return {Text(query), std::nullopt};
+        if (value > (INT64_MAX - (digit - u'0')) / 10) return {Text(query), std::nullopt};  // does not fit
+        value = value * 10 + (digit - u'0');
+    }
+    if (negative || value == 0) return {Text(query), std::nullopt};
+    return {Text(query.substr(0, colon)), value};
+}
+
+}  // namespace EditorCore::QuickSearch
