@@ -1,0 +1,175 @@
+#include "document/DocumentController.h"
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocument.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
+
+#include <EditorCore/Markdown.h>
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Two paths name the same file when they resolve to the same file; a file that is gone compares by path.
+QString identity(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+}  // namespace
+
+DocumentController& DocumentController::shared() {
+    static auto* controller = new DocumentController;
+    return *controller;
+}
+
+DocumentController::~DocumentController() {
+    for (MarkdownDocument* document : documents_) delete document;
+}
+
+MarkdownDocument* DocumentController::document(const QUrl& url) const {
+    const QString wanted = identity(url);
+    for (MarkdownDocument* document : documents_)
+        if (!document->fileURL().isEmpty() && identity(document->fileURL()) == wanted) return document;
+    return nullptr;
+}
+
+MarkdownDocument* DocumentController::makeUntitledDocument() {
+    std::vector<bool> used(documents_.size() + 2, false);
+    for (MarkdownDocument* document : documents_)
+        if (document->fileURL().isEmpty() && document->untitledNumber() < static_cast<int>(used.size()))
+            used[static_cast<size_t>(document->untitledNumber())] = true;
+    int number = 1;
+    while (used[static_cast<size_t>(number)]) ++number;
+    auto* document = new MarkdownDocument(number);
+    adopt(document);
+    return document;
+}
+
+MarkdownDocument* DocumentController::openDocument(const QUrl& url, QString* error) {
+    if (MarkdownDocument* open = document(url)) return open;
+    auto* document = new MarkdownDocument;
+    if (!document->readFromURL(url, error)) {
+        delete document;
+        return nullptr;
+    }
+    document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+    adopt(document);
+    recent_.note(document->fileURL());
+    return document;
+}
+
+void DocumentController::adopt(MarkdownDocument* document) {
+    documents_.push_back(document);
+    connect(document, &MarkdownDocument::closed, this, [this](MarkdownDocument* closed) {
+        documents_.erase(std::remove(documents_.begin(), documents_.end(), closed), documents_.end());
+        closed->deleteLater();
+        Q_EMIT documentsChanged();
+    });
+    Q_EMIT documentsChanged();
+}
+
+EditorWindow* DocumentController::activeEditor() const {
+    const TabGroupWindow* group = TabGroupWindow::lastActive();
+    const DocumentWindow* window = group ? group->current() : nullptr;
+    return window ? window->controller() : nullptr;
+}
+
+EditorWindow* DocumentController::createEditor() {
+    MarkdownDocument* document = makeUntitledDocument();
+    if (!document->windowController()) document->makeWindowControllers();
+    return document->windowController();
+}
+
+EditorWindow* DocumentController::newTab(EditorWindow* from) {
+    EditorWindow* editor = createEditor();
+    if (!editor || !editor->window()) return nullptr;
+    if (from && from->window()) from->window()->addTabbedWindow(editor->window());
+    editor->present();
+    return editor;
+}
+
+void DocumentController::newFile() { newTab(activeEditor()); }
+
+void DocumentController::chooseFiles() { panel(false, activeEditor()); }
+
+void DocumentController::panel(bool folderOnly, EditorWindow* from) {
+    auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (folderOnly) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                                tr("All Files (*)")});
+    }
+    QPointer<EditorWindow> source(from);
+    connect(dialog, &QFileDialog::urlsSelected, this,
+            [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
+    dialog->open();
+}
+
+void DocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) continue;
+        // Folders open as workspaces, which this window does not offer yet.
+        if (QFileInfo(url.toLocalFile()).isDir()) continue;
+        openFile(url, from, std::nullopt, {});
+    }
+}
+
+void DocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+                                  const std::function<void(EditorWindow*)>& completion) {
+    QPointer<EditorWindow> source(from);
+    QString error;
+    MarkdownDocument* document = openDocument(url, &error);
+    if (!document) {
+        Alerts::showError(from ? from->window() : nullptr,
+                          tr("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+                          error);
+        return;
+    }
+    if (!document->windowController()) document->makeWindowControllers();
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    if (line && *line > 0) {
+        const QString string = editor->string();
+        const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
+                                        static_cast<size_t>(string.size()));
+        const auto range = EditorCore::Markdown::lineRange(*line - 1, view);
+        editor->jump(range ? range->location : string.size());
+    }
+    // An untouched untitled window gives way to the file opened from it.
+    if (source && source != editor && source->isPristine() && source->document()) source->document()->close();
+    if (completion) completion(editor);
+}
+
+void DocumentController::openRecent(const QUrl& url) { openFile(url, activeEditor(), std::nullopt, {}); }
+
+bool DocumentController::close(MarkdownDocument* document) {
+    if (!document) return true;
+    if (!document->canClose()) return false;
+    document->close();
+    return true;
+}
+
+bool DocumentController::closeAll() {
+    const std::vector<MarkdownDocument*> open = documents_;
+    for (MarkdownDocument* document : open)
+        if (!close(document)) return false;
+    return true;
+}
+
+void DocumentController::saveAllDocuments() {
+    const std::vector<MarkdownDocument*> open = documents_;
+    for (MarkdownDocument* document : open)
+        if (document->isDocumentEdited()) document->save();
+}

@@ -1,0 +1,384 @@
+#include "window/EditorWindow.h"
+
+#include "document/DocumentController.h"
+#include "document/MarkdownDocument.h"
+#include "document/Settings.h"
+#include "window/BlankPreview.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorRoot.h"
+#include "window/HeaderButtons.h"
+#include "window/TabGroupWindow.h"
+
+#include "window/Scintilla.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+constexpr auto modeKey = "mode";
+constexpr int highlightDelay = 32;
+constexpr int scrollSyncDelay = 25;
+
+double uptime() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void placeDivider(QSplitter& splitter, int position) {
+    QList<int> sizes = splitter.sizes();
+    if (sizes.size() < 2) return;
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = position;
+    sizes[1] = total - position;
+    splitter.setSizes(sizes);
+}
+
+int tagOf(QAction* item) { return item->property("tag").toInt(); }
+}  // namespace
+
+EditorWindow::EditorWindow(const QString& initialText)
+    : text(new QsciScintilla),
+      rootView(new EditorRoot(this)),
+      layout(new QSplitter(Qt::Horizontal)),
+      split(new QSplitter(Qt::Horizontal)),
+      reader(new QWidget),
+      header(new QWidget),
+      buttons(new QButtonGroup(header)),
+      add(HeaderButtons::button("plus.circle", "Insert Block", "⌘/")),
+      folder(HeaderButtons::button("sidebar.left", "Toggle Sidebar", "⌥⌘B")),
+      commands(HeaderButtons::button("command", "Command Palette", "⇧⌘P")),
+      shortcuts(HeaderButtons::button("keyboard", "Keyboard Shortcuts", "⌥⌘/")),
+      contents(HeaderButtons::button("list.bullet", "Document Outline", "⇧⌘O")) {
+    window_ = new DocumentWindow(this);
+    buildHeader();
+
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    layout->setChildrenCollapsible(false);
+    layout->setHandleWidth(1);
+    window_->setContent(rootView);
+    rootView->setContent(layout);
+    layout->addWidget(split);
+    // QSplitter has no hook before a divider moves, so a position past the limits is corrected at once.
+    connect(layout, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        const int allowed = constrainSidebar(position, layout->width());
+        if (index == 1 && allowed != position) placeDivider(*layout, allowed);
+    });
+    connect(split, &QSplitter::splitterMoved, this, [this](int position, int) {
+        const int allowed = constrainPanes(position, split->width());
+        if (allowed != position) placeDivider(*split, allowed);
+    });
+
+    text->setFrameShape(QFrame::NoFrame);
+    text->setUtf8(true);
+    text->setMarginWidth(0, 0);
+    text->setMarginWidth(1, 0);
+    connect(text, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                    storageEdited(position);
+            });
+    connect(text, &QsciScintilla::textChanged, this, &EditorWindow::scheduleHighlight);
+    connect(text, &QsciScintilla::modificationChanged, this, [this](bool edited) {
+        window_->setWindowModified(edited);
+        Q_EMIT editedChanged(edited);
+    });
+    connect(text->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::scrolled);
+
+    auto* readerLayout = new QVBoxLayout(reader);
+    readerLayout->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(text);
+    split->addWidget(reader);
+
+    highlightWork_.setSingleShot(true);
+    highlightWork_.setInterval(highlightDelay);
+    connect(&highlightWork_, &QTimer::timeout, this, &EditorWindow::highlight);
+    scrollWork_.setSingleShot(true);
+    scrollWork_.setInterval(scrollSyncDelay);
+    connect(&scrollWork_, &QTimer::timeout, this, &EditorWindow::syncPreview);
+
+    load(initialText);
+    forgetUndo();
+    setMode(startingMode(storedMode(), initialText.toUtf8().size()), false);
+}
+
+EditorWindow::~EditorWindow() {
+    closePreview();
+    delete window_;
+}
+
+void EditorWindow::buildHeader() {
+    auto* row = new QHBoxLayout(header);
+    row->setSpacing(10);
+    row->setContentsMargins(8, 0, 12, 0);
+    for (QAbstractButton* button : {folder, commands, shortcuts, contents, add}) row->addWidget(button);
+    // The buttons run the same menu items as their shortcuts, so they follow the items' enabled state.
+    const auto trigger = [this](QAbstractButton* button, const char* action, QKeySequence key) {
+        connect(button, &QAbstractButton::clicked, this, [this, action, key] {
+            if (TabGroupWindow* group = window_->tabGroup()) group->triggerMenuItem(QString::fromLatin1(action), key);
+        });
+    };
+    trigger(folder, "toggleSidebar", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
+    trigger(commands, "showCommands:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    trigger(shortcuts, "showShortcuts:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Slash));
+    trigger(contents, "outline:", QKeySequence());
+    trigger(add, "insertBlock:", QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    row->addLayout(HeaderButtons::modeControl(*buttons));
+    connect(buttons, &QButtonGroup::idClicked, this, &EditorWindow::switchMode);
+    header->setFixedHeight(28);
+}
+
+DocumentWindow* EditorWindow::window() const { return window_; }
+
+MarkdownDocument* EditorWindow::document() const { return document_; }
+
+void EditorWindow::setDocument(MarkdownDocument* document) {
+    document_ = document;
+    documentRenamed();
+}
+
+QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
+
+bool EditorWindow::isPristine() const {
+    return document_ && document_->fileURL().isEmpty() && !isEdited() && text->length() == 0 &&
+           !text->isUndoAvailable();
+}
+
+QString EditorWindow::string() const { return text->text(); }
+
+void EditorWindow::load(const QString& string) {
+    text->setText(string);
+    updateFont();
+    setCaret(0);
+    text->verticalScrollBar()->setValue(0);
+    scheduleHighlight();
+}
+
+bool EditorWindow::isEdited() const { return text->isModified(); }
+
+void EditorWindow::markSaved() { text->setModified(false); }
+
+void EditorWindow::forgetUndo() {
+    text->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    text->setModified(false);
+}
+
+void EditorWindow::documentRenamed() {
+    if (!document_) return;
+    window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    window_->setWindowFilePath(document_->fileURL().toLocalFile());
+}
+
+Mode EditorWindow::startingMode(std::optional<Mode> preference, qint64 utf8Bytes) {
+    if (utf8Bytes > largeDocumentBytes) return Mode::source;
+    const Mode mode = preference.value_or(Mode::split);
+    if (utf8Bytes == 0 && mode == Mode::reading) return Mode::split;
+    return mode;
+}
+
+std::optional<Mode> EditorWindow::storedMode() {
+    const QVariant stored = Settings::make().value(modeKey);
+    bool isNumber = false;
+    const long long raw = stored.toLongLong(&isNumber);
+    return isNumber ? modeFromRaw(raw) : std::nullopt;
+}
+
+void EditorWindow::setMode(Mode mode, bool remember) {
+    if (remember) Settings::make().setValue(modeKey, static_cast<int>(mode));
+    mode_ = mode;
+    if (QAbstractButton* segment = buttons->button(static_cast<int>(mode))) segment->setChecked(true);
+    text->setVisible(mode != Mode::reading);
+    reader->setVisible(mode != Mode::source);
+    updateDividers();
+    if (mode == Mode::split) {
+        placeDivider(*split, split->width() / 2);
+    }
+    QWidget* initial = text;
+    if (mode == Mode::reading) initial = preview_ ? preview_->view() : nullptr;
+    window_->setInitialFirstResponder(initial);
+    if (initial) initial->setFocus(Qt::OtherFocusReason);
+    if (mode == Mode::source) {
+        closePreview();
+    } else {
+        QTimer::singleShot(0, this, &EditorWindow::preparePreview);
+    }
+    scheduleHighlight();
+}
+
+void EditorWindow::switchMode(int raw) {
+    if (const auto mode = modeFromRaw(raw)) setMode(*mode, true);
+}
+
+void EditorWindow::preparePreview() {
+    if (closing_ || mode_ == Mode::source || (suspended_ && !needsHTML && !needsPrint)) return;
+    if (!preview_) {
+        preview_ = std::make_unique<BlankPreview>(*reader);
+        preview_->setPageZoom(pointSize_ / double(normalPointSize));
+        if (mode_ == Mode::reading) {
+            window_->setInitialFirstResponder(preview_->view());
+            restoreDocumentFocus(false);
+        }
+    }
+    preview_->refresh();
+}
+
+void EditorWindow::closePreview() {
+    if (!preview_) return;
+    preview_->close();
+    preview_.reset();
+}
+
+void EditorWindow::scheduleHighlight() {
+    highlightWork_.stop();
+    if (mode_ == Mode::reading) return;
+    highlightWork_.start();
+}
+
+void EditorWindow::highlight() { Q_EMIT highlighted(); }
+
+void EditorWindow::storageEdited(qint64) {
+    ++revision_;
+    if (preview_) preview_->requestRefresh();
+}
+
+void EditorWindow::scrolled() {
+    scheduleHighlight();
+    if (mode_ != Mode::split) return;
+    scrollWork_.start();
+}
+
+void EditorWindow::syncPreview() {
+    if (mode_ != Mode::split || !preview_) return;
+    const QScrollBar* bar = text->verticalScrollBar();
+    if (bar->maximum() <= 0) return;
+    preview_->sync(std::clamp(double(bar->value()) / bar->maximum(), 0.0, 1.0));
+}
+
+void EditorWindow::visited() {
+    lastVisit_ = uptime();
+    if (suspended_) {
+        suspended_ = false;
+        QTimer::singleShot(0, this, &EditorWindow::preparePreview);
+    }
+    TabGroupWindow* group = window_->tabGroup();
+    if (!group || group->count() < 4) return;
+    std::vector<EditorWindow*> others;
+    for (int index = 0; index < group->count(); ++index) {
+        EditorWindow* other = group->page(index)->controller();
+        if (other != this && other->mode_ == Mode::split && !other->needsHTML && !other->needsPrint)
+            others.push_back(other);
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const EditorWindow* a, const EditorWindow* b) { return a->lastVisit_ > b->lastVisit_; });
+    for (size_t index = 2; index < others.size(); ++index) {
+        EditorWindow* other = others[index];
+        if (other->suspended_) continue;
+        other->suspended_ = true;
+        other->closePreview();
+    }
+}
+
+void EditorWindow::zoom(int size) {
+    pointSize_ = std::clamp(size, minimumPointSize, maximumPointSize);
+    updateFont();
+    if (preview_) preview_->setPageZoom(pointSize_ / double(normalPointSize));
+    scheduleHighlight();
+}
+
+void EditorWindow::updateFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(pointSize_);
+    text->setFont(font);
+}
+
+void EditorWindow::findText(int) {
+    if (mode_ == Mode::reading) setMode(Mode::split, false);
+    text->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorWindow::printPreview() {
+    if (mode_ == Mode::source) setMode(Mode::split, false);
+    needsPrint = true;
+    preparePreview();
+}
+
+void EditorWindow::newWindowForTab() { DocumentController::shared().newTab(this); }
+
+void EditorWindow::jump(qint64 offset) {
+    if (mode_ == Mode::reading) setMode(Mode::split, false);
+    window_->makeFirstResponder(text);
+    setCaret(offset);
+    text->ensureCursorVisible();
+}
+
+void EditorWindow::present() {
+    TabGroupWindow::place(window_);
+    TabGroupWindow* group = window_->tabGroup();
+    group->select(window_);
+    group->show();
+    group->raise();
+    group->activateWindow();
+    restoreDocumentFocus(true);
+    visited();
+}
+
+void EditorWindow::windowWillClose() {
+    closing_ = true;
+    highlightWork_.stop();
+    scrollWork_.stop();
+    disconnect(text, nullptr, this, nullptr);
+    closePreview();
+    if (TabGroupWindow* group = window_->tabGroup()) group->remove(window_);
+}
+
+int EditorWindow::constrainSidebar(int x, int width) { return std::min(std::max(x, 160), std::min(width - 420, 480)); }
+
+int EditorWindow::constrainPanes(int x, int width) { return std::min(std::max(x, 200), width - 200); }
+
+void EditorWindow::updateDividers() {
+    if (split->count() > 1) split->handle(1)->setVisible(mode_ == Mode::split);
+}
+
+void EditorWindow::setCaret(qint64 offset) {
+    const qint64 position = string().left(offset).toUtf8().size();
+    text->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(position));
+}
+
+bool EditorWindow::respondsTo(const QString& action) const {
+    static const QStringList actions = {
+        QStringLiteral("switchMode:"),  QStringLiteral("fontLarger:"),   QStringLiteral("fontSmaller:"),
+        QStringLiteral("fontNormal:"),  QStringLiteral("findText:"),     QStringLiteral("printPreview:"),
+        QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:")};
+    return actions.contains(action);
+}
+
+bool EditorWindow::validate(QAction* item, QString*) {
+    if (item->property("action").toString() == QLatin1String("switchMode:"))
+        item->setChecked(tagOf(item) == static_cast<int>(mode_));
+    return true;
+}
+
+void EditorWindow::perform(QAction* item) {
+    const QString action = item->property("action").toString();
+    if (action == QLatin1String("switchMode:")) switchMode(tagOf(item));
+    else if (action == QLatin1String("fontLarger:")) fontLarger();
+    else if (action == QLatin1String("fontSmaller:")) fontSmaller();
+    else if (action == QLatin1String("fontNormal:")) fontNormal();
+    else if (action == QLatin1String("findText:")) findText(tagOf(item));
+    else if (action == QLatin1String("printPreview:")) printPreview();
+    else if (action == QLatin1String("newWindowForTab:")) newWindowForTab();
+    else if (action == QLatin1String("performClose:") && document_) DocumentController::shared().close(document_);
+}
+
+Responder* EditorWindow::nextResponder() const { return document_; }
