@@ -100,6 +100,7 @@ EditorWindow::EditorWindow(const QString& initialText)
     readerLayout->setContentsMargins(0, 0, 0, 0);
     split->addWidget(text);
     split->addWidget(reader);
+    split->installEventFilter(this);
 
     highlightWork_.setSingleShot(true);
     highlightWork_.setInterval(highlightDelay);
@@ -202,7 +203,8 @@ void EditorWindow::setMode(Mode mode, bool remember) {
     reader->setVisible(mode != Mode::source);
     updateDividers();
     if (mode == Mode::split) {
-        placeDivider(*split, split->width() / 2);
+        centreDivider_ = !split->isVisible();
+        if (!centreDivider_) placeDivider(*split, split->width() / 2);
     }
     QWidget* initial = text;
     if (mode == Mode::reading) initial = preview_ ? preview_->view() : nullptr;
@@ -214,6 +216,18 @@ void EditorWindow::setMode(Mode mode, bool remember) {
         QTimer::singleShot(0, this, &EditorWindow::preparePreview);
     }
     scheduleHighlight();
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A window that is not shown yet has no width to halve; its first real one is halved once the
+    // splitter has laid out its panes.
+    if (watched == split && event->type() == QEvent::Resize && centreDivider_) {
+        centreDivider_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (mode_ == Mode::split) placeDivider(*split, split->width() / 2);
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorWindow::switchMode(int raw) {

@@ -110,6 +110,9 @@ public:
     void perform(QAction* item) override;
     Responder* nextResponder() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     void editedChanged(bool edited);
     void highlighted();  // the debounced highlight pass ran
@@ -136,4 +139,5 @@ private:
     double lastVisit_ = 0;
     bool suspended_ = false;
     int pointSize_ = normalPointSize;
+    bool centreDivider_ = false;
 };

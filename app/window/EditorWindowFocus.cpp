@@ -51,8 +51,8 @@ void EditorWindow::prepareForKeyDown(const QKeyEvent& event) {
     if (const auto point = preview_ ? preview_->insertionPoint() : std::nullopt) {
         offset = *point;
     } else {
-        const long end = text->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-        offset = QString::fromUtf8(text->bytes(0, static_cast<int>(end))).size();
+        const int end = static_cast<int>(text->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+        offset = QString::fromUtf8(text->bytes(0, end).constData(), end).size();
     }
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     if (!window_->makeFirstResponder(text)) return;
