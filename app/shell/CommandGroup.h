@@ -1,0 +1,4 @@
+#pragma once
+
+// The menu an extra command is placed in.
+enum class CommandGroup { folder, edit, selection, lines, format, go, view };

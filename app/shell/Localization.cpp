@@ -1,0 +1,74 @@
+#include "shell/Localization.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTranslator>
+
+namespace {
+
+const char* const directory = ":/translations";
+
+// Every English text looked up so far: the keys english() can map a translation back to.
+struct Registry {
+    QMutex mutex;
+    QSet<QString> texts;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+const QTranslator& koreanTable() {
+    static const QTranslator* table = [] {
+        auto* translator = new QTranslator;  // lives for the process
+        (void)translator->load(QStringLiteral("quillory_ko"), directory);  // a missing table leaves it empty
+        return translator;
+    }();
+    return *table;
+}
+
+}  // namespace
+
+QString Localization::text(const char* english) { return text(QString::fromUtf8(english)); }
+
+QString Localization::text(const QString& english) {
+    {
+        QMutexLocker lock(&registry().mutex);
+        registry().texts.insert(english);
+    }
+    const QString translated = QCoreApplication::translate(context, english.toUtf8().constData());
+    return translated.isEmpty() ? english : translated;
+}
+
+bool Localization::install(const QLocale& locale) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("quillory"), QStringLiteral("_"), directory)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString Localization::korean(const QString& english) {
+    return koreanTable().translate(context, english.toUtf8().constData());
+}
+
+QString Localization::english(const QString& shown) {
+    QSet<QString> texts;
+    {
+        QMutexLocker lock(&registry().mutex);
+        if (registry().texts.contains(shown)) return shown;
+        texts = registry().texts;
+    }
+    std::optional<QString> best;
+    for (const QString& english : texts) {
+        const bool match = korean(english) == shown ||
+                           QCoreApplication::translate(context, english.toUtf8().constData()) == shown;
+        if (match && (!best || english < *best)) best = english;
+    }
+    return best.value_or(shown);
+}

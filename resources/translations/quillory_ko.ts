@@ -1,0 +1,615 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR" sourcelanguage="en_US">
+<context>
+    <name>Quillory</name>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>줄</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>서식</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>보기</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>창</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>최근 항목 열기</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>삽입</translation>
+    </message>
+    <message>
+        <source>About Quillory</source>
+        <translation>Quillory 정보</translation>
+    </message>
+    <message>
+        <source>Set as Default Markdown App…</source>
+        <translation>기본 마크다운 앱으로 설정…</translation>
+    </message>
+    <message>
+        <source>Quit Quillory</source>
+        <translation>Quillory 종료</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>새로 만들기</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>새 탭</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>열기…</translation>
+    </message>
+    <message>
+        <source>Open Folder…</source>
+        <translation>폴더 열기…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>저장…</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>다른 이름으로 저장…</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>모두 저장</translation>
+    </message>
+    <message>
+        <source>Revert to Saved…</source>
+        <translation>저장된 상태로 되돌리기…</translation>
+    </message>
+    <message>
+        <source>Print Preview / Save PDF…</source>
+        <translation>인쇄 미리보기 / PDF로 저장…</translation>
+    </message>
+    <message>
+        <source>Clear Menu</source>
+        <translation>목록 지우기</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>제목 없음</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>실행 취소</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>다시 실행</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>Find…</source>
+        <translation>찾기…</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>다음 찾기</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>이전 찾기</translation>
+    </message>
+    <message>
+        <source>Find and Replace…</source>
+        <translation>찾아 바꾸기…</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>기울임꼴</translation>
+    </message>
+    <message>
+        <source>Inline Code</source>
+        <translation>인라인 코드</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>링크</translation>
+    </message>
+    <message>
+        <source>Insert Block…</source>
+        <translation>블록 삽입…</translation>
+    </message>
+    <message>
+        <source>Command Palette…</source>
+        <translation>명령 팔레트…</translation>
+    </message>
+    <message>
+        <source>Quick Open…</source>
+        <translation>빠른 열기…</translation>
+    </message>
+    <message>
+        <source>Go to Heading…</source>
+        <translation>제목으로 이동…</translation>
+    </message>
+    <message>
+        <source>Go to Line…</source>
+        <translation>줄로 이동…</translation>
+    </message>
+    <message>
+        <source>Find in Folder…</source>
+        <translation>폴더에서 찾기…</translation>
+    </message>
+    <message>
+        <source>Document Outline</source>
+        <translation>문서 개요</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>Side by Side</source>
+        <translation>나란히 보기</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>읽기</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>확대</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>축소</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>실제 크기</translation>
+    </message>
+    <message>
+        <source>Enter Full Screen</source>
+        <translation>전체 화면 시작</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>전체 화면 종료</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>최소화</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>확대/축소</translation>
+    </message>
+    <message>
+        <source>Bring All to Front</source>
+        <translation>모두 앞으로 가져오기</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts…</source>
+        <translation>키보드 단축키…</translation>
+    </message>
+    <message>
+        <source>Send Feedback…</source>
+        <translation>피드백 보내기…</translation>
+    </message>
+    <message>
+        <source>Draft Feedback…</source>
+        <translation>피드백 초안 작성…</translation>
+    </message>
+    <message>
+        <source>Open Example Document</source>
+        <translation>예제 문서 열기</translation>
+    </message>
+    <message>
+        <source>Third-Party Notices</source>
+        <translation>오픈 소스 고지</translation>
+    </message>
+    <message>
+        <source>New Markdown File…</source>
+        <translation>새 마크다운 파일…</translation>
+    </message>
+    <message>
+        <source>New Folder…</source>
+        <translation>새 폴더…</translation>
+    </message>
+    <message>
+        <source>Refresh Folder</source>
+        <translation>폴더 새로 고침</translation>
+    </message>
+    <message>
+        <source>Collapse All Folders</source>
+        <translation>모든 폴더 접기</translation>
+    </message>
+    <message>
+        <source>Close Folder</source>
+        <translation>폴더 닫기</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>파일 관리자에서 보기</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>경로 복사</translation>
+    </message>
+    <message>
+        <source>Copy File Name</source>
+        <translation>파일 이름 복사</translation>
+    </message>
+    <message>
+        <source>Select Word</source>
+        <translation>단어 선택</translation>
+    </message>
+    <message>
+        <source>Select Line</source>
+        <translation>줄 선택</translation>
+    </message>
+    <message>
+        <source>Select Paragraph</source>
+        <translation>문단 선택</translation>
+    </message>
+    <message>
+        <source>Add Next Occurrence</source>
+        <translation>다음 일치 항목 선택에 추가</translation>
+    </message>
+    <message>
+        <source>Select All Occurrences</source>
+        <translation>일치 항목 모두 선택</translation>
+    </message>
+    <message>
+        <source>Split Selection into Lines</source>
+        <translation>선택 영역을 줄 단위로 나누기</translation>
+    </message>
+    <message>
+        <source>Single Cursor</source>
+        <translation>커서 하나만 남기기</translation>
+    </message>
+    <message>
+        <source>Duplicate Line or Selection</source>
+        <translation>줄 또는 선택 영역 복제</translation>
+    </message>
+    <message>
+        <source>Delete Lines</source>
+        <translation>줄 삭제</translation>
+    </message>
+    <message>
+        <source>Move Lines Up</source>
+        <translation>줄을 위로 이동</translation>
+    </message>
+    <message>
+        <source>Move Lines Down</source>
+        <translation>줄을 아래로 이동</translation>
+    </message>
+    <message>
+        <source>Join Lines</source>
+        <translation>줄 합치기</translation>
+    </message>
+    <message>
+        <source>Insert Line Above</source>
+        <translation>위에 줄 삽입</translation>
+    </message>
+    <message>
+        <source>Insert Line Below</source>
+        <translation>아래에 줄 삽입</translation>
+    </message>
+    <message>
+        <source>Indent</source>
+        <translation>들여쓰기</translation>
+    </message>
+    <message>
+        <source>Outdent</source>
+        <translation>내어쓰기</translation>
+    </message>
+    <message>
+        <source>Sort Lines Ascending</source>
+        <translation>줄 오름차순 정렬</translation>
+    </message>
+    <message>
+        <source>Sort Lines Descending</source>
+        <translation>줄 내림차순 정렬</translation>
+    </message>
+    <message>
+        <source>Reverse Lines</source>
+        <translation>줄 순서 뒤집기</translation>
+    </message>
+    <message>
+        <source>Remove Duplicate Lines</source>
+        <translation>중복된 줄 제거</translation>
+    </message>
+    <message>
+        <source>Trim Trailing Whitespace</source>
+        <translation>줄 끝 공백 제거</translation>
+    </message>
+    <message>
+        <source>Convert Indentation to Spaces</source>
+        <translation>들여쓰기를 공백으로 변환</translation>
+    </message>
+    <message>
+        <source>Convert Indentation to Tabs</source>
+        <translation>들여쓰기를 탭으로 변환</translation>
+    </message>
+    <message>
+        <source>Uppercase</source>
+        <translation>대문자로 바꾸기</translation>
+    </message>
+    <message>
+        <source>Lowercase</source>
+        <translation>소문자로 바꾸기</translation>
+    </message>
+    <message>
+        <source>Title Case</source>
+        <translation>단어 첫 글자를 대문자로</translation>
+    </message>
+    <message>
+        <source>Slugify Selection</source>
+        <translation>선택 영역을 슬러그로 변환</translation>
+    </message>
+    <message>
+        <source>Escape Markdown</source>
+        <translation>마크다운 기호 이스케이프</translation>
+    </message>
+    <message>
+        <source>Unescape Markdown</source>
+        <translation>마크다운 이스케이프 해제</translation>
+    </message>
+    <message>
+        <source>Paste URL as Link</source>
+        <translation>URL을 링크로 붙여넣기</translation>
+    </message>
+    <message>
+        <source>Copy Rendered HTML</source>
+        <translation>렌더링된 HTML 복사</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>취소선</translation>
+    </message>
+    <message>
+        <source>Inline Math</source>
+        <translation>인라인 수식</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Block Quote</source>
+        <translation>인용문</translation>
+    </message>
+    <message>
+        <source>Bulleted List</source>
+        <translation>글머리 기호 목록</translation>
+    </message>
+    <message>
+        <source>Numbered List</source>
+        <translation>번호 매기기 목록</translation>
+    </message>
+    <message>
+        <source>Toggle Task List</source>
+        <translation>할 일 목록 켜기/끄기</translation>
+    </message>
+    <message>
+        <source>Toggle Task Done</source>
+        <translation>할 일 완료 표시 전환</translation>
+    </message>
+    <message>
+        <source>Toggle Comment</source>
+        <translation>주석 처리 켜기/끄기</translation>
+    </message>
+    <message>
+        <source>Plain Paragraph</source>
+        <translation>일반 문단</translation>
+    </message>
+    <message>
+        <source>Heading 1</source>
+        <translation>제목 1</translation>
+    </message>
+    <message>
+        <source>Heading 2</source>
+        <translation>제목 2</translation>
+    </message>
+    <message>
+        <source>Heading 3</source>
+        <translation>제목 3</translation>
+    </message>
+    <message>
+        <source>Heading 4</source>
+        <translation>제목 4</translation>
+    </message>
+    <message>
+        <source>Heading 5</source>
+        <translation>제목 5</translation>
+    </message>
+    <message>
+        <source>Heading 6</source>
+        <translation>제목 6</translation>
+    </message>
+    <message>
+        <source>Focus Sidebar</source>
+        <translation>사이드바로 포커스 이동</translation>
+    </message>
+    <message>
+        <source>Beginning of Document</source>
+        <translation>문서 처음으로</translation>
+    </message>
+    <message>
+        <source>End of Document</source>
+        <translation>문서 끝으로</translation>
+    </message>
+    <message>
+        <source>Previous Heading</source>
+        <translation>이전 제목</translation>
+    </message>
+    <message>
+        <source>Next Heading</source>
+        <translation>다음 제목</translation>
+    </message>
+    <message>
+        <source>Previous Incomplete Task</source>
+        <translation>이전 미완료 할 일</translation>
+    </message>
+    <message>
+        <source>Next Incomplete Task</source>
+        <translation>다음 미완료 할 일</translation>
+    </message>
+    <message>
+        <source>Previous Tab</source>
+        <translation>이전 탭</translation>
+    </message>
+    <message>
+        <source>Next Tab</source>
+        <translation>다음 탭</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>사이드바 보기/숨기기</translation>
+    </message>
+    <message>
+        <source>Toggle Line Numbers</source>
+        <translation>줄 번호 보기/숨기기</translation>
+    </message>
+    <message>
+        <source>Toggle Word Wrap</source>
+        <translation>자동 줄 바꿈 켜기/끄기</translation>
+    </message>
+    <message>
+        <source>Toggle Spelling Check</source>
+        <translation>맞춤법 검사 켜기/끄기</translation>
+    </message>
+    <message>
+        <source>Document Statistics</source>
+        <translation>문서 통계</translation>
+    </message>
+    <message>
+        <source>Flowchart</source>
+        <translation>순서도</translation>
+    </message>
+    <message>
+        <source>Sequence Diagram</source>
+        <translation>시퀀스 다이어그램</translation>
+    </message>
+    <message>
+        <source>State Diagram</source>
+        <translation>상태 다이어그램</translation>
+    </message>
+    <message>
+        <source>Pie Chart</source>
+        <translation>파이 차트</translation>
+    </message>
+    <message>
+        <source>Equation</source>
+        <translation>수식</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>표</translation>
+    </message>
+    <message>
+        <source>Task List</source>
+        <translation>할 일 목록</translation>
+    </message>
+    <message>
+        <source>Code Block</source>
+        <translation>코드 블록</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>메모</translation>
+    </message>
+    <message>
+        <source>Footnote</source>
+        <translation>각주</translation>
+    </message>
+    <message>
+        <source>Horizontal Rule</source>
+        <translation>구분선</translation>
+    </message>
+    <message>
+        <source>Hard Line Break</source>
+        <translation>강제 줄 바꿈</translation>
+    </message>
+    <message>
+        <source>Current Date</source>
+        <translation>오늘 날짜</translation>
+    </message>
+    <message>
+        <source>Current Time</source>
+        <translation>현재 시각</translation>
+    </message>
+    <message>
+        <source>Date and Time</source>
+        <translation>날짜와 시각</translation>
+    </message>
+    <message>
+        <source>Open a folder first</source>
+        <translation>먼저 폴더를 여세요</translation>
+    </message>
+    <message>
+        <source>Open a file or folder first</source>
+        <translation>먼저 파일이나 폴더를 여세요</translation>
+    </message>
+    <message>
+        <source>Save the document first</source>
+        <translation>먼저 문서를 저장하세요</translation>
+    </message>
+    <message>
+        <source>Open another tab first</source>
+        <translation>먼저 다른 탭을 여세요</translation>
+    </message>
+    <message>
+        <source>No headings in this document</source>
+        <translation>이 문서에는 제목이 없습니다</translation>
+    </message>
+</context>
+</TS>
