@@ -1,25 +1,93 @@
 #include <EditorCore/MarkdownFile.h>
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace EditorCore {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-constexpr uint64_t highBits = 0x8080808080808080ULL;
-constexpr uint64_t lowBits = 0x0101010101010101ULL;
 
-uint64_t load64(const void* p) {
-    uint64_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
+// Most of a Markdown file is ASCII. These two helpers convert a whole block of it at once and report how
+// many leading units of the block were plain ASCII; the byte-wise code only sees what is left.
+#if defined(__SSE2__)
+constexpr size_t block = 16;
+
+// Widens the block at `in` into `out` (room for `block` units); counts its leading non-zero ASCII bytes.
+size_t widenAscii(const unsigned char* in, char16_t* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    const auto stops = static_cast<unsigned>(_mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    return stops == 0 ? block : static_cast<size_t>(__builtin_ctz(stops));
 }
 
-// Eight ASCII bytes, none of them zero: the common case, checked and widened a word at a time.
-bool plainAscii(uint64_t word) {
-    const bool zeroByte = ((word - lowBits) & ~word & highBits) != 0;
-    return (word & highBits) == 0 && !zeroByte;
+// Whether the `block` units at `in` are all ASCII; if so narrows them into `out`.
+bool narrowAscii(const char16_t* in, char* out) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i above = _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<int16_t>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
 }
+
+// The UTF-8 length of the `block` units at `in`, or 0 when a surrogate is among them (those take the
+// unit-by-unit path).
+size_t utf8LengthOfBlock(const char16_t* in) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topMask = _mm_set1_epi16(static_cast<int16_t>(0xF800));
+    const __m128i asciiMask = _mm_set1_epi16(static_cast<int16_t>(0xFF80));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<int16_t>(0xD800));
+    __m128i lengths = zero;
+    __m128i surrogates = zero;
+    for (size_t half = 0; half < block; half += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + half));
+        const __m128i top = _mm_and_si128(units, topMask);
+        surrogates = _mm_or_si128(surrogates, _mm_cmpeq_epi16(top, surrogate));
+        // Three bytes a unit, one fewer below 0x800 and one fewer again below 0x80 (a true compare is -1).
+        const __m128i below80 = _mm_cmpeq_epi16(_mm_and_si128(units, asciiMask), zero);
+        const __m128i below800 = _mm_cmpeq_epi16(top, zero);
+        lengths = _mm_add_epi16(lengths, _mm_add_epi16(_mm_set1_epi16(3), _mm_add_epi16(below80, below800)));
+    }
+    if (_mm_movemask_epi8(surrogates) != 0) return 0;
+    const __m128i sums = _mm_sad_epu8(lengths, zero);  // every lane is below 256: its high byte is zero
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#else
+constexpr size_t block = 8;
+
+size_t widenAscii(const unsigned char* in, char16_t* out) {
+    uint64_t word;
+    std::memcpy(&word, in, sizeof word);
+    constexpr uint64_t high = 0x8080808080808080ULL;
+    const uint64_t stops = (word | ((word - 0x0101010101010101ULL) & ~word)) & high;
+    for (size_t k = 0; k < block; ++k) out[k] = in[k];
+    return stops == 0 ? block : static_cast<size_t>(__builtin_ctzll(stops)) / 8;
+}
+
+bool narrowAscii(const char16_t* in, char* out) {
+    uint64_t words[2];
+    std::memcpy(words, in, sizeof words);
+    if (((words[0] | words[1]) & 0xFF80FF80FF80FF80ULL) != 0) return false;
+    for (size_t k = 0; k < block; ++k) out[k] = static_cast<char>(in[k]);
+    return true;
+}
+
+size_t utf8LengthOfBlock(const char16_t* in) {
+    size_t length = 0;
+    for (size_t k = 0; k < block; ++k) {
+        if (in[k] >= 0xD800 && in[k] <= 0xDFFF) return 0;
+        length += in[k] < 0x80 ? 1 : in[k] < 0x800 ? 2 : 3;
+    }
+    return length;
+}
+#endif
 
 bool continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -28,17 +96,17 @@ bool continuation(unsigned char byte) {
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, to UTF-16.
 // Returns false on the first byte that breaks those rules.
 bool decode(std::string_view data, Text& out) {
-    out.resize(data.size());  // never more UTF-16 units than bytes
+    out.resize(data.size());  // never more UTF-16 units than bytes, so a block always fits
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
     const size_t size = data.size();
     char16_t* dst = out.data();
     size_t i = 0;
     while (i < size) {
-        if (i + 8 <= size && plainAscii(load64(in + i))) {
-            for (size_t k = 0; k < 8; ++k) dst[k] = in[i + k];
-            dst += 8;
-            i += 8;
-            continue;
+        if (i + block <= size) {
+            const size_t ascii = widenAscii(in + i, dst);
+            dst += ascii;
+            i += ascii;
+            if (ascii == block) continue;
         }
         const unsigned char lead = in[i];
         if (lead < 0x80) {
@@ -86,26 +154,29 @@ bool pairAt(TextView text, size_t i) {
     return highSurrogate(text[i]) && i + 1 < text.size() && lowSurrogate(text[i + 1]);
 }
 
-// Four ASCII units at a time: no unit has a bit above 0x7F.
-bool asciiQuad(TextView text, size_t i) {
-    if (i + 4 > text.size()) return false;
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    return (word & 0xFF80FF80FF80FF80ULL) == 0;
+// The scalar value UTF-8 writes for the unit at `i`, or for the surrogate pair that starts there; a lone
+// surrogate (left by an edit that split a pair) has no UTF-8 form and becomes U+FFFD, where writing its
+// raw bits would make the saved file impossible to open again.
+char32_t scalarAt(TextView text, size_t i) {
+    const char16_t unit = text[i];
+    if (pairAt(text, i)) return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    return highSurrogate(unit) || lowSurrogate(unit) ? U'\uFFFD' : unit;
 }
 
 size_t utf8Length(TextView text) {
     size_t length = 0;
     for (size_t i = 0; i < text.size();) {
-        if (asciiQuad(text, i)) {
-            length += 4;
-            i += 4;
-        } else if (pairAt(text, i)) {
-            length += 4;
-            i += 2;
-        } else {
-            length += text[i] < 0x80 ? 1 : text[i] < 0x800 ? 2 : 3;
-            i += 1;
+        if (i + block <= text.size()) {
+            if (const size_t blockLength = utf8LengthOfBlock(text.data() + i); blockLength > 0) {
+                length += blockLength;
+                i += block;
+                continue;
+            }
+        }
+        for (const size_t end = std::min(i + block, text.size()); i < end;) {
+            const char32_t scalar = scalarAt(text, i);
+            length += scalar < 0x80 ? 1 : scalar < 0x800 ? 2 : scalar < 0x10000 ? 3 : 4;
+            i += scalar < 0x10000 ? 1 : 2;
         }
     }
     return length;
@@ -145,19 +216,17 @@ std::string MarkdownFile::encode(TextView text) const {
     if (bom) byteOrderMark.copy(bytes.data(), prefix);
     char* out = bytes.data() + prefix;
     for (size_t i = 0; i < text.size();) {
-        if (asciiQuad(text, i)) {
-            for (size_t k = 0; k < 4; ++k) out[k] = static_cast<char>(text[i + k]);
-            out += 4;
-            i += 4;
-        } else if (pairAt(text, i)) {
-            out = put(0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00), out);
-            i += 2;
-        } else {
-            // A lone surrogate (left by an edit that split a pair) has no UTF-8 form; U+FFFD keeps the file
-            // readable, where writing its raw bits would make the saved file impossible to open again.
-            const char16_t unit = text[i];
-            out = put(highSurrogate(unit) || lowSurrogate(unit) ? U'\uFFFD' : static_cast<char32_t>(unit), out);
-            i += 1;
+        // An all-ASCII block writes exactly `block` bytes, so it always fits the exact-size buffer.
+        if (i + block <= text.size() && narrowAscii(text.data() + i, out)) {
+            out += block;
+            i += block;
+            continue;
+        }
+        // Past a block that is not all ASCII, go unit by unit to the end of it before trying again.
+        for (const size_t end = std::min(i + block, text.size()); i < end;) {
+            const char32_t scalar = scalarAt(text, i);
+            out = put(scalar, out);
+            i += scalar < 0x10000 ? 1 : 2;
         }
     }
     return bytes;

@@ -1,5 +1,9 @@
 #include "TextLines.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace EditorCore::TextLines {
 
 int64_t terminatorLength(TextView text, int64_t at) {
@@ -26,6 +30,22 @@ int64_t lineStart(TextView text, int64_t offset) {
 int64_t contentsEnd(TextView text, int64_t start) {
     const auto size = static_cast<int64_t>(text.size());
     int64_t i = start;
+#if defined(__SSE2__)
+    // Lines are long and terminators rare: look at eight units at a time for any of the five.
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i nel = _mm_set1_epi16(static_cast<int16_t>(0x0085));
+    const __m128i separators = _mm_set1_epi16(static_cast<int16_t>(0x2028));  // U+2028 and U+2029
+    const __m128i lastBit = _mm_set1_epi16(static_cast<int16_t>(0xFFFE));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)),
+                         _mm_or_si128(_mm_cmpeq_epi16(units, nel),
+                                      _mm_cmpeq_epi16(_mm_and_si128(units, lastBit), separators)));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
     while (i < size && !isTerminator(text[i])) ++i;
     return i;
 }

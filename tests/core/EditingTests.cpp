@@ -58,6 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"negativeLengthIsACaret", u"one\ntwo", {5, -3}, {4, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long lines take the block-wise terminator search; a unit-by-unit reading of the text must agree.
+TEST(EditingLines, AgreesWithAPlainScanOnLongLines) {
+    std::mt19937 random(7);
+    const Text units = u"abcdefgh \t\u0084\u0086\u2027\u202A\n\r\u0085\u2028\u2029";
+    const auto terminator = [](char16_t c) { return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029; };
+    for (int round = 0; round < 300; ++round) {
+        Text text;
+        const int length = std::uniform_int_distribution<int>(0, 120)(random);
+        for (int i = 0; i < length; ++i) {
+            // Mostly ordinary units, so that runs longer than a block are common.
+            const bool rare = random() % 12 == 0;
+            text.push_back(units[rare ? 14 + random() % 5 : random() % 14]);
+        }
+        for (int64_t caret = 0; caret <= length; ++caret) {
+            int64_t start = caret;
+            while (start > 0 && !(terminator(text[start - 1]) && !(text[start - 1] == u'\r' && start == caret &&
+                                                                   caret < length && text[caret] == u'\n'))) {
+                --start;
+            }
+            int64_t end = caret;
+            while (end < length && !terminator(text[end])) ++end;
+            if (end < length) end += text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n' ? 2 : 1;
+            if (caret == length) end = length;
+            ASSERT_EQ(Editing::lines(text, {caret, 0}), (TextRange{start, end - start})) << "round " << round << " caret " << caret;
+        }
+    }
+}
+
 struct WrapCase {
     const char* name;
     Text text;

@@ -1,0 +1,294 @@
+#include "source/FindBar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "source/Indicators.h"
+#include "source/MultiCursorView.h"
+
+using EditorCore::TextEdit;
+using EditorCore::TextRange;
+
+namespace {
+
+constexpr int markedMatchesLimit = 20'000;
+
+QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+FindBar::FindBar(MultiCursorView& view, QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      field_(new QLineEdit(this)),
+      caseToggle_(toolButton(QStringLiteral("Aa"), tr("Match Case"), this)),
+      count_(new QLabel(this)),
+      previousButton_(toolButton(QStringLiteral("‹"), tr("Previous"), this)),
+      nextButton_(toolButton(QStringLiteral("›"), tr("Next"), this)),
+      doneButton_(toolButton(tr("Done"), tr("Close the find bar"), this)),
+      replaceRow_(new QWidget(this)),
+      replaceField_(new QLineEdit(replaceRow_)),
+      replaceButton_(new QPushButton(tr("Replace"), replaceRow_)),
+      replaceAllButton_(new QPushButton(tr("All"), replaceRow_)) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    field_->setPlaceholderText(tr("Find"));
+    field_->setClearButtonEnabled(true);
+    replaceField_->setPlaceholderText(tr("Replace"));
+    replaceAllButton_->setToolTip(tr("Replace All"));
+    caseToggle_->setCheckable(true);
+    count_->setForegroundRole(QPalette::PlaceholderText);
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(field_, 1);
+    findRow->addWidget(count_);
+    findRow->addWidget(caseToggle_);
+    findRow->addWidget(previousButton_);
+    findRow->addWidget(nextButton_);
+    findRow->addWidget(doneButton_);
+    auto* replaceLayout = new QHBoxLayout(replaceRow_);
+    replaceLayout->setContentsMargins(0, 0, 0, 0);
+    replaceLayout->addWidget(replaceField_, 1);
+    replaceLayout->addWidget(replaceButton_);
+    replaceLayout->addWidget(replaceAllButton_);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 6, 8, 6);
+    rows->setSpacing(6);
+    rows->addLayout(findRow);
+    rows->addWidget(replaceRow_);
+    replaceRow_->hide();
+
+    field_->installEventFilter(this);
+    replaceField_->installEventFilter(this);
+    connect(field_, &QLineEdit::textEdited, this, &FindBar::search);
+    connect(caseToggle_, &QToolButton::toggled, this, &FindBar::search);
+    connect(previousButton_, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(nextButton_, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(doneButton_, &QToolButton::clicked, this, &FindBar::close);
+    connect(replaceButton_, &QPushButton::clicked, this, &FindBar::replaceCurrent);
+    connect(replaceAllButton_, &QPushButton::clicked, this, &FindBar::replaceAll);
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicators::findMatch),
+                        static_cast<long>(QsciScintillaBase::INDIC_FULLBOX));
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicators::findMatch),
+                        QColor(0xFF, 0xD6, 0x0A));
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, static_cast<unsigned long>(Indicators::findMatch), 110L);
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, static_cast<unsigned long>(Indicators::findMatch), 1L);
+}
+
+void FindBar::perform(int action) {
+    switch (action) {
+        case showFind:
+        case showFindAndReplace: {
+            const TextRange selection = view_.primarySelection();
+            const QString selected = view_.textIn(selection);
+            if (selection.length > 0 && !selected.contains(u'\n') && !selected.contains(u'\r')) setQuery(selected);
+            reveal(action == showFindAndReplace);
+            break;
+        }
+        case findNextMatch:
+        case findPreviousMatch:
+            if (query().isEmpty()) {
+                reveal(replaceShown());
+            } else if (action == findNextMatch) {
+                findNext();
+            } else {
+                findPrevious();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void FindBar::reveal(bool withReplace) {
+    const bool changed = isHidden() || replaceRow_->isHidden() == withReplace;
+    replaceRow_->setVisible(withReplace);
+    show();
+    if (changed) Q_EMIT shownChanged();
+    field_->setFocus();
+    field_->selectAll();
+    refresh();
+}
+
+void FindBar::close() {
+    if (isHidden()) return;
+    hide();
+    matches_.clear();
+    stale_ = true;
+    markMatches();
+    Q_EMIT shownChanged();
+    view_.setFocus();
+}
+
+void FindBar::setQuery(const QString& query) {
+    field_->setText(query);
+    search();
+}
+
+QString FindBar::query() const { return field_->text(); }
+
+void FindBar::setCaseSensitive(bool caseSensitive) { caseToggle_->setChecked(caseSensitive); }
+
+void FindBar::setReplacement(const QString& replacement) { replaceField_->setText(replacement); }
+
+bool FindBar::replaceShown() const { return !replaceRow_->isHidden(); }
+
+void FindBar::textEdited(qint64) { stale_ = true; }
+
+void FindBar::search() {
+    stale_ = true;
+    refresh();
+}
+
+void FindBar::refresh() {
+    if (isHidden() || !stale_) return;
+    matches();
+    markMatches();
+    updateCount();
+}
+
+const std::vector<qint64>& FindBar::matches() {
+    if (!stale_) return matches_;
+    stale_ = false;
+    matches_.clear();
+    const QString needle = query();
+    if (needle.isEmpty()) return matches_;
+    const QString text = view_.textIn({0, view_.textLength()});
+    const Qt::CaseSensitivity sensitivity = caseToggle_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype at = text.indexOf(needle, 0, sensitivity); at >= 0;
+         at = text.indexOf(needle, at + needle.size(), sensitivity))
+        matches_.push_back(at);
+    return matches_;
+}
+
+void FindBar::markMatches() {
+    view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::findMatch));
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                        view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const qint64 length = query().size();
+    const size_t marked = std::min<size_t>(matches_.size(), markedMatchesLimit);
+    for (size_t i = 0; i < marked; ++i) {
+        const qint64 from = view_.offsets().position(matches_[i]);
+        const qint64 to = view_.offsets().position(matches_[i] + length);
+        view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+                            static_cast<long>(to - from));
+    }
+}
+
+void FindBar::updateCount() {
+    const TextRange selection = view_.primarySelection();
+    const auto current = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
+    const bool onMatch = current != matches_.end() && *current == selection.location && selection.length == query().size();
+    const qint64 total = static_cast<qint64>(matches_.size());
+    if (query().isEmpty())
+        count_->clear();
+    else if (onMatch)
+        count_->setText(tr("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
+    else
+        count_->setText(tr("%n match(es)", nullptr, static_cast<int>(total)));
+    replaceButton_->setEnabled(total > 0);
+    replaceAllButton_->setEnabled(total > 0);
+}
+
+void FindBar::select(qint64 match) {
+    const TextRange range{match, query().size()};
+    view_.selectRanges({range});
+    view_.scrollToRange(range);
+    updateCount();
+}
+
+void FindBar::findNext() {
+    if (stale_) matches();
+    if (matches_.empty()) {
+        QApplication::beep();
+        return;
+    }
+    const TextRange selection = view_.primarySelection();
+    const auto after = std::lower_bound(matches_.begin(), matches_.end(), selection.end());
+    select(after == matches_.end() ? matches_.front() : *after);
+}
+
+void FindBar::findPrevious() {
+    if (stale_) matches();
+    if (matches_.empty()) {
+        QApplication::beep();
+        return;
+    }
+    const TextRange selection = view_.primarySelection();
+    const auto before = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
+    select(before == matches_.begin() ? matches_.back() : *std::prev(before));
+}
+
+void FindBar::replaceCurrent() {
+    if (stale_) matches();
+    const TextRange selection = view_.primarySelection();
+    const bool onMatch = selection.length == query().size() &&
+                         std::binary_search(matches_.begin(), matches_.end(), selection.location);
+    if (onMatch) {
+        const QString replacement = replaceField_->text();
+        view_.apply({TextEdit(selection, replacement.toStdU16String(),
+                              TextRange{selection.location + replacement.size(), 0})});
+        matches();
+        markMatches();
+    }
+    findNext();
+}
+
+void FindBar::replaceAll() {
+    if (stale_) matches();
+    if (matches_.empty()) {
+        QApplication::beep();
+        return;
+    }
+    // One replacement over the span from the first match to the end of the last: one undo step.
+    const qint64 length = query().size();
+    const qint64 first = matches_.front();
+    const QString span = view_.textIn({first, matches_.back() + length - first});
+    const QString replacement = replaceField_->text();
+    QString replaced;
+    qint64 copied = 0;
+    for (const qint64 match : matches_) {
+        replaced += QStringView(span).mid(copied, match - first - copied);
+        replaced += replacement;
+        copied = match - first + length;
+    }
+    view_.apply({TextEdit({first, span.size()}, replaced.toStdU16String(), TextRange{first + replaced.size(), 0})});
+    refresh();
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != field_ && watched != replaceField_))
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            close();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (watched == replaceField_)
+                replaceCurrent();
+            else if (key->modifiers() & Qt::ShiftModifier)
+                findPrevious();
+            else
+                findNext();
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <EditorCore/Text.h>
+
+#include <QWidget>
+
+#include <vector>
+
+class MultiCursorView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The find bar above the source: an incremental search field with its match count, previous and next,
+// a case toggle and a replace row. Every replacement is one undo step; Escape closes the bar and gives
+// the focus back to the text.
+class FindBar : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Action { showFind = 1, findNextMatch = 2, findPreviousMatch = 3, showFindAndReplace = 12 };
+
+    FindBar(MultiCursorView& view, QWidget* parent);
+
+    // A find action as the menus send it; other values do nothing.
+    void perform(int action);
+
+    void setQuery(const QString& query);
+    QString query() const;
+    void setCaseSensitive(bool caseSensitive);
+    void setReplacement(const QString& replacement);
+    bool replaceShown() const;
+
+    // UTF-16 locations of every match of the query in the current text (all of length query().size()).
+    const std::vector<qint64>& matches();
+    void findNext();
+    void findPrevious();
+    void replaceCurrent();
+    void replaceAll();
+    void close();
+
+    // The text changed at `location`: matches are found again at the next refresh.
+    void textEdited(qint64 location);
+    // Brings matches, count and match marks up to date with the text.
+    void refresh();
+
+Q_SIGNALS:
+    // The bar was shown or hidden, or its replace row was.
+    void shownChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reveal(bool withReplace);
+    void search();
+    void select(qint64 match);
+    void updateCount();
+    void markMatches();
+
+    MultiCursorView& view_;
+    QLineEdit* field_;
+    QToolButton* caseToggle_;
+    QLabel* count_;
+    QToolButton* previousButton_;
+    QToolButton* nextButton_;
+    QToolButton* doneButton_;
+    QWidget* replaceRow_;
+    QLineEdit* replaceField_;
+    QPushButton* replaceButton_;
+    QPushButton* replaceAllButton_;
+    std::vector<qint64> matches_;
+    bool stale_ = true;
+};

@@ -1,0 +1,95 @@
+#include "source/LineNumbers.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
+
+#include "source/EditorColor.h"
+#include "source/SourceView.h"
+
+namespace {
+
+const EditorColor secondaryTextColor = editorColor(QColor(0x8A, 0x8A, 0x8E), 0x8D8D93);
+constexpr int rightPadding = 4;
+constexpr double smallestLabelSize = 10;
+constexpr double labelSizeReduction = 3;
+
+}  // namespace
+
+LineNumbers::LineNumbers(SourceView& source) : QWidget(&source), source_(&source) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+qint64 LineNumbers::nextLineStart(qint64 start) const {
+    const long line = source_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                             static_cast<unsigned long>(source_->offsets().position(start)));
+    if (line + 1 >= source_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)) return start;
+    return source_->offsets().offset(
+        source_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1)));
+}
+
+qint64 LineNumbers::number(qint64 offset) {
+    if (source_) {
+        while (starts_.back() < offset) {
+            const qint64 start = starts_.back();
+            const qint64 end = nextLineStart(start);
+            if (end <= start || offset < end) break;
+            starts_.push_back(end);
+        }
+    }
+    return std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin();
+}
+
+void LineNumbers::invalidate(qint64 location) {
+    while (starts_.size() > 1 && starts_.back() >= location) starts_.pop_back();
+    update();
+}
+
+std::vector<LineNumbers::Label> LineNumbers::labels() {
+    std::vector<Label> labels;
+    if (!source_) return labels;
+    const auto send = [this](unsigned int message, qint64 wParam = 0) {
+        return static_cast<qint64>(source_->SendScintilla(message, static_cast<unsigned long>(wParam)));
+    };
+    const qint64 lineHeight = std::max<qint64>(1, send(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    const qint64 lineCount = send(QsciScintillaBase::SCI_GETLINECOUNT);
+    const qint64 lastLine = lineCount - 1;
+    const qint64 rowCount = send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine) +
+                            send(QsciScintillaBase::SCI_WRAPCOUNT, lastLine);
+    const qint64 firstRow = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const qint64 shownRows = send(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    const int top = source_->viewport()->geometry().top() - y();
+
+    const qint64 firstLine = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstRow);
+    const qint64 firstNumber =
+        number(source_->offsets().offset(send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
+    for (qint64 row = firstRow; row < std::min(rowCount, firstRow + shownRows); ++row) {
+        const qint64 line = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, row);
+        // A wrapped line shows its number on its first row only.
+        if (send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line) != row) continue;
+        labels.push_back({firstNumber + (line - firstLine), top + static_cast<int>((row - firstRow) * lineHeight)});
+    }
+    return labels;
+}
+
+void LineNumbers::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), canvas().resolve(palette()));
+    if (!source_) return;
+    const QFont textFont = source_->sourceFont(source_->pointSize());
+    const QFont labelFont =
+        source_->sourceFont(std::max(source_->pointSize() - labelSizeReduction, smallestLabelSize));
+    const int ascent = QFontMetrics(textFont).ascent() +
+                       static_cast<int>(source_->SendScintilla(QsciScintillaBase::SCI_GETEXTRAASCENT));
+    const QFontMetrics labelMetrics(labelFont);
+    painter.setFont(labelFont);
+    painter.setPen(secondaryTextColor.resolve(palette()));
+    for (const Label& label : labels()) {
+        const QString text = QString::number(label.number);
+        const int baseline = label.top + ascent;
+        if (baseline - ascent > height()) break;
+        painter.drawText(thickness - labelMetrics.horizontalAdvance(text) - rightPadding, baseline, text);
+    }
+}

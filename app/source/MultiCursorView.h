@@ -1,0 +1,94 @@
+#pragma once
+
+#include <EditorCore/Editing.h>
+#include <EditorCore/Text.h>
+
+#include "source/Qsci.h"
+
+#include <optional>
+#include <vector>
+
+#include "source/TextOffsets.h"
+
+class TextReplacer;
+
+// The plain-text editing view with several carets and selections. The component's own multiple
+// selection holds them all (touching selections stay apart); typing, pasting, deleting and input-method
+// commits at several places become one batch of edits applied as a single undo step. Every offset this
+// class hands out or accepts is a UTF-16 offset into the document text.
+class MultiCursorView : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit MultiCursorView(QWidget* parent = nullptr);
+    ~MultiCursorView() override;
+
+    // The ranges every multi-range command works on, ascending.
+    std::vector<EditorCore::TextRange> editingRanges() const;
+    // Makes exactly these ranges the carets and selections; the first becomes the primary one.
+    void selectRanges(const std::vector<EditorCore::TextRange>& ranges);
+    // Applies edits computed against the current text as one change; a batch that cannot be folded
+    // sounds the alert and changes nothing.
+    void apply(const std::vector<EditorCore::TextEdit>& edits);
+
+    // Where programmatic replacements go; nullptr (the default) uses `replaceText` with scrolling. The
+    // replacer must outlive the view or be reset first.
+    void setReplacer(TextReplacer* replacer);
+    // One replacement as one undo step that never coalesces with typing; false (and nothing changes)
+    // when the view is read-only or the ranges lie outside the text.
+    bool replaceText(EditorCore::TextRange range, const QString& text, EditorCore::TextRange selection,
+                     bool reveal = true);
+
+    // Scrolls the range into view.
+    void scrollToRange(EditorCore::TextRange range);
+
+    const TextOffsets& offsets() const { return offsets_; }
+    qint64 textLength() const { return offsets_.length(); }
+    QString textIn(EditorCore::TextRange range) const;
+    EditorCore::TextRange primarySelection() const;
+    bool hasMarkedText() const { return marked_; }
+
+    // Typing at every editing range.
+    void insertText(const QString& text);
+    void paste() override;
+    void deleteBackward();
+    void deleteForward();
+    // Escape: several editing ranges collapse to one caret at the end of the primary selection.
+    bool cancelOperation();
+
+Q_SIGNALS:
+    // Characters changed (not attributes) starting at this UTF-16 offset.
+    void edited(qint64 location);
+
+protected:
+    // Keys the view handles itself before the component sees them; true when handled.
+    virtual bool handleKey(QKeyEvent* event);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
+    // Replaces the primary selection as if typed (the component's own insertion, coalescing with typing).
+    void typeOverSelection(const QString& text);
+    void selectSingle(EditorCore::TextRange range);
+
+private:
+    struct Composition {
+        std::vector<EditorCore::TextRange> ranges;
+        qint64 length = 0;
+    };
+
+    std::optional<EditorCore::BatchResult> fold(const std::vector<EditorCore::TextEdit>& edits) const;
+    // The grapheme cluster that contains the unit at `offset`.
+    EditorCore::TextRange cluster(qint64 offset) const;
+    void deleteAtEditingRanges(bool backwards);
+    void mirror(const Composition& composition);
+    void collapseToPrimary();
+    void textModified(int position, int modificationType);
+
+    TextOffsets offsets_;
+    TextReplacer* replacer_ = nullptr;
+    std::optional<Composition> composition_;
+    bool marked_ = false;
+};

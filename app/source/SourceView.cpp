@@ -1,0 +1,251 @@
+#include "source/SourceView.h"
+
+#include <EditorCore/Markdown.h>
+
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWheelEvent>
+
+#include "source/EditorColor.h"
+#include "source/FindBar.h"
+#include "source/Highlighter.h"
+#include "source/KeyBindings.h"
+#include "source/LineNumbers.h"
+#include "source/SpellChecking.h"
+
+using EditorCore::LineAction;
+using EditorCore::Text;
+using EditorCore::TextEdit;
+using EditorCore::TextRange;
+
+namespace {
+
+const EditorColor textColor = editorColor(QColor(0x26, 0x26, 0x26), 0xDFDFDF);
+const EditorColor accentColor = editorColor(QColor(0x00, 0x7A, 0xFF), 0x0A84FF);
+const EditorColor selectionColor = editorColor(QColor(0xB3, 0xD7, 0xFF), 0x3F638B);
+
+constexpr int lineSpacingAbove = 2;  // with the spacing below: five points between lines
+constexpr int lineSpacingBelow = 3;
+constexpr int tabCells = 4;
+
+bool isUnicodeLineBreak(char16_t c) { return c == u'\u0085' || c == u'\u2028' || c == u'\u2029'; }
+
+}  // namespace
+
+SourceView::SourceView(QWidget* parent) : MultiCursorView(parent) { configure(); }
+
+SourceView::~SourceView() = default;
+
+void SourceView::configure() {
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
+    send(SCI_SETMARGINLEFT, 0, horizontalInset);
+    send(SCI_SETMARGINRIGHT, 0, horizontalInset);
+    send(SCI_SETEXTRAASCENT, lineSpacingAbove);
+    send(SCI_SETEXTRADESCENT, lineSpacingBelow);
+    send(SCI_SETCARETWIDTH, 2);
+    setSoftWrap(true);
+    setTabWidth(tabCells);
+    setIndentationsUseTabs(true);
+    setAutoIndent(false);
+    setBraceMatching(NoBraceMatch);
+    setCaretLineVisible(false);
+    setAccessibleName(tr("Markdown source"));
+    clearShadowingKeyBindings(*this);
+
+    highlighter_ = std::make_unique<Highlighter>(*this);
+    spelling_ = std::make_unique<SpellChecking>(*this);
+    lineNumbers_ = new LineNumbers(*this);
+    findBar_ = new FindBar(*this, this);
+    findBar_->hide();
+    connect(findBar_, &FindBar::shownChanged, this, &SourceView::layoutChrome);
+    connect(this, &MultiCursorView::edited, lineNumbers_, &LineNumbers::invalidate);
+    connect(this, &MultiCursorView::edited, findBar_, &FindBar::textEdited);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, lineNumbers_, qOverload<>(&QWidget::update));
+    updateFont();
+    layoutChrome();
+}
+
+QFont SourceView::sourceFont(double size) const {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Sizes are logical pixels; the component takes typographic points.
+    font.setPointSizeF(size * 72.0 / logicalDpiY());
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void SourceView::setPointSize(double size) {
+    pointSize_ = size;
+    updateFont();
+}
+
+void SourceView::updateFont() {
+    setFont(sourceFont(pointSize_));
+    recolor();
+    lineNumbers_->update();
+}
+
+void SourceView::recolor() {
+    const bool dark = isDarkAppearance(palette());
+    setPaper(canvas().resolve(dark));
+    setColor(textColor.resolve(dark));
+    setCaretForegroundColor(accentColor.resolve(dark));
+    SendScintilla(SCI_SETADDITIONALCARETFORE, accentColor.resolve(dark));
+    setSelectionBackgroundColor(selectionColor.resolve(dark));
+    SendScintilla(SCI_SETADDITIONALSELBACK, selectionColor.resolve(dark));
+    if (palette().color(QPalette::Base) != canvas().resolve(dark)) {
+        QPalette own = palette();
+        own.setColor(QPalette::Base, canvas().resolve(dark));
+        setPalette(own);
+    }
+    highlighter_->recolor(palette());
+    lineNumbers_->update();
+}
+
+void SourceView::changeEvent(QEvent* event) {
+    MultiCursorView::changeEvent(event);
+    // Palette changes during set-up come before the features exist; set-up colours them itself.
+    if (event->type() == QEvent::PaletteChange && highlighter_) recolor();
+}
+
+void SourceView::resizeEvent(QResizeEvent* event) {
+    MultiCursorView::resizeEvent(event);
+    layoutChrome();
+}
+
+void SourceView::layoutChrome() {
+    const int bar = findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
+    const int ruler = lineNumbers_->isHidden() ? 0 : LineNumbers::thickness;
+    findBar_->setGeometry(0, 0, width(), bar);
+    lineNumbers_->setGeometry(0, bar, ruler, height() - bar);
+    setViewportMargins(ruler, bar + verticalInset, 0, verticalInset);
+}
+
+void SourceView::setLineNumbersVisible(bool visible) {
+    lineNumbers_->setHidden(!visible);
+    layoutChrome();
+}
+
+bool SourceView::lineNumbersVisible() const { return !lineNumbers_->isHidden(); }
+
+void SourceView::setSoftWrap(bool wrap) {
+    setWrapMode(wrap ? WrapWord : WrapNone);
+    send(SCI_SETHSCROLLBAR, wrap ? 0 : 1);
+}
+
+bool SourceView::softWrap() const { return wrapMode() != WrapNone; }
+
+void SourceView::highlight() {
+    highlighter_->highlight();
+    spelling_->check();
+    findBar_->refresh();
+}
+
+void SourceView::setSpellChecking(bool enabled) { spelling_->setEnabled(enabled); }
+
+bool SourceView::spellChecking() const { return spelling_->isEnabled(); }
+
+void SourceView::findText(int action) { findBar_->perform(action); }
+
+bool SourceView::handleKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_Tab:
+            if (modifiers != Qt::NoModifier) break;
+            insertTab();
+            return true;
+        case Qt::Key_Backtab:
+            if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) break;
+            insertBacktab();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) break;
+            insertNewline();
+            return true;
+        default:
+            break;
+    }
+    return MultiCursorView::handleKey(event);
+}
+
+void SourceView::insertTab() {
+    const std::vector<TextRange> ranges = editingRanges();
+    if (hasMarkedText() || (ranges.size() == 1 && ranges.front().length == 0))
+        typeOverSelection(QStringLiteral("\t"));
+    else
+        changeLines(LineAction::Kind::indent);
+}
+
+void SourceView::insertBacktab() {
+    if (!hasMarkedText()) changeLines(LineAction::Kind::outdent);
+}
+
+void SourceView::changeLines(LineAction action) {
+    const Text text = textIn({0, textLength()}).toStdU16String();
+    apply(EditorCore::Editing::changes(action, text, editingRanges()));
+}
+
+Text SourceView::documentNewline() const {
+    const long secondLine = send(SCI_POSITIONFROMLINE, 1);
+    const qint64 firstLineEnd = secondLine < 0 ? textLength() : offsets().offset(secondLine);
+    return EditorCore::Markdown::newline(textIn({0, firstLineEnd}).toStdU16String());
+}
+
+void SourceView::insertNewline() {
+    const std::vector<TextRange> ranges = editingRanges();
+    const Text newline = documentNewline();
+    if (!hasMarkedText() && ranges.size() > 1) {
+        std::vector<TextEdit> edits;
+        for (const TextRange& range : ranges) edits.push_back(EditorCore::Editing::type(newline, range));
+        apply(edits);
+        return;
+    }
+    const TextRange caret = ranges.front();
+    if (hasMarkedText() || caret.length > 0) {
+        typeOverSelection(QString::fromStdU16String(newline));
+        return;
+    }
+    // The part of the caret's line before it; the component breaks lines at CR and LF only.
+    const long line = send(SCI_LINEFROMPOSITION, offsets().position(caret.location));
+    qint64 lineStart = offsets().offset(send(SCI_POSITIONFROMLINE, line));
+    QString before = textIn({lineStart, caret.location - lineStart});
+    for (qsizetype i = before.size(); i > 0; --i) {
+        if (!isUnicodeLineBreak(before.at(i - 1).unicode())) continue;
+        lineStart += i;
+        before = before.mid(i);
+        break;
+    }
+    const std::optional<Text> continuation = EditorCore::Markdown::continuation(before.toStdU16String());
+    if (!continuation) {
+        insertText(QString::fromStdU16String(newline));
+    } else if (continuation->empty()) {
+        // A list item with nothing before the caret: the marker goes and the list ends.
+        selectRanges({{lineStart, caret.location - lineStart}});
+        typeOverSelection(QString());
+    } else {
+        insertText(QString::fromStdU16String(newline + *continuation));
+    }
+}
+
+void SourceView::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (!menu) return;
+    const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->pos().x()),
+                                        static_cast<long>(event->pos().y()));
+    if (position >= 0) spelling_->addSuggestions(*menu, offsets().offset(position));
+    menu->exec(event->globalPos());
+}
+
+void SourceView::wheelEvent(QWheelEvent* event) {
+    // Zooming belongs to the window, which sizes source and preview together.
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    MultiCursorView::wheelEvent(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <EditorCore/Editing.h>
+
+#include <memory>
+
+#include "source/MultiCursorView.h"
+
+class FindBar;
+class Highlighter;
+class LineNumbers;
+class SpellChecking;
+
+// The Markdown source editor of a window: monospaced text of adjustable size, syntax colours over the
+// visible lines, Markdown-aware Tab, Shift-Tab and Return, a line number ruler, a find bar and optional
+// spell checking. The features live in small objects attached to it.
+class SourceView : public MultiCursorView {
+    Q_OBJECT
+
+public:
+    static constexpr double defaultPointSize = 15;
+    static constexpr int horizontalInset = 20;
+    static constexpr int verticalInset = 25;
+
+    explicit SourceView(QWidget* parent = nullptr);
+    ~SourceView() override;
+
+    double pointSize() const { return pointSize_; }
+    // Sets the size and applies it (`updateFont`).
+    void setPointSize(double pointSize);
+    void updateFont();
+    // The source font at a size in points (logical pixels).
+    QFont sourceFont(double pointSize) const;
+
+    // Recolours the visible lines (and re-checks their spelling when that is on).
+    void highlight();
+
+    void insertTab();
+    void insertBacktab();
+    void insertNewline();
+    // Runs a line action over every editing range as one change.
+    void changeLines(EditorCore::LineAction action);
+
+    LineNumbers& lineNumbers() const { return *lineNumbers_; }
+    void setLineNumbersVisible(bool visible);
+    bool lineNumbersVisible() const;
+
+    FindBar& findBar() const { return *findBar_; }
+    // 1 shows the find bar, 2 finds the next match, 3 the previous one, 12 shows the replace row.
+    void findText(int action);
+
+    void setSpellChecking(bool enabled);
+    bool spellChecking() const;
+
+    void setSoftWrap(bool wrap);
+    bool softWrap() const;
+
+protected:
+    bool handleKey(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void configure();
+    void recolor();
+    void layoutChrome();
+    EditorCore::Text documentNewline() const;
+
+    double pointSize_ = defaultPointSize;
+    std::unique_ptr<Highlighter> highlighter_;
+    std::unique_ptr<SpellChecking> spelling_;
+    LineNumbers* lineNumbers_;
+    FindBar* findBar_;
+};

@@ -1,0 +1,42 @@
+#include "source/TextOffsets.h"
+
+#include "source/Qsci.h"
+
+namespace {
+constexpr long utf16Index = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
+}
+
+TextOffsets::TextOffsets(QsciScintillaBase& editor) : editor_(editor) {
+    editor_.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
+    editor_.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(utf16Index));
+}
+
+long TextOffsets::send(unsigned int message, qint64 wParam, qint64 lParam) const {
+    return editor_.SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+}
+
+qint64 TextOffsets::length() const { return offset(send(QsciScintillaBase::SCI_GETLENGTH)); }
+
+qint64 TextOffsets::offset(qint64 position) const {
+    const long line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line, utf16Index) +
+           send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, position);
+}
+
+qint64 TextOffsets::position(qint64 offset) const {
+    if (offset <= 0) return 0;
+    const long line = send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, offset, utf16Index);
+    const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const qint64 within = offset - send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line, utf16Index);
+    if (within <= 0) return lineStart;
+    const long lineEnd = line + 1 < send(QsciScintillaBase::SCI_GETLINECOUNT)
+                             ? send(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1)
+                             : send(QsciScintillaBase::SCI_GETLENGTH);
+    const long walked = send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within);
+    if (walked > lineStart && walked < lineEnd) return walked;
+    // The walk overshoots for the end of the text, an offset past it and one inside a surrogate pair.
+    if (send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, lineEnd) <= within) return lineEnd;
+    return send(QsciScintillaBase::SCI_POSITIONAFTER,
+                send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within - 1));
+}

@@ -1,0 +1,152 @@
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+
+#include "SourceFixture.h"
+
+using EditorCore::Text;
+using EditorCore::TextEdit;
+using EditorCore::TextRange;
+
+namespace {
+
+class MultiCursorViewTest : public SourceFixture {
+protected:
+    void click(qint64 offset, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const long position = static_cast<long>(view->offsets().position(offset));
+        const QPointF point(view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position) + 1,
+                            view->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position) + 4);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+    }
+
+    void compose(const QString& preedit, const QString& commit = {}) {
+        QInputMethodEvent event(preedit, {});
+        if (!commit.isEmpty()) event.setCommitString(commit);
+        QApplication::sendEvent(view.get(), &event);
+    }
+};
+
+TEST_F(MultiCursorViewTest, TypingAtTwoCaretsIsOneUndoStep) {
+    setMarked("a|b|c");
+    type("x");
+    EXPECT_EQ(marked(), "ax|bx|c");
+    view->undo();
+    EXPECT_EQ(view->text(), "abc");
+}
+
+TEST_F(MultiCursorViewTest, ReplacementNeverMergesWithTypingAroundIt) {
+    setMarked("ab|");
+    type("c");
+    ASSERT_TRUE(view->replaceText({0, 1}, "A", {3, 0}));
+    type("d");
+    EXPECT_EQ(view->text(), "Abcd");
+    view->undo();
+    EXPECT_EQ(view->text(), "Abc");
+    view->undo();
+    EXPECT_EQ(view->text(), "abc");
+    view->undo();
+    EXPECT_EQ(view->text(), "ab");
+}
+
+TEST_F(MultiCursorViewTest, TouchingSelectionsStayApartAndAreReplacedSeparately) {
+    setMarked("«ab»«cd»e");
+    EXPECT_EQ(view->editingRanges(), (std::vector<TextRange>{{0, 2}, {2, 2}}));
+    type("x");
+    EXPECT_EQ(marked(), "x|x|e");
+}
+
+TEST_F(MultiCursorViewTest, PasteGivesOneLinePerCaretWhenTheCountsMatch) {
+    QApplication::clipboard()->setText("1\r\n2\n3");
+    setMarked("a|b|c|");
+    view->paste();
+    EXPECT_EQ(marked(), "a1|b2|c3|");
+}
+
+TEST_F(MultiCursorViewTest, PasteGivesTheWholeTextToEveryCaretOtherwise) {
+    QApplication::clipboard()->setText("1\n2");
+    setMarked("a|b|c|");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(marked(), "a1\n2|b1\n2|c1\n2|");
+}
+
+TEST_F(MultiCursorViewTest, BackspaceDeletesWholeClustersAtEveryCaret) {
+    setMarked(QStringLiteral(u"👍🏽|x👨‍👩‍👧|e\u0301|"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(marked(), "|x|");  // the last two carets meet
+    view->undo();
+    EXPECT_EQ(view->text(), QStringLiteral(u"👍🏽x👨‍👩‍👧e\u0301"));
+}
+
+TEST_F(MultiCursorViewTest, BackspaceAtTheStartOfTheTextLeavesThatCaret) {
+    setMarked("|abcd|efg");
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(marked(), "|abc|efg");
+}
+
+TEST_F(MultiCursorViewTest, DeleteForwardRemovesTheClusterAfterEachCaretAndSelections) {
+    setMarked(QStringLiteral(u"|😀a«bc»d|"));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(marked(), "|a|d|");
+}
+
+TEST_F(MultiCursorViewTest, EscapeCollapsesToTheEndOfThePrimarySelection) {
+    setMarked("a«bc»d|e|");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(marked(), "abc|de");
+
+    setMarked("ab|c");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(marked(), "ab|c");
+}
+
+TEST_F(MultiCursorViewTest, CompositionHappensAtTheFirstCaretAndTheCommitIsMirrored) {
+    setMarked("|x |");
+    compose(QStringLiteral(u"ㅎ"));
+    EXPECT_TRUE(view->hasMarkedText());
+    EXPECT_EQ(view->editingRanges().size(), 1u);
+    compose({}, QStringLiteral(u"한"));
+    EXPECT_FALSE(view->hasMarkedText());
+    EXPECT_EQ(marked(), QStringLiteral(u"한|x 한|"));
+}
+
+TEST_F(MultiCursorViewTest, CancelledCompositionIsNotMirrored) {
+    setMarked("|x |");
+    compose(QStringLiteral(u"ㅎ"));
+    compose({});
+    EXPECT_FALSE(view->hasMarkedText());
+    EXPECT_EQ(view->text(), "x ");
+}
+
+TEST_F(MultiCursorViewTest, AClickLeavesOneCaretAndCtrlClickAddsOne) {
+    setMarked("one| two| three|");
+    click(1);
+    EXPECT_EQ(marked(), "o|ne two three");
+    click(5, Qt::ControlModifier);
+    EXPECT_EQ(marked(), "o|ne t|wo three");
+    type("x");
+    EXPECT_EQ(marked(), "ox|ne tx|wo three");
+}
+
+TEST_F(MultiCursorViewTest, AnArrowKeyLeavesThePrimarySelectionOnly) {
+    setMarked("ab|cd|ef");
+    press(Qt::Key_Right);
+    EXPECT_EQ(marked(), "abc|def");
+}
+
+TEST_F(MultiCursorViewTest, ARefusedBatchChangesNothing) {
+    setMarked("ab|cdef");
+    view->apply({TextEdit({4, 1}, u"x"), TextEdit({1, 1}, u"y")});
+    EXPECT_EQ(marked(), "ab|cdef");
+}
+
+TEST_F(MultiCursorViewTest, ABatchWithSelectionsBeyondTheEditedSpanStillApplies) {
+    setMarked("|abcdef");
+    view->apply({TextEdit({2, 1}, u"X", TextRange{0, 1}), TextEdit({4, 1}, u"Y", TextRange{6, 0})});
+    EXPECT_EQ(marked(), "«a»bXdYf|");
+}
+
+}  // namespace
