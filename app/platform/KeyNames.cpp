@@ -12,8 +12,8 @@ QString KeyNames::render(const QString& chord) {
     if (rest.isEmpty()) return {};
     const QStringView modifiers = rest.chopped(1);
     // Qt's own order of modifier names, so menus and the palette read alike.
-    if (modifiers.contains(u'⌘')) parts.append(QStringLiteral("Ctrl"));
     if (modifiers.contains(u'⌃')) parts.append(QStringLiteral("Super"));
+    if (modifiers.contains(u'⌘')) parts.append(QStringLiteral("Ctrl"));
     if (modifiers.contains(u'⌥')) parts.append(QStringLiteral("Alt"));
     if (modifiers.contains(u'⇧')) parts.append(QStringLiteral("Shift"));
     const QChar key = rest.back();

@@ -49,7 +49,9 @@ Application* Application::instance() { return current; }
 
 void Application::makeMenu() {
     mainMenu_ = std::make_unique<MainMenu>(this, *chain_, feedbackConfigured());
+    // Open Recent is validated after it is rebuilt.
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
+    chain_->watch(mainMenu_->openRecent());
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
     catalog_ = MenuCommand::collect(mainMenu_->menus());

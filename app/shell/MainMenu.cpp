@@ -119,7 +119,6 @@ void MainMenu::makeFileMenu(QMenu* menu) {
     openRecent_ = menu->addMenu(Localization::text("Open Recent"));
     openRecent_->setProperty("englishTitle", "Open Recent");
     openRecent_->menuAction()->setProperty("englishTitle", "Open Recent");
-    chain_.watch(openRecent_);
     item(openRecent_, "Clear Menu", "clearRecentDocuments:");
     menu->addSeparator();
     item(menu, "Close", "performClose:", {"w", command});

@@ -14,6 +14,7 @@ class ResponderChain;
 // The menus of the menu bar, built once and shared by every window's QMenuBar: Quillory, File, Edit,
 // Selection, Lines, Format, Go, View, Window, Help. Every item carries its "action" name, its "englishTitle",
 // its key equivalent, and where it has them a "tag", a "target" and a represented object in QAction::data().
+// Menus carry their "englishTitle" and their "shownTitle" (localized, without the mnemonic mark).
 class MainMenu {
 public:
     // `application` is the explicit target of the application's own items; `feedback` says whether "Send
@@ -24,7 +25,7 @@ public:
     MainMenu& operator=(const MainMenu&) = delete;
 
     const QList<QMenu*>& menus() const { return menus_; }
-    QMenu* openRecent() const { return openRecent_; }
+    QMenu* openRecent() const { return openRecent_; }  // rebuilt and validated by the application as it opens
     QMenu* insert() const { return insert_; }
     QMenu* view() const { return view_; }
     QMenu* window() const { return window_; }

@@ -74,7 +74,7 @@ QList<MenuCommand> MenuCommand::collect(const QList<QMenu*>& menuBar) {
         for (QAction* item : menu->actions()) {
             const QString action = item->property("action").toString();
             if (item->isSeparator() || item->menu() || action.isEmpty() || excludedActions.contains(action)) continue;
-            commands.append(MenuCommand(item, menu->title()));
+            commands.append(MenuCommand(item, menu->property("shownTitle").toString()));
         }
     }
     return commands;

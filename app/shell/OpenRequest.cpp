@@ -10,8 +10,9 @@
 
 namespace {
 
+// Only a leading "/" makes a path absolute here (QDir would take ":name" for a resource).
 QString absolute(const QString& path, const QString& directory) {
-    return QDir::cleanPath(QDir(directory).absoluteFilePath(path));
+    return QDir::cleanPath(path.startsWith(u'/') ? path : directory + u'/' + path);
 }
 
 std::optional<int> lineNumber(QStringView digits) {
@@ -61,7 +62,7 @@ std::optional<QList<OpenRequest>> OpenRequest::decode(const QByteArray& data) {
         const QJsonValue path = object.value("path");
         const QJsonValue line = object.value("line");
         // Only absolute paths: the sender resolved them against its own working directory.
-        if (!path.isString() || QDir::isRelativePath(path.toString())) return std::nullopt;
+        if (!path.isString() || !path.toString().startsWith(u'/')) return std::nullopt;
         if (!line.isUndefined() && (!line.isDouble() || line.toDouble() != line.toInt())) return std::nullopt;
         requests.append({QDir::cleanPath(path.toString()),
                          line.isUndefined() ? std::nullopt : std::optional(line.toInt())});

@@ -1,0 +1,193 @@
+#include "FakeDocumentController.h"
+#include "ShellTestSupport.h"
+#include "shell/Application.h"
+#include "shell/ExtraCommand.h"
+#include "shell/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+QStringList titles(const QMenu* menu) {
+    QStringList result;
+    for (const QAction* item : menu->actions()) result.append(item->isSeparator() ? "-" : englishTitle(item));
+    return result;
+}
+
+class MenuBar : public ::testing::Test {
+protected:
+    MenuBar() {
+        application.setDocumentController(&documents);
+        application.makeMenu();
+    }
+    QMenu* menu(const QString& title) const { return findMenu(application.menus(), title); }
+
+    Application application;
+    FakeDocumentController documents;
+};
+
+TEST_F(MenuBar, MenusComeInOrder) {
+    QStringList order;
+    for (const QMenu* each : application.menus()) order.append(each->property("englishTitle").toString());
+    EXPECT_EQ(order, (QStringList{"Quillory", "File", "Edit", "Selection", "Lines", "Format", "Go", "View",
+                                  "Window", "Help"}));
+    EXPECT_EQ(menu("File")->title(), "&File");
+    EXPECT_EQ(menu("Format")->title(), "F&ormat");
+}
+
+TEST_F(MenuBar, FixedItemsThenOneSeparatorThenTheExtraCommands) {
+    EXPECT_EQ(titles(menu("Quillory")),
+              (QStringList{"About Quillory", "Set as Default Markdown App…", "-", "Quit Quillory"}));
+    EXPECT_EQ(titles(menu("File")).mid(0, 14),
+              (QStringList{"New", "New Tab", "Open…", "Open Folder…", "Open Recent", "-", "Close", "Save…",
+                           "Save As…", "Save All", "Revert to Saved…", "-", "Print Preview / Save PDF…", "-"}));
+    EXPECT_EQ(titles(menu("File")).at(14), "New Markdown File…");
+    EXPECT_EQ(titles(menu("Edit")).mid(0, 13),
+              (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All", "-", "Find…", "Find Next",
+                           "Find Previous", "Find and Replace…", "-"}));
+    EXPECT_EQ(titles(menu("Edit")).at(13), "Uppercase");
+    EXPECT_EQ(titles(menu("Selection")).first(), "Select Word");
+    EXPECT_EQ(titles(menu("Lines")).first(), "Duplicate Line or Selection");
+    EXPECT_FALSE(titles(menu("Selection")).contains("-"));
+    EXPECT_FALSE(titles(menu("Lines")).contains("-"));
+    EXPECT_EQ(titles(menu("Format")).mid(0, 8),
+              (QStringList{"Bold", "Italic", "Inline Code", "Link", "-", "Insert Block…", "Insert", "-"}));
+    EXPECT_EQ(titles(menu("Go")).mid(0, 7), (QStringList{"Command Palette…", "Quick Open…", "Go to Heading…",
+                                                        "Go to Line…", "Find in Folder…", "Document Outline", "-"}));
+    EXPECT_EQ(titles(menu("View")).mid(0, 9), (QStringList{"Source", "Side by Side", "Reading", "-", "Zoom In",
+                                                          "Zoom Out", "Actual Size", "Enter Full Screen", "-"}));
+    EXPECT_EQ(titles(menu("Window")), (QStringList{"Minimize", "Zoom", "Bring All to Front"}));
+    // No feedback portal is configured in the resources.
+    EXPECT_EQ(titles(menu("Help")), (QStringList{"Keyboard Shortcuts…", "Draft Feedback…", "Open Example Document",
+                                                 "Third-Party Notices"}));
+    int extras = 0;
+    forEachItem(application.menus(), [&extras](QMenu*, QAction* item) { extras += ExtraCommand::of(item) ? 1 : 0; });
+    EXPECT_EQ(extras, 69 + 15);
+}
+
+TEST_F(MenuBar, TaggedItemsCarryTheirTableEntry) {
+    struct Case {
+        const char* menu;
+        const char* title;
+        const char* action;
+        int tag;
+    };
+    const Case cases[] = {{"Edit", "Find…", "findText:", 1},          {"Edit", "Find Next", "findText:", 2},
+                          {"Edit", "Find Previous", "findText:", 3},  {"Edit", "Find and Replace…", "findText:", 12},
+                          {"Format", "Bold", "wrap:", 0},             {"Format", "Link", "wrap:", 3},
+                          {"View", "Source", "switchMode:", 0},       {"View", "Reading", "switchMode:", 2}};
+    for (const Case& c : cases) {
+        QAction* item = findItem(menu(c.menu), c.title);
+        ASSERT_NE(item, nullptr) << c.title;
+        EXPECT_EQ(item->property("action").toString(), c.action) << c.title;
+        EXPECT_EQ(item->property("tag").toInt(), c.tag) << c.title;
+    }
+    EXPECT_EQ(findItem(menu("View"), "Side by Side")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+    EXPECT_EQ(findItem(menu("Go"), "Go to Line…")->shortcut(), QKeySequence(Qt::META | Qt::Key_G));
+}
+
+TEST_F(MenuBar, ApplicationItemsTargetTheApplication) {
+    for (const char* title : {"New", "Open…", "Open Folder…", "Save All"}) {
+        EXPECT_EQ(findItem(menu("File"), title)->property("target").value<QObject*>(), &application) << title;
+    }
+    EXPECT_FALSE(findItem(menu("File"), "Save…")->property("target").isValid());
+    EXPECT_EQ(findItem(menu("Go"), "Command Palette…")->property("target").value<QObject*>(), &application);
+    EXPECT_FALSE(findItem(menu("Go"), "Go to Heading…")->property("target").isValid());
+}
+
+TEST_F(MenuBar, EveryWindowShowsTheSameMenus) {
+    QMainWindow first, second;
+    QMenuBar* a = application.makeMenuBar(&first);
+    QMenuBar* b = application.makeMenuBar(&second);
+    ASSERT_EQ(a->actions().size(), 10);
+    EXPECT_EQ(a->actions(), b->actions());
+    EXPECT_EQ(a->actions()[1]->menu(), menu("File"));
+}
+
+TEST_F(MenuBar, OpenRecentIsRebuiltEachTimeItOpens) {
+    QMenu* recent = application.mainMenu().openRecent();
+    Q_EMIT recent->aboutToShow();
+    EXPECT_EQ(titles(recent), QStringList{"Clear Menu"});
+
+    documents.recent = {QUrl::fromLocalFile("/notes/b.md"), QUrl::fromLocalFile("/notes/a.md")};
+    Q_EMIT recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 4);
+    EXPECT_EQ(recent->actions()[0]->text(), "b.md");
+    EXPECT_EQ(recent->actions()[0]->toolTip(), "/notes/b.md");
+    EXPECT_EQ(recent->actions()[1]->text(), "a.md");
+    EXPECT_TRUE(recent->actions()[2]->isSeparator());
+    EXPECT_EQ(englishTitle(recent->actions()[3]), "Clear Menu");
+    EXPECT_TRUE(recent->actions()[3]->isEnabled());
+
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(documents.opened, QList<QUrl>{QUrl::fromLocalFile("/notes/a.md")});
+    EXPECT_EQ(documents.lines, QList<std::optional<int>>{std::nullopt});
+
+    recent->actions()[3]->trigger();
+    EXPECT_TRUE(documents.recent.isEmpty());
+    Q_EMIT recent->aboutToShow();
+    EXPECT_EQ(titles(recent), QStringList{"Clear Menu"});
+    EXPECT_FALSE(recent->actions()[0]->isEnabled()) << "nothing to clear";
+}
+
+TEST_F(MenuBar, CatalogHoldsEveryCommandButQuitArrangeAndSubmenus) {
+    const QList<MenuCommand>& catalog = application.catalog();
+    QStringList collected;
+    for (const MenuCommand& command : catalog) collected.append(englishTitle(command.item));
+    for (const char* absent : {"Quit Quillory", "Bring All to Front", "Open Recent", "Clear Menu", "Insert"}) {
+        EXPECT_FALSE(collected.contains(absent)) << absent;
+    }
+    for (const char* present : {"About Quillory", "Minimize", "New", "Zoom", "Heading 6", "Keyboard Shortcuts…"}) {
+        EXPECT_TRUE(collected.contains(present)) << present;
+    }
+    // The fixed items of each menu (without Quit, Open Recent, Insert and Bring All to Front), the extra
+    // commands, then the Insert submenu.
+    ASSERT_EQ(catalog.size(), 2 + 10 + 10 + 5 + 6 + 7 + 2 + 4 + 69 + 15);
+    EXPECT_EQ(catalog.first().category, "Quillory");
+    EXPECT_EQ(catalog.first().titleKey, "about quillory");
+    for (int index = catalog.size() - 15; index < catalog.size(); ++index) {
+        EXPECT_EQ(catalog[index].category, "Insert");
+        EXPECT_EQ(ExtraCommand::of(catalog[index].item), ExtraCommand::inserts()[index - (catalog.size() - 15)]);
+    }
+}
+
+TEST_F(MenuBar, KeywordsFindACommandByMenuTranslationSynonymAndKeys) {
+    const MenuCommand* duplicate = nullptr;
+    for (const MenuCommand& command : application.catalog()) {
+        if (englishTitle(command.item) == "Duplicate Line or Selection") duplicate = &command;
+    }
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->category, "Lines");
+    for (const char* word : {"lines", "줄 또는 선택 영역 복제", "copy lines", "줄 복사", "⇧⌘d", "shift", "cmd",
+                             "command", "ctrl", "ctrl shift d"}) {
+        EXPECT_TRUE(duplicate->keywords.contains(QString::fromUtf8(word))) << word;
+    }
+    EXPECT_EQ(MenuCommand::shortcut(duplicate->item), "⇧⌘D");
+}
+
+TEST_F(MenuBar, ShortcutsRenderInSymbols) {
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Move Lines Up")), "⌥⌘↑");
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("View"), "Toggle Word Wrap")), "⌥⇧⌘W");
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Delete Lines")), "⌃⇧K");
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Join Lines")), "⌘J");
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Reverse Lines")), "");
+}
+
+TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {
+    EXPECT_EQ(MenuCommand::aliases("Toggle Task Done"), "Toggle Task Done 할 일 완료 표시 전환 checkbox todo 할 일 체크박스 완료");
+    EXPECT_EQ(MenuCommand::aliases("할 일 완료 표시 전환"), MenuCommand::aliases("Toggle Task Done"));
+    EXPECT_EQ(MenuCommand::aliases("Something Else"), "Something Else  ");
+}
+
+TEST_F(MenuBar, StartingWithNothingToOpenAsksForOneUntitledDocument) {
+    application.open({});
+    EXPECT_EQ(documents.untitled, 1);
+    application.open({{"/notes/a.md", 12}, {"/notes", std::nullopt}});
+    EXPECT_EQ(documents.opened, (QList<QUrl>{QUrl::fromLocalFile("/notes/a.md"), QUrl::fromLocalFile("/notes")}));
+    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{12, std::nullopt}));
+}
+
+}  // namespace
