@@ -1,7 +1,7 @@
 #include "document/MarkdownDocument.h"
 
 #include "document/Alerts.h"
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 
@@ -130,7 +130,7 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
     }
     setFileURL(url);
     markSaved();
-    DocumentController::shared().recent().note(url);
+    MarkdownDocumentController::shared().recent().note(url);
     return true;
 }
 

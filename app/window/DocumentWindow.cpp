@@ -19,6 +19,8 @@ DocumentWindow::~DocumentWindow() {
     if (TabGroupWindow* group = tabGroup()) group->remove(this);
 }
 
+Responder* DocumentWindow::nextResponder() const { return controller_; }
+
 QWidget* DocumentWindow::header() const { return controller_->header; }
 
 void DocumentWindow::setContent(QWidget* content) { layout()->addWidget(content); }

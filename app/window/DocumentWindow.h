@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Responder.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,8 +9,8 @@ class EditorWindow;
 class TabGroupWindow;
 
 // The window of one editor: a tab page of a TabGroupWindow. In front of key-down dispatch it lets its
-// controller move the focus back to the document.
-class DocumentWindow : public QWidget {
+// controller move the focus back to the document; in the focus chain it hands on to its controller.
+class DocumentWindow : public QWidget, public Responder {
     Q_OBJECT
 
 public:
@@ -32,6 +34,10 @@ public:
     void setInitialFirstResponder(QWidget* widget) { initialFirstResponder_ = widget; }
     // Focuses `widget` (none: the window itself); true when it then has the focus.
     bool makeFirstResponder(QWidget* widget);
+
+    bool respondsTo(const QString&) const override { return false; }
+    void perform(QAction*) override {}
+    Responder* nextResponder() const override;
 
 private:
     EditorWindow* controller_;

@@ -1,6 +1,6 @@
 #include "window/EditorRoot.h"
 
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 #include "window/EditorWindow.h"
 
 #include <EditorCore/ProjectItem.h>
@@ -49,5 +49,5 @@ void EditorRoot::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    DocumentController::shared().openURLs(urls, editor_);
+    MarkdownDocumentController::shared().openURLs(urls, editor_);
 }

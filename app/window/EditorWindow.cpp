@@ -1,23 +1,27 @@
 #include "window/EditorWindow.h"
 
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
 #include "document/Settings.h"
+#include "shell/Application.h"
+#include "shell/ExtraCommand.h"
+#include "shell/ResponderChain.h"
 #include "window/BlankPreview.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
 #include "window/HeaderButtons.h"
 #include "window/TabGroupWindow.h"
 
-#include "window/Scintilla.h"
+#include "source/LineNumbers.h"
+#include "source/SourceView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -44,11 +48,22 @@ void placeDivider(QSplitter& splitter, int position) {
     splitter.setSizes(sizes);
 }
 
+QAction* findItem(const QList<QAction*>& items, const QString& action, std::optional<EditorAction::Kind> extra) {
+    for (QAction* item : items) {
+        if (item->menu())
+            if (QAction* found = findItem(item->menu()->actions(), action, extra)) return found;
+        if (item->property("action").toString() != action) continue;
+        const std::optional<ExtraCommand> row = ExtraCommand::of(item);
+        if (!extra || (row && row->action.kind() == *extra)) return item;
+    }
+    return nullptr;
+}
+
 int tagOf(QAction* item) { return item->property("tag").toInt(); }
 }  // namespace
 
 EditorWindow::EditorWindow(const QString& initialText)
-    : text(new QsciScintilla),
+    : text(new SourceView),
       rootView(new EditorRoot(this)),
       layout(new QSplitter(Qt::Horizontal)),
       split(new QSplitter(Qt::Horizontal)),
@@ -81,14 +96,7 @@ EditorWindow::EditorWindow(const QString& initialText)
     });
 
     text->setFrameShape(QFrame::NoFrame);
-    text->setUtf8(true);
-    text->setMarginWidth(0, 0);
-    text->setMarginWidth(1, 0);
-    connect(text, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
-                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
-                    storageEdited(position);
-            });
+    connect(text, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
     connect(text, &QsciScintilla::textChanged, this, &EditorWindow::scheduleHighlight);
     connect(text, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
@@ -124,17 +132,12 @@ void EditorWindow::buildHeader() {
     row->setSpacing(10);
     row->setContentsMargins(8, 0, 12, 0);
     for (QAbstractButton* button : {folder, commands, shortcuts, contents, add}) row->addWidget(button);
-    // The buttons run the same menu items as their shortcuts, so they follow the items' enabled state.
-    const auto trigger = [this](QAbstractButton* button, const char* action, QKeySequence key) {
-        connect(button, &QAbstractButton::clicked, this, [this, action, key] {
-            if (TabGroupWindow* group = window_->tabGroup()) group->triggerMenuItem(QString::fromLatin1(action), key);
-        });
-    };
-    trigger(folder, "toggleSidebar", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
-    trigger(commands, "showCommands:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    trigger(shortcuts, "showShortcuts:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Slash));
-    trigger(contents, "outline:", QKeySequence());
-    trigger(add, "insertBlock:", QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    // The buttons run the menu items of the same commands, so they follow the items' enabled state.
+    connect(folder, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("performExtra:"), EditorAction::Kind::sidebar); });
+    connect(commands, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("showCommands:")); });
+    connect(shortcuts, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("showShortcuts:")); });
+    connect(contents, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("outline:")); });
+    connect(add, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("insertBlock:")); });
     row->addLayout(HeaderButtons::modeControl(*buttons));
     connect(buttons, &QButtonGroup::idClicked, this, &EditorWindow::switchMode);
     header->setFixedHeight(28);
@@ -143,6 +146,14 @@ void EditorWindow::buildHeader() {
 DocumentWindow* EditorWindow::window() const { return window_; }
 
 MarkdownDocument* EditorWindow::document() const { return document_; }
+
+void EditorWindow::runMenuItem(const QString& action, std::optional<EditorAction::Kind> extra) {
+    Application* application = Application::instance();
+    if (!application) return;
+    QList<QAction*> items;
+    for (QMenu* menu : application->menus()) items.append(menu->menuAction());
+    if (QAction* item = findItem(items, action, extra)) application->chain().perform(item, text);
+}
 
 void EditorWindow::setDocument(MarkdownDocument* document) {
     document_ = document;
@@ -153,14 +164,14 @@ QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : Q
 
 bool EditorWindow::isPristine() const {
     return document_ && document_->fileURL().isEmpty() && !isEdited() && text->length() == 0 &&
-           !text->isUndoAvailable();
+           !text->hasMarkedText() && !text->isUndoAvailable();
 }
 
 QString EditorWindow::string() const { return text->text(); }
 
 void EditorWindow::load(const QString& string) {
     text->setText(string);
-    updateFont();
+    text->updateFont();
     setCaret(0);
     text->verticalScrollBar()->setValue(0);
     scheduleHighlight();
@@ -238,7 +249,7 @@ void EditorWindow::preparePreview() {
     if (closing_ || mode_ == Mode::source || (suspended_ && !needsHTML && !needsPrint)) return;
     if (!preview_) {
         preview_ = std::make_unique<BlankPreview>(*reader);
-        preview_->setPageZoom(pointSize_ / double(normalPointSize));
+        preview_->setPageZoom(text->pointSize() / normalPointSize);
         if (mode_ == Mode::reading) {
             window_->setInitialFirstResponder(preview_->view());
             restoreDocumentFocus(false);
@@ -259,14 +270,19 @@ void EditorWindow::scheduleHighlight() {
     highlightWork_.start();
 }
 
-void EditorWindow::highlight() { Q_EMIT highlighted(); }
+void EditorWindow::highlight() {
+    text->highlight();
+    Q_EMIT highlighted();
+}
 
-void EditorWindow::storageEdited(qint64) {
+void EditorWindow::storageEdited(qint64 location) {
+    text->lineNumbers().invalidate(location);
     ++revision_;
     if (preview_) preview_->requestRefresh();
 }
 
 void EditorWindow::scrolled() {
+    text->lineNumbers().update();
     scheduleHighlight();
     if (mode_ != Mode::split) return;
     scrollWork_.start();
@@ -303,22 +319,19 @@ void EditorWindow::visited() {
     }
 }
 
+int EditorWindow::pointSize() const { return static_cast<int>(text->pointSize()); }
+
 void EditorWindow::zoom(int size) {
-    pointSize_ = std::clamp(size, minimumPointSize, maximumPointSize);
-    updateFont();
-    if (preview_) preview_->setPageZoom(pointSize_ / double(normalPointSize));
+    text->setPointSize(std::clamp(size, minimumPointSize, maximumPointSize));
+    text->lineNumbers().update();
+    if (preview_) preview_->setPageZoom(text->pointSize() / normalPointSize);
     scheduleHighlight();
 }
 
-void EditorWindow::updateFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(pointSize_);
-    text->setFont(font);
-}
-
-void EditorWindow::findText(int) {
+void EditorWindow::findText(int action) {
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     text->setFocus(Qt::OtherFocusReason);
+    text->findText(action);
 }
 
 void EditorWindow::printPreview() {
@@ -327,13 +340,12 @@ void EditorWindow::printPreview() {
     preparePreview();
 }
 
-void EditorWindow::newWindowForTab() { DocumentController::shared().newTab(this); }
+void EditorWindow::newWindowForTab() { MarkdownDocumentController::shared().newTab(this); }
 
 void EditorWindow::jump(qint64 offset) {
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     window_->makeFirstResponder(text);
     setCaret(offset);
-    text->ensureCursorVisible();
 }
 
 void EditorWindow::present() {
@@ -365,8 +377,8 @@ void EditorWindow::updateDividers() {
 }
 
 void EditorWindow::setCaret(qint64 offset) {
-    const qint64 position = string().left(offset).toUtf8().size();
-    text->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(position));
+    text->selectRanges({{offset, 0}});
+    text->scrollToRange({offset, 0});
 }
 
 bool EditorWindow::respondsTo(const QString& action) const {
@@ -392,7 +404,7 @@ void EditorWindow::perform(QAction* item) {
     else if (action == QLatin1String("findText:")) findText(tagOf(item));
     else if (action == QLatin1String("printPreview:")) printPreview();
     else if (action == QLatin1String("newWindowForTab:")) newWindowForTab();
-    else if (action == QLatin1String("performClose:") && document_) DocumentController::shared().close(document_);
+    else if (action == QLatin1String("performClose:") && document_) MarkdownDocumentController::shared().close(document_);
 }
 
 Responder* EditorWindow::nextResponder() const { return document_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/EditorAction.h"
 #include "shell/Responder.h"
 #include "window/EditorPreview.h"
 #include "window/Mode.h"
@@ -19,7 +20,7 @@ class QButtonGroup;
 class QKeyEvent;
 class QSplitter;
 class QWidget;
-class QsciScintilla;
+class SourceView;
 
 // The controller of one document's window: builds the window and its views, holds the display mode,
 // owns the preview while one is needed and keeps the views in step with the text.
@@ -36,7 +37,7 @@ public:
     ~EditorWindow() override;
 
     // The views, made once in the constructor.
-    QsciScintilla* const text;
+    SourceView* const text;
     EditorRoot* const rootView;
     QSplitter* const layout;
     QSplitter* const split;
@@ -61,7 +62,7 @@ public:
     bool isSuspended() const { return suspended_; }
     bool isClosing() const { return closing_; }
     double lastVisit() const { return lastVisit_; }
-    int pointSize() const { return pointSize_; }
+    int pointSize() const;
     bool needsPrint = false;
     bool needsHTML = false;
 
@@ -80,8 +81,8 @@ public:
     void visited();
     void scrolled();
     void zoom(int size);
-    void fontLarger() { zoom(pointSize_ + 1); }
-    void fontSmaller() { zoom(pointSize_ - 1); }
+    void fontLarger() { zoom(pointSize() + 1); }
+    void fontSmaller() { zoom(pointSize() - 1); }
     void fontNormal() { zoom(normalPointSize); }
     void findText(int action);
     void printPreview();
@@ -119,12 +120,12 @@ Q_SIGNALS:
 
 private:
     void buildHeader();
-    void storageEdited(qint64 position);
+    void runMenuItem(const QString& action, std::optional<EditorAction::Kind> extra = std::nullopt);
+    void storageEdited(qint64 location);
     void highlight();
     void syncPreview();
     void updateDividers();
     void closePreview();
-    void updateFont();
     void setCaret(qint64 offset);
     bool hasSheet() const;
 
@@ -138,6 +139,5 @@ private:
     bool closing_ = false;
     double lastVisit_ = 0;
     bool suspended_ = false;
-    int pointSize_ = normalPointSize;
     bool centreDivider_ = false;
 };

@@ -3,7 +3,7 @@
 #include "window/EditorRoot.h"
 #include "window/EditorWindow.h"
 
-#include "window/Scintilla.h"
+#include "source/SourceView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -51,15 +51,13 @@ void EditorWindow::prepareForKeyDown(const QKeyEvent& event) {
     if (const auto point = preview_ ? preview_->insertionPoint() : std::nullopt) {
         offset = *point;
     } else {
-        const int end = static_cast<int>(text->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
-        offset = QString::fromUtf8(text->bytes(0, end).constData(), end).size();
+        offset = text->primarySelection().end();
     }
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     if (!window_->makeFirstResponder(text)) return;
     text->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     text->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     setCaret(offset);
-    text->ensureCursorVisible();
 }
 
 bool EditorWindow::needsDocumentFocus() const {

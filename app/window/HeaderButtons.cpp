@@ -1,18 +1,19 @@
 #include "window/HeaderButtons.h"
 
+#include "platform/KeyNames.h"
+#include "shell/Icons.h"
+
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QStringList>
 #include <QToolButton>
 
 namespace HeaderButtons {
 namespace {
 QString toolTip(const char* title, const char* chord) {
     return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("EditorWindow", title),
-                                         shortcutText(QString::fromUtf8(chord)));
+                                         KeyNames::render(QString::fromUtf8(chord)));
 }
 
 QToolButton* imageButton(const char* symbol, const QString& tip) {
@@ -21,25 +22,11 @@ QToolButton* imageButton(const char* symbol, const QString& tip) {
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tip);
     button->setAccessibleDescription(tip);
-    const QString icon = QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(symbol));
-    if (QFile::exists(icon)) button->setIcon(QIcon(icon));
-    else button->setText(QString::fromLatin1(symbol));
+    button->setIcon(Icons::named(QString::fromLatin1(symbol)));
     button->setIconSize(QSize(16, 16));
     return button;
 }
 }  // namespace
-
-QString shortcutText(const QString& chord) {
-    QStringList parts;
-    if (chord.contains(QChar(0x2318))) parts << QStringLiteral("Ctrl");
-    if (chord.contains(QChar(0x2325))) parts << QStringLiteral("Alt");
-    if (chord.contains(QChar(0x21E7))) parts << QStringLiteral("Shift");
-    if (chord.contains(QChar(0x2303))) parts << QStringLiteral("Super");
-    QString key = chord;
-    for (QChar symbol : {QChar(0x2318), QChar(0x2325), QChar(0x21E7), QChar(0x2303)}) key.remove(symbol);
-    parts << key.toUpper();
-    return parts.join(QLatin1Char('+'));
-}
 
 QAbstractButton* button(const char* symbol, const char* title, const char* chord) {
     return imageButton(symbol, toolTip(title, chord));

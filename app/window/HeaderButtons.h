@@ -3,7 +3,6 @@
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
-class QString;
 
 // The buttons of an editor window's header row: image buttons with a tool tip that names their
 // shortcut in this platform's words, and the three-segment mode control.
@@ -12,6 +11,4 @@ namespace HeaderButtons {
 QAbstractButton* button(const char* symbol, const char* title, const char* chord);
 // Fills `group` with the segments 0…2 (the Mode raw values) and returns their row.
 QHBoxLayout* modeControl(QButtonGroup& group);
-// "⇧⌘P" → "Ctrl+Shift+P".
-QString shortcutText(const QString& chord);
 }  // namespace HeaderButtons

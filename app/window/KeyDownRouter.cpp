@@ -4,7 +4,7 @@
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
 
-#include "window/Scintilla.h"
+#include "source/SourceView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,7 @@
 #include "window/TabGroupWindow.h"
 
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Application.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 
@@ -22,25 +23,12 @@ QList<QPointer<TabGroupWindow>>& activations() {
     return list;
 }
 
-std::function<void(QMainWindow&)>& decorator() {
-    static std::function<void(QMainWindow&)> function;
-    return function;
-}
-
 void noteActive(TabGroupWindow* group) {
     activations().removeAll(group);
     activations().removeAll(nullptr);
     activations().prepend(group);
 }
 
-QAction* findItem(const QList<QAction*>& actions, const std::function<bool(QAction*)>& matches) {
-    for (QAction* action : actions) {
-        if (action->menu())
-            if (QAction* found = findItem(action->menu()->actions(), matches)) return found;
-        if (matches(action)) return action;
-    }
-    return nullptr;
-}
 }  // namespace
 
 TabGroupWindow::TabGroupWindow(const QString& identifier)
@@ -73,7 +61,7 @@ TabGroupWindow::TabGroupWindow(const QString& identifier)
     resize(1080, 690 + 28);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    if (decorator()) decorator()(*this);
+    if (const Application* application = Application::instance()) setMenuBar(application->makeMenuBar(this));
     noteActive(this);
 }
 
@@ -88,8 +76,6 @@ TabGroupWindow::~TabGroupWindow() {
     }
     activations().removeAll(this);
 }
-
-void TabGroupWindow::setDecorator(std::function<void(QMainWindow&)> function) { decorator() = std::move(function); }
 
 TabGroupWindow* TabGroupWindow::of(const QWidget* window) {
     for (const QPointer<TabGroupWindow>& group : activations())
@@ -177,13 +163,6 @@ void TabGroupWindow::selectPrevious() {
     if (count() > 1) tabs_->setCurrentIndex((tabs_->currentIndex() + count() - 1) % count());
 }
 
-void TabGroupWindow::triggerMenuItem(const QString& action, const QKeySequence& key) {
-    const QList<QAction*> items = menuBar()->actions();
-    QAction* item = findItem(items, [&](QAction* a) { return a->property("action").toString() == action; });
-    if (!item && !key.isEmpty()) item = findItem(items, [&](QAction* a) { return a->shortcut() == key; });
-    if (item && item->isEnabled()) item->trigger();
-}
-
 void TabGroupWindow::currentChanged(int index) {
     DocumentWindow* window = index >= 0 ? page(index) : nullptr;
     if (!window) return;
@@ -212,14 +191,14 @@ void TabGroupWindow::updateTitles() {
 }
 
 void TabGroupWindow::closeTab(int index) {
-    if (DocumentWindow* window = page(index)) DocumentController::shared().close(window->controller()->document());
+    if (DocumentWindow* window = page(index)) MarkdownDocumentController::shared().close(window->controller()->document());
 }
 
 void TabGroupWindow::closeEvent(QCloseEvent* event) {
     // Each tab's document asks to save; a cancel keeps this window and the tabs not yet closed.
     QPointer<TabGroupWindow> self(this);
     while (self && count() > 0) {
-        if (!DocumentController::shared().close(current()->controller()->document())) {
+        if (!MarkdownDocumentController::shared().close(current()->controller()->document())) {
             event->ignore();
             return;
         }

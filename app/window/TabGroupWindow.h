@@ -3,10 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <functional>
-
 class DocumentWindow;
-class QKeySequence;
 class QStackedWidget;
 class QTabBar;
 
@@ -20,8 +17,6 @@ public:
     explicit TabGroupWindow(const QString& identifier);
     ~TabGroupWindow() override;
 
-    // Called with every new top-level window, e.g. to give it the application's menu bar.
-    static void setDecorator(std::function<void(QMainWindow&)> decorator);
     static TabGroupWindow* of(const QWidget* window);
     // The group window that was active last (the key window's when one is active).
     static TabGroupWindow* lastActive();
@@ -40,8 +35,6 @@ public:
     void select(DocumentWindow* window);
     void selectNext();
     void selectPrevious();
-    // Triggers the first enabled menu item with the action `action`, or else with the shortcut `key`.
-    void triggerMenuItem(const QString& action, const QKeySequence& key);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/Alerts.h"
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
 #include "window/EditorWindow.h"
 
@@ -31,7 +31,7 @@ protected:
 
     void TearDown() override {
         answers.clear();
-        DocumentController::shared().closeAll();
+        MarkdownDocumentController::shared().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Alerts::capture({}, {});
     }
@@ -55,7 +55,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    DocumentController& controller = DocumentController::shared();
+    MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     QTemporaryDir folder;
     std::vector<QString> errors;
     std::vector<QString> asked;

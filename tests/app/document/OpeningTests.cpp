@@ -3,7 +3,7 @@
 
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
-#include "window/Scintilla.h"
+#include "source/SourceView.h"
 #include "window/TabGroupWindow.h"
 
 #include <QMimeData>

@@ -2,7 +2,7 @@
 #include "DocumentFixture.h"
 
 #include "window/DocumentWindow.h"
-#include "window/Scintilla.h"
+#include "source/SourceView.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -29,7 +29,7 @@ TEST_F(Tabs, WindowsOfOneIdentifierShareATopLevelWindow) {
     group->selectPrevious();
     EXPECT_EQ(group->current(), second->window());
 
-    DocumentController::shared().close(second->document());
+    MarkdownDocumentController::shared().close(second->document());
     settle();
     EXPECT_EQ(group->count(), 1);
     EXPECT_FALSE(tabBar(first)->isVisible());
@@ -58,12 +58,12 @@ TEST_F(Tabs, ClosingATabClosesItsDocumentAndClosingTheWindowClosesAll) {
     TabGroupWindow* group = first->window()->tabGroup();
     Alerts::capture({}, [](const QString&) { return Alerts::SaveChoice::cancel; });
     EXPECT_FALSE(group->close());
-    EXPECT_EQ(DocumentController::shared().documents().size(), 1u);  // the current, untouched tab closed first
+    EXPECT_EQ(MarkdownDocumentController::shared().documents().size(), 1u);  // the current, untouched tab closed first
     EXPECT_EQ(group->count(), 1);
     Alerts::capture({}, [](const QString&) { return Alerts::SaveChoice::discard; });
     EXPECT_TRUE(group->close());
     settle();
-    EXPECT_TRUE(DocumentController::shared().documents().empty());
+    EXPECT_TRUE(MarkdownDocumentController::shared().documents().empty());
 }
 
 TEST_F(Tabs, NewWindowForTabAddsAnUntitledTabAfterThisOne) {

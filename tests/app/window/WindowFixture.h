@@ -1,13 +1,13 @@
 #pragma once
 
 #include "document/Alerts.h"
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
 #include "document/Settings.h"
 #include "window/BlankPreview.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
-#include "window/Scintilla.h"
+#include "source/SourceView.h"
 #include "window/TabGroupWindow.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
     }
 
     void TearDown() override {
-        DocumentController::shared().closeAll();
+        MarkdownDocumentController::shared().closeAll();
         settle();
         Settings::make().remove(QStringLiteral("mode"));
         Alerts::capture({}, {});
@@ -33,7 +33,7 @@ protected:
 
     // A shown editor holding `text`, in a tab after `from` when given.
     static EditorWindow* editor(const QString& text = {}, EditorWindow* from = nullptr) {
-        MarkdownDocument* document = DocumentController::shared().makeUntitledDocument();
+        MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
         document->addWindowController(std::make_unique<EditorWindow>(text));
         EditorWindow* editor = document->windowController();
         if (from) from->window()->addTabbedWindow(editor->window());

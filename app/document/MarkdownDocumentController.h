@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/RecentDocuments.h"
+#include "shell/DocumentController.h"
 
 #include <QList>
 #include <QObject>
@@ -15,12 +16,23 @@ class EditorWindow;
 class MarkdownDocument;
 
 // Owns the open documents, one per file, and decides which window or tab each opened file lands in.
-class DocumentController : public QObject {
+// The application reaches it through the shell's DocumentController interface.
+class MarkdownDocumentController final : public QObject, public DocumentController {
     Q_OBJECT
 
 public:
-    static DocumentController& shared();
-    ~DocumentController() override;
+    static MarkdownDocumentController& shared();
+    ~MarkdownDocumentController() override;
+
+    void openURLs(const QList<QUrl>& urls) override { openURLs(urls, activeEditor()); }
+    void openFile(const QUrl& url, std::optional<int> line) override;
+    void newUntitledDocument() override { newTab(nullptr); }
+    QList<QUrl> recentDocuments() const override { return recent_.urls(); }
+    void clearRecentDocuments() override { recent_.clear(); }
+
+    bool respondsTo(const QString& action) const override;
+    bool validate(QAction* item, QString* reason) override;
+    void perform(QAction* item) override;
 
     const std::vector<MarkdownDocument*>& documents() const { return documents_; }
     // The open document of the file at `url` (the same file under another path, too), if any.
@@ -43,7 +55,6 @@ public:
     // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
     void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                   const std::function<void(EditorWindow*)>& completion);
-    void openRecent(const QUrl& url);
 
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     bool close(MarkdownDocument* document);
@@ -55,7 +66,7 @@ Q_SIGNALS:
     void documentsChanged();
 
 private:
-    DocumentController() = default;
+    MarkdownDocumentController() = default;
     void adopt(MarkdownDocument* document);
 
     std::vector<MarkdownDocument*> documents_;

@@ -1,4 +1,4 @@
-#include "document/DocumentController.h"
+#include "document/MarkdownDocumentController.h"
 
 #include "document/Alerts.h"
 #include "document/MarkdownDocument.h"
@@ -8,6 +8,7 @@
 
 #include <EditorCore/Markdown.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,23 +25,23 @@ QString identity(const QUrl& url) {
 }
 }  // namespace
 
-DocumentController& DocumentController::shared() {
-    static auto* controller = new DocumentController;
+MarkdownDocumentController& MarkdownDocumentController::shared() {
+    static auto* controller = new MarkdownDocumentController;
     return *controller;
 }
 
-DocumentController::~DocumentController() {
+MarkdownDocumentController::~MarkdownDocumentController() {
     for (MarkdownDocument* document : documents_) delete document;
 }
 
-MarkdownDocument* DocumentController::document(const QUrl& url) const {
+MarkdownDocument* MarkdownDocumentController::document(const QUrl& url) const {
     const QString wanted = identity(url);
     for (MarkdownDocument* document : documents_)
         if (!document->fileURL().isEmpty() && identity(document->fileURL()) == wanted) return document;
     return nullptr;
 }
 
-MarkdownDocument* DocumentController::makeUntitledDocument() {
+MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
     std::vector<bool> used(documents_.size() + 2, false);
     for (MarkdownDocument* document : documents_)
         if (document->fileURL().isEmpty() && document->untitledNumber() < static_cast<int>(used.size()))
@@ -52,7 +53,7 @@ MarkdownDocument* DocumentController::makeUntitledDocument() {
     return document;
 }
 
-MarkdownDocument* DocumentController::openDocument(const QUrl& url, QString* error) {
+MarkdownDocument* MarkdownDocumentController::openDocument(const QUrl& url, QString* error) {
     if (MarkdownDocument* open = document(url)) return open;
     auto* document = new MarkdownDocument;
     if (!document->readFromURL(url, error)) {
@@ -65,7 +66,7 @@ MarkdownDocument* DocumentController::openDocument(const QUrl& url, QString* err
     return document;
 }
 
-void DocumentController::adopt(MarkdownDocument* document) {
+void MarkdownDocumentController::adopt(MarkdownDocument* document) {
     documents_.push_back(document);
     connect(document, &MarkdownDocument::closed, this, [this](MarkdownDocument* closed) {
         documents_.erase(std::remove(documents_.begin(), documents_.end(), closed), documents_.end());
@@ -75,19 +76,19 @@ void DocumentController::adopt(MarkdownDocument* document) {
     Q_EMIT documentsChanged();
 }
 
-EditorWindow* DocumentController::activeEditor() const {
+EditorWindow* MarkdownDocumentController::activeEditor() const {
     const TabGroupWindow* group = TabGroupWindow::lastActive();
     const DocumentWindow* window = group ? group->current() : nullptr;
     return window ? window->controller() : nullptr;
 }
 
-EditorWindow* DocumentController::createEditor() {
+EditorWindow* MarkdownDocumentController::createEditor() {
     MarkdownDocument* document = makeUntitledDocument();
     if (!document->windowController()) document->makeWindowControllers();
     return document->windowController();
 }
 
-EditorWindow* DocumentController::newTab(EditorWindow* from) {
+EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     EditorWindow* editor = createEditor();
     if (!editor || !editor->window()) return nullptr;
     if (from && from->window()) from->window()->addTabbedWindow(editor->window());
@@ -95,11 +96,11 @@ EditorWindow* DocumentController::newTab(EditorWindow* from) {
     return editor;
 }
 
-void DocumentController::newFile() { newTab(activeEditor()); }
+void MarkdownDocumentController::newFile() { newTab(activeEditor()); }
 
-void DocumentController::chooseFiles() { panel(false, activeEditor()); }
+void MarkdownDocumentController::chooseFiles() { panel(false, activeEditor()); }
 
-void DocumentController::panel(bool folderOnly, EditorWindow* from) {
+void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
     auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -117,7 +118,7 @@ void DocumentController::panel(bool folderOnly, EditorWindow* from) {
     dialog->open();
 }
 
-void DocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         // Folders open as workspaces, which this window does not offer yet.
@@ -126,7 +127,7 @@ void DocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
     }
 }
 
-void DocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
     QPointer<EditorWindow> source(from);
     QString error;
@@ -152,23 +153,44 @@ void DocumentController::openFile(const QUrl& url, EditorWindow* from, std::opti
     if (completion) completion(editor);
 }
 
-void DocumentController::openRecent(const QUrl& url) { openFile(url, activeEditor(), std::nullopt, {}); }
+void MarkdownDocumentController::openFile(const QUrl& url, std::optional<int> line) {
+    openFile(url, activeEditor(), line ? std::optional<qint64>(*line) : std::nullopt, {});
+}
 
-bool DocumentController::close(MarkdownDocument* document) {
+bool MarkdownDocumentController::respondsTo(const QString& action) const {
+    return action == QLatin1String("newFile:") || action == QLatin1String("chooseFiles:") ||
+           action == QLatin1String("saveAllDocuments:");
+}
+
+bool MarkdownDocumentController::validate(QAction* item, QString*) {
+    if (item->property("action").toString() == QLatin1String("saveAllDocuments:"))
+        return std::any_of(documents_.begin(), documents_.end(),
+                           [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
+    return true;
+}
+
+void MarkdownDocumentController::perform(QAction* item) {
+    const QString action = item->property("action").toString();
+    if (action == QLatin1String("newFile:")) newFile();
+    else if (action == QLatin1String("chooseFiles:")) chooseFiles();
+    else if (action == QLatin1String("saveAllDocuments:")) saveAllDocuments();
+}
+
+bool MarkdownDocumentController::close(MarkdownDocument* document) {
     if (!document) return true;
     if (!document->canClose()) return false;
     document->close();
     return true;
 }
 
-bool DocumentController::closeAll() {
+bool MarkdownDocumentController::closeAll() {
     const std::vector<MarkdownDocument*> open = documents_;
     for (MarkdownDocument* document : open)
         if (!close(document)) return false;
     return true;
 }
 
-void DocumentController::saveAllDocuments() {
+void MarkdownDocumentController::saveAllDocuments() {
     const std::vector<MarkdownDocument*> open = documents_;
     for (MarkdownDocument* document : open)
         if (document->isDocumentEdited()) document->save();
