@@ -39,6 +39,17 @@ double uptime() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The UTF-8 length of `string`, counted without converting it (a large document is counted in place).
+qint64 utf8Length(const QString& string) {
+    qint64 length = 0;
+    for (const QChar character : string) {
+        const char16_t unit = character.unicode();
+        // A surrogate pair is one four-byte scalar: two bytes for each half.
+        length += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+    }
+    return length;
+}
+
 void placeDivider(QSplitter& splitter, int position) {
     QList<int> sizes = splitter.sizes();
     if (sizes.size() < 2) return;
@@ -117,12 +128,33 @@ EditorWindow::EditorWindow(const QString& initialText)
     scrollWork_.setInterval(scrollSyncDelay);
     connect(&scrollWork_, &QTimer::timeout, this, &EditorWindow::syncPreview);
 
-    load(initialText);
+    const qint64 bytes = utf8Length(initialText);
+    if (bytes > largeDocumentBytes) {
+        // Putting megabytes into the view takes long enough to be seen: the window shows first and
+        // takes the text once it is on screen, read-only until then.
+        pendingText_ = initialText;
+        text->setReadOnly(true);
+        text->viewport()->installEventFilter(this);
+    } else {
+        load(initialText);
+        forgetUndo();
+    }
+    setMode(startingMode(storedMode(), bytes), false);
+}
+
+void EditorWindow::loadPendingText() {
+    if (!pendingText_) return;
+    const QString pending = std::move(*pendingText_);
+    pendingText_.reset();
+    text->viewport()->removeEventFilter(this);
+    text->setReadOnly(false);
+    load(pending);
     forgetUndo();
-    setMode(startingMode(storedMode(), initialText.toUtf8().size()), false);
 }
 
 EditorWindow::~EditorWindow() {
+    split->removeEventFilter(this);
+    text->viewport()->removeEventFilter(this);
     closePreview();
     delete window_;
 }
@@ -163,13 +195,21 @@ void EditorWindow::setDocument(MarkdownDocument* document) {
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
 
 bool EditorWindow::isPristine() const {
-    return document_ && document_->fileURL().isEmpty() && !isEdited() && text->length() == 0 &&
+    return document_ && document_->fileURL().isEmpty() && !isEdited() && !pendingText_ && text->length() == 0 &&
            !text->hasMarkedText() && !text->isUndoAvailable();
 }
 
-QString EditorWindow::string() const { return text->text(); }
+QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text->text(); }
 
 void EditorWindow::load(const QString& string) {
+    if (pendingText_) {
+        pendingText_.reset();
+        text->viewport()->removeEventFilter(this);
+        text->setReadOnly(false);
+    }
+    // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which
+    // therefore starts unwrapped (Word Wrap still turns it on).
+    if (string.size() > largeDocumentBytes) text->setSoftWrap(false);
     text->setText(string);
     text->updateFont();
     setCaret(0);
@@ -230,6 +270,8 @@ void EditorWindow::setMode(Mode mode, bool remember) {
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (pendingText_ && event->type() == QEvent::Paint && watched == text->viewport())
+        QTimer::singleShot(0, this, &EditorWindow::loadPendingText);
     // A window that is not shown yet has no width to halve; its first real one is halved once the
     // splitter has laid out its panes.
     if (watched == split && event->type() == QEvent::Resize && centreDivider_) {
@@ -329,6 +371,7 @@ void EditorWindow::zoom(int size) {
 }
 
 void EditorWindow::findText(int action) {
+    loadPendingText();
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     text->setFocus(Qt::OtherFocusReason);
     text->findText(action);
@@ -343,6 +386,7 @@ void EditorWindow::printPreview() {
 void EditorWindow::newWindowForTab() { MarkdownDocumentController::shared().newTab(this); }
 
 void EditorWindow::jump(qint64 offset) {
+    loadPendingText();
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     window_->makeFirstResponder(text);
     setCaret(offset);

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class DocumentWindow;
 class EditorRoot;
@@ -67,8 +68,10 @@ public:
     bool needsHTML = false;
 
     // The text: the whole string, replacing it (caret at the start, scrolled to the top), and its state.
+    // A text of megabytes reaches the view once the window is on screen; loadPendingText() hurries it.
     QString string() const;
     void load(const QString& string);
+    void loadPendingText();
     bool isEdited() const;
     void markSaved();
     void forgetUndo();
@@ -140,4 +143,5 @@ private:
     double lastVisit_ = 0;
     bool suspended_ = false;
     bool centreDivider_ = false;
+    std::optional<QString> pendingText_;
 };

@@ -46,6 +46,7 @@ void EditorWindow::prepareForKeyDown(const QKeyEvent& event) {
     if (!inReader && !(mode_ == Mode::reading && needsDocumentFocus())) return;
     if (preview_ && preview_->interactiveRevision() == revision_) return;
     if (!typesCharacter(event)) return;
+    loadPendingText();
 
     qint64 offset = 0;
     if (const auto point = preview_ ? preview_->insertionPoint() : std::nullopt) {
