@@ -1,10 +1,4 @@
 // quillory [PATH[:LINE]]… — one process per user: a later launch hands its paths to the running one and exits.
-#include "shell/Application.h"
-#include "shell/DocumentController.h"
-#include "shell/Localization.h"
-#include "shell/OpenRequest.h"
-#include "shell/SingleInstance.h"
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,6 +7,13 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+
+#include "platform/MenuStyle.h"
+#include "shell/Application.h"
+#include "shell/DocumentController.h"
+#include "shell/Localization.h"
+#include "shell/OpenRequest.h"
+#include "shell/SingleInstance.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    QApplication::setStyle(new MenuStyle);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A keyboard-first Markdown editor."));

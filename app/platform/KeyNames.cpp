@@ -18,11 +18,20 @@ QString KeyNames::render(const QString& chord) {
     if (modifiers.contains(u'⇧')) parts.append(QStringLiteral("Shift"));
     const QChar key = rest.back();
     switch (key.unicode()) {
-    case u'↑': parts.append(QStringLiteral("Up")); break;
-    case u'↓': parts.append(QStringLiteral("Down")); break;
-    case u'↩': parts.append(QStringLiteral("Return")); break;
-    case u' ': parts.append(QStringLiteral("Space")); break;
-    default: parts.append(key);
+        case u'↑':
+            parts.append(QStringLiteral("Up"));
+            break;
+        case u'↓':
+            parts.append(QStringLiteral("Down"));
+            break;
+        case u'↩':
+            parts.append(QStringLiteral("Return"));
+            break;
+        case u' ':
+            parts.append(QStringLiteral("Space"));
+            break;
+        default:
+            parts.append(key);
     }
     return parts.join(u'+');
 }

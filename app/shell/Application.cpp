@@ -1,20 +1,20 @@
 #include "shell/Application.h"
 
-#include "shell/DocumentController.h"
-#include "shell/Localization.h"
-#include "shell/MainMenu.h"
-#include "shell/ResponderChain.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QWidget>
+#include <utility>
+
+#include "shell/DocumentController.h"
+#include "shell/Localization.h"
+#include "shell/MainMenu.h"
+#include "shell/ResponderChain.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ Application* current = nullptr;
 
 // Window commands the application performs on the active top-level window when nothing nearer handles them.
 const QStringList windowActions{"performClose:", "performMiniaturize:", "performZoom:", "toggleFullScreen:"};
-const QStringList ownActions{"orderFrontStandardAboutPanel:", "terminate:", "arrangeInFront:",
-                             "clearRecentDocuments:", "openRecent:"};
+const QStringList ownActions{
+    "orderFrontStandardAboutPanel:", "terminate:", "arrangeInFront:", "clearRecentDocuments:", "openRecent:"};
 
 // The windows a person sees as windows: no menus, tool tips or other popups.
 QList<QWidget*> visibleWindows() {
@@ -34,6 +34,9 @@ QList<QWidget*> visibleWindows() {
     }
     return windows;
 }
+
+// A name shown as a menu item as it is: "R&D.md" must not underline the D.
+QString withoutMnemonic(QString name) { return name.replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -89,15 +92,18 @@ void Application::open(const QList<OpenRequest>& requests) {
         }
         return;
     }
+    // Paths without a line go through openURLs together, so files after a folder join the folder's window.
+    QList<QUrl> batch;
     for (const OpenRequest& request : requests) {
         const QUrl url = QUrl::fromLocalFile(request.path);
-        // A folder has no lines; files and folders without a line keep their order through openURLs.
-        if (request.line) {
-            controller_->openFile(url, request.line);
-        } else {
-            controller_->openURLs({url});
+        if (!request.line) {
+            batch.append(url);
+            continue;
         }
+        if (!batch.isEmpty()) controller_->openURLs(std::exchange(batch, {}));
+        controller_->openFile(url, request.line);
     }
+    if (!batch.isEmpty()) controller_->openURLs(batch);
 }
 
 bool Application::handlesItself(const QString& action) const {
@@ -153,7 +159,7 @@ void Application::refreshOpenRecent() {
     menu->clear();
     const QList<QUrl> recent = controller_ ? controller_->recentDocuments() : QList<QUrl>{};
     for (const QUrl& url : recent) {
-        QAction* item = menu->addAction(url.fileName());
+        QAction* item = menu->addAction(withoutMnemonic(url.fileName()));
         item->setProperty("action", "openRecent:");
         item->setProperty("target", QVariant::fromValue<QObject*>(this));
         item->setData(url);
@@ -187,7 +193,7 @@ void Application::refreshWindowMenu() {
     if (windows.isEmpty()) return;
     menu->addSeparator();
     for (QWidget* window : windows) {
-        QAction* item = menu->addAction(window->windowTitle().replace(QStringLiteral("[*]"), QString()));
+        QAction* item = menu->addAction(withoutMnemonic(window->windowTitle().remove(QStringLiteral("[*]"))));
         item->setProperty("window", QVariant::fromValue<QObject*>(window));
         item->setCheckable(true);
         item->setChecked(window == QApplication::activeWindow());

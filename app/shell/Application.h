@@ -1,15 +1,14 @@
 #pragma once
 
-#include "shell/MenuCommand.h"
-#include "shell/OpenRequest.h"
-#include "shell/Responder.h"
-
 #include <QList>
 #include <QObject>
 #include <QUrl>
-
 #include <memory>
 #include <optional>
+
+#include "shell/MenuCommand.h"
+#include "shell/OpenRequest.h"
+#include "shell/Responder.h"
 
 class DocumentController;
 class MainMenu;

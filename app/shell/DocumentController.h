@@ -1,11 +1,10 @@
 #pragma once
 
-#include "shell/Responder.h"
-
 #include <QList>
 #include <QUrl>
-
 #include <optional>
+
+#include "shell/Responder.h"
 
 // The document side as the application sees it: it opens files and folders, keeps the recent documents and
 // handles the application-level commands that need an editor window ("newFile:", "chooseFiles:",

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "shell/Conversion.h"
-
 #include <EditorCore/Editing.h>
 
 #include <QString>
-
 #include <utility>
 #include <variant>
+
+#include "shell/Conversion.h"
 
 // What an extra command does. Cases with a payload come first; `insertTemplate` is the case named `template`
 // elsewhere (a C++ keyword).
 class EditorAction {
 public:
+    // clang-format off
     enum class Kind {
         line, wrap, insertTemplate, insert, convert, create,
         sidebar, focusTree, refresh, collapse, detach, reveal, copyPath, copyName, selectLine, selectWord,
@@ -20,6 +20,7 @@ public:
         previousHeading, nextTask, previousTask, nextTab, previousTab, lineNumbers, spelling, stats, copyHTML,
         pasteLink, date, time, today, wordWrap
     };
+    // clang-format on
 
     // A case without a payload.
     constexpr EditorAction(Kind kind) : kind_(kind) {}  // NOLINT: implicit, like the payload-less enum cases

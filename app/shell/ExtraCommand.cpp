@@ -1,8 +1,8 @@
 #include "shell/ExtraCommand.h"
 
-#include "shell/Block.h"
-
 #include <QAction>
+
+#include "shell/Block.h"
 
 namespace {
 
@@ -88,7 +88,9 @@ QList<ExtraCommand> makeTable() {
         {G::view, "Document Statistics", {"i", option | command}, Kind::stats},
     };
     for (int level = 1; level <= 6; ++level) {
-        rows.append({G::format, QStringLiteral("Heading %1").arg(level), {QString::number(level), control | command},
+        rows.append({G::format,
+                     QStringLiteral("Heading %1").arg(level),
+                     {QString::number(level), control | command},
                      EditorAction::line(EditorCore::LineAction::heading(level))});
     }
     return rows;

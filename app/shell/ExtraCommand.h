@@ -1,14 +1,13 @@
 #pragma once
 
-#include "shell/CommandGroup.h"
-#include "shell/EditorAction.h"
-#include "shell/KeyEquivalent.h"
-
 #include <QList>
 #include <QMetaType>
 #include <QString>
-
 #include <optional>
+
+#include "shell/CommandGroup.h"
+#include "shell/EditorAction.h"
+#include "shell/KeyEquivalent.h"
 
 class QAction;
 

@@ -6,10 +6,14 @@ namespace {
 
 int qtKey(QChar key) {
     switch (key.unicode()) {
-    case KeyEquivalent::upArrow: return Qt::Key_Up;
-    case KeyEquivalent::downArrow: return Qt::Key_Down;
-    case u'\r': return Qt::Key_Return;
-    default: return key.toUpper().unicode();  // printable keys are their upper-case code point in Qt
+        case KeyEquivalent::upArrow:
+            return Qt::Key_Up;
+        case KeyEquivalent::downArrow:
+            return Qt::Key_Down;
+        case u'\r':
+            return Qt::Key_Return;
+        default:
+            return key.toUpper().unicode();  // printable keys are their upper-case code point in Qt
     }
 }
 
@@ -23,10 +27,14 @@ QString KeyEquivalent::chord() const {
     if (modifiers.testFlag(Modifier::shift)) result += u'⇧';
     if (modifiers.testFlag(Modifier::command)) result += u'⌘';
     switch (key.at(0).unicode()) {
-    case u'\r': return result + u'↩';
-    case upArrow: return result + u'↑';
-    case downArrow: return result + u'↓';
-    default: return result + key.toUpper();
+        case u'\r':
+            return result + u'↩';
+        case upArrow:
+            return result + u'↑';
+        case downArrow:
+            return result + u'↓';
+        default:
+            return result + key.toUpper();
     }
 }
 

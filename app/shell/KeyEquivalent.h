@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Modifier.h"
-
 #include <QKeySequence>
 #include <QString>
+
+#include "shell/Modifier.h"
 
 class QAction;
 

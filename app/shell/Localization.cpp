@@ -1,6 +1,7 @@
 #include "shell/Localization.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,7 +25,7 @@ Registry& registry() {
 
 const QTranslator& koreanTable() {
     static const QTranslator* table = [] {
-        auto* translator = new QTranslator;  // lives for the process
+        auto* translator = new QTranslator;                                // lives for the process
         (void)translator->load(QStringLiteral("quillory_ko"), directory);  // a missing table leaves it empty
         return translator;
     }();
@@ -50,6 +51,14 @@ bool Localization::install(const QLocale& locale) {
         delete translator;
         return false;
     }
+    // Qt's own texts (dialog buttons, the file dialog) in the same language, when the system has them.
+    auto* qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts);
+    } else {
+        delete qtTexts;
+    }
     return QCoreApplication::installTranslator(translator);
 }
 
@@ -66,8 +75,8 @@ QString Localization::english(const QString& shown) {
     }
     std::optional<QString> best;
     for (const QString& english : texts) {
-        const bool match = korean(english) == shown ||
-                           QCoreApplication::translate(context, english.toUtf8().constData()) == shown;
+        const bool match =
+            korean(english) == shown || QCoreApplication::translate(context, english.toUtf8().constData()) == shown;
         if (match && (!best || english < *best)) best = english;
     }
     return best.value_or(shown);

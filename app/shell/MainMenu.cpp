@@ -1,11 +1,11 @@
 #include "shell/MainMenu.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include "shell/ExtraCommand.h"
 #include "shell/Localization.h"
 #include "shell/ResponderChain.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -19,8 +19,8 @@ struct MenuTitle {
     const char* title;
     QChar mnemonic;
 };
-const MenuTitle menuTitles[] = {{"Quillory", u'Q'}, {"File", u'F'},   {"Edit", u'E'},   {"Selection", u'S'},
-                                {"Lines", u'L'},    {"Format", u'O'}, {"Go", u'G'},     {"View", u'V'},
+const MenuTitle menuTitles[] = {{"Quillory", u'Q'}, {"File", u'F'},   {"Edit", u'E'}, {"Selection", u'S'},
+                                {"Lines", u'L'},    {"Format", u'O'}, {"Go", u'G'},   {"View", u'V'},
                                 {"Window", u'W'},   {"Help", u'H'}};
 
 // The title with its mnemonic marked: on the letter when the shown title has it, else appended as "(&X)", as

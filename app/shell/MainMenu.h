@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/KeyEquivalent.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include "shell/KeyEquivalent.h"
 
 class QAction;
 class QMenu;

@@ -1,18 +1,18 @@
 #include "shell/MenuCommand.h"
 
-#include "platform/KeyNames.h"
-#include "shell/KeyEquivalent.h"
-#include "shell/Localization.h"
-
 #include <QAction>
 #include <QHash>
 #include <QMenu>
 
+#include "platform/KeyNames.h"
+#include "shell/KeyEquivalent.h"
+#include "shell/Localization.h"
+
 namespace {
 
 // Items the palette never offers: leaving the application and arranging all its windows.
-const QStringList excludedActions{"hide:", "hideOtherApplications:", "unhideAllApplications:", "terminate:",
-                                  "arrangeInFront:"};
+const QStringList excludedActions{
+    "hide:", "hideOtherApplications:", "unhideAllApplications:", "terminate:", "arrangeInFront:"};
 
 const QHash<QString, QString>& synonyms() {
     static const QHash<QString, QString> table{

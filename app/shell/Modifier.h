@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFlags>
-
 #include <cstdint>
 
 // The modifier roles of a key equivalent, kept with their mask values. On this platform Command is the Ctrl key,

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <limits>
 
 namespace {
@@ -64,8 +63,8 @@ std::optional<QList<OpenRequest>> OpenRequest::decode(const QByteArray& data) {
         // Only absolute paths: the sender resolved them against its own working directory.
         if (!path.isString() || !path.toString().startsWith(u'/')) return std::nullopt;
         if (!line.isUndefined() && (!line.isDouble() || line.toDouble() != line.toInt())) return std::nullopt;
-        requests.append({QDir::cleanPath(path.toString()),
-                         line.isUndefined() ? std::nullopt : std::optional(line.toInt())});
+        requests.append(
+            {QDir::cleanPath(path.toString()), line.isUndefined() ? std::nullopt : std::optional(line.toInt())});
     }
     return requests;
 }

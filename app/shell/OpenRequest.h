@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // A path to open, perhaps at a 1-based line: what `quillory PATH[:LINE]` asks for.

@@ -1,11 +1,11 @@
 #include "shell/ResponderChain.h"
 
-#include "shell/Responder.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QWidget>
+
+#include "shell/Responder.h"
 
 ResponderChain::ResponderChain(Responder* last, QObject* parent) : QObject(parent), last_(last) {}
 

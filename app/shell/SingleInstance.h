@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/OpenRequest.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include "shell/OpenRequest.h"
 
 class QLocalServer;
 

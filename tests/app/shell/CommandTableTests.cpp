@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QSet>
+
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/Block.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
-
-#include <gtest/gtest.h>
-
-#include <QMap>
-#include <QSet>
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST(CommandTable, InsertsAreTheBlocksThenFivePlainInsertions) {
 
 TEST(CommandTable, BlockSelectionsOccurInTheirText) {
     ASSERT_EQ(Block::all().size(), 10);
-    for (const Block& block : Block::all()) EXPECT_TRUE(block.text.contains(block.selection)) << block.title.toStdString();
+    for (const Block& block : Block::all())
+        EXPECT_TRUE(block.text.contains(block.selection)) << block.title.toStdString();
 }
 
 class PlacedCommands : public ::testing::Test {
@@ -107,8 +108,8 @@ protected:
 
 TEST_F(PlacedCommands, EveryRowSitsInTheMenuOfItsGroupCarryingItself) {
     const QMap<CommandGroup, QString> menuOf{
-        {CommandGroup::folder, "File"},  {CommandGroup::edit, "Edit"},  {CommandGroup::selection, "Selection"},
-        {CommandGroup::lines, "Lines"},  {CommandGroup::format, "Format"}, {CommandGroup::go, "Go"},
+        {CommandGroup::folder, "File"}, {CommandGroup::edit, "Edit"},     {CommandGroup::selection, "Selection"},
+        {CommandGroup::lines, "Lines"}, {CommandGroup::format, "Format"}, {CommandGroup::go, "Go"},
         {CommandGroup::view, "View"}};
     for (const ExtraCommand& command : ExtraCommand::all()) {
         SCOPED_TRACE(command.title.toStdString());
@@ -132,8 +133,8 @@ TEST_F(PlacedCommands, NoTwoItemsOfTheMenuBarShareTheirKeys) {
         if (item->shortcut().isEmpty()) return;
         ++withKeys;
         const QString keys = item->shortcut().toString();
-        EXPECT_FALSE(owner.contains(keys)) << keys.toStdString() << ": " << owner[keys].toStdString() << " and "
-                                           << englishTitle(item).toStdString();
+        EXPECT_FALSE(owner.contains(keys))
+            << keys.toStdString() << ": " << owner[keys].toStdString() << " and " << englishTitle(item).toStdString();
         owner.insert(keys, englishTitle(item));
     });
     EXPECT_GT(withKeys, 80);

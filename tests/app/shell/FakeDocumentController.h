@@ -1,14 +1,15 @@
 #pragma once
 
-#include "shell/DocumentController.h"
-
 #include <QAction>
 #include <QStringList>
+
+#include "shell/DocumentController.h"
 
 // Records what the application asks of the document side.
 class FakeDocumentController final : public DocumentController {
 public:
     QList<QUrl> recent;
+    QList<QList<QUrl>> batches;  // openURLs calls
     QList<QUrl> opened;
     QList<std::optional<int>> lines;
     int untitled = 0;
@@ -16,6 +17,7 @@ public:
     QStringList performed;
 
     void openURLs(const QList<QUrl>& urls) override {
+        batches.append(urls);
         for (const QUrl& url : urls) openFile(url, std::nullopt);
     }
     void openFile(const QUrl& url, std::optional<int> line) override {

@@ -1,21 +1,41 @@
-#include "shell/Icons.h"
-
-#include "ShellTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 
+#include "ShellTestSupport.h"
+#include "shell/Icons.h"
+
 namespace {
 
 // Every symbol name the windows, the quick panel and the sidebar ask for.
-const char* const symbols[] = {
-    "arrow.clockwise", "arrow.turn.down.right", "book", "chevron.down", "chevron.right", "command", "doc",
-    "doc.text", "doc.text.magnifyingglass", "exclamationmark.triangle", "folder", "folder.fill", "keyboard",
-    "list.bullet", "list.bullet.indent", "magnifyingglass", "number", "pencil", "plus", "plus.circle",
-    "plus.square", "rectangle.split.2x1", "selection.pin.in.out", "sidebar.left", "text.alignleft",
-    "text.magnifyingglass", "textformat"};
+const char* const symbols[] = {"arrow.clockwise",
+                               "arrow.turn.down.right",
+                               "book",
+                               "chevron.down",
+                               "chevron.right",
+                               "command",
+                               "doc",
+                               "doc.text",
+                               "doc.text.magnifyingglass",
+                               "exclamationmark.triangle",
+                               "folder",
+                               "folder.fill",
+                               "keyboard",
+                               "list.bullet",
+                               "list.bullet.indent",
+                               "magnifyingglass",
+                               "number",
+                               "pencil",
+                               "plus",
+                               "plus.circle",
+                               "plus.square",
+                               "rectangle.split.2x1",
+                               "selection.pin.in.out",
+                               "sidebar.left",
+                               "text.alignleft",
+                               "text.magnifyingglass",
+                               "textformat"};
 
 TEST(Icons, EverySymbolIsDrawnInTheRequestedColour) {
     const QColor orange(255, 149, 0);

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/Block.h"
 #include "shell/ExtraCommand.h"
 #include "shell/Localization.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenuBar>
+
 #include "FakeDocumentController.h"
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
-
-#include <gtest/gtest.h>
-
-#include <QMainWindow>
-#include <QMenuBar>
 
 namespace {
 
@@ -32,8 +32,8 @@ protected:
 TEST_F(MenuBar, MenusComeInOrder) {
     QStringList order;
     for (const QMenu* each : application.menus()) order.append(each->property("englishTitle").toString());
-    EXPECT_EQ(order, (QStringList{"Quillory", "File", "Edit", "Selection", "Lines", "Format", "Go", "View",
-                                  "Window", "Help"}));
+    EXPECT_EQ(order, (QStringList{"Quillory", "File", "Edit", "Selection", "Lines", "Format", "Go", "View", "Window",
+                                  "Help"}));
     EXPECT_EQ(menu("File")->title(), "&File");
     EXPECT_EQ(menu("Format")->title(), "F&ormat");
 }
@@ -42,8 +42,8 @@ TEST_F(MenuBar, FixedItemsThenOneSeparatorThenTheExtraCommands) {
     EXPECT_EQ(titles(menu("Quillory")),
               (QStringList{"About Quillory", "Set as Default Markdown App…", "-", "Quit Quillory"}));
     EXPECT_EQ(titles(menu("File")).mid(0, 14),
-              (QStringList{"New", "New Tab", "Open…", "Open Folder…", "Open Recent", "-", "Close", "Save…",
-                           "Save As…", "Save All", "Revert to Saved…", "-", "Print Preview / Save PDF…", "-"}));
+              (QStringList{"New", "New Tab", "Open…", "Open Folder…", "Open Recent", "-", "Close", "Save…", "Save As…",
+                           "Save All", "Revert to Saved…", "-", "Print Preview / Save PDF…", "-"}));
     EXPECT_EQ(titles(menu("File")).at(14), "New Markdown File…");
     EXPECT_EQ(titles(menu("Edit")).mid(0, 13),
               (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All", "-", "Find…", "Find Next",
@@ -56,13 +56,13 @@ TEST_F(MenuBar, FixedItemsThenOneSeparatorThenTheExtraCommands) {
     EXPECT_EQ(titles(menu("Format")).mid(0, 8),
               (QStringList{"Bold", "Italic", "Inline Code", "Link", "-", "Insert Block…", "Insert", "-"}));
     EXPECT_EQ(titles(menu("Go")).mid(0, 7), (QStringList{"Command Palette…", "Quick Open…", "Go to Heading…",
-                                                        "Go to Line…", "Find in Folder…", "Document Outline", "-"}));
+                                                         "Go to Line…", "Find in Folder…", "Document Outline", "-"}));
     EXPECT_EQ(titles(menu("View")).mid(0, 9), (QStringList{"Source", "Side by Side", "Reading", "-", "Zoom In",
-                                                          "Zoom Out", "Actual Size", "Enter Full Screen", "-"}));
+                                                           "Zoom Out", "Actual Size", "Enter Full Screen", "-"}));
     EXPECT_EQ(titles(menu("Window")), (QStringList{"Minimize", "Zoom", "Bring All to Front"}));
     // No feedback portal is configured in the resources.
-    EXPECT_EQ(titles(menu("Help")), (QStringList{"Keyboard Shortcuts…", "Draft Feedback…", "Open Example Document",
-                                                 "Third-Party Notices"}));
+    EXPECT_EQ(titles(menu("Help")),
+              (QStringList{"Keyboard Shortcuts…", "Draft Feedback…", "Open Example Document", "Third-Party Notices"}));
     int extras = 0;
     forEachItem(application.menus(), [&extras](QMenu*, QAction* item) { extras += ExtraCommand::of(item) ? 1 : 0; });
     EXPECT_EQ(extras, 69 + 15);
@@ -75,10 +75,14 @@ TEST_F(MenuBar, TaggedItemsCarryTheirTableEntry) {
         const char* action;
         int tag;
     };
-    const Case cases[] = {{"Edit", "Find…", "findText:", 1},          {"Edit", "Find Next", "findText:", 2},
-                          {"Edit", "Find Previous", "findText:", 3},  {"Edit", "Find and Replace…", "findText:", 12},
-                          {"Format", "Bold", "wrap:", 0},             {"Format", "Link", "wrap:", 3},
-                          {"View", "Source", "switchMode:", 0},       {"View", "Reading", "switchMode:", 2}};
+    const Case cases[] = {{"Edit", "Find…", "findText:", 1},
+                          {"Edit", "Find Next", "findText:", 2},
+                          {"Edit", "Find Previous", "findText:", 3},
+                          {"Edit", "Find and Replace…", "findText:", 12},
+                          {"Format", "Bold", "wrap:", 0},
+                          {"Format", "Link", "wrap:", 3},
+                          {"View", "Source", "switchMode:", 0},
+                          {"View", "Reading", "switchMode:", 2}};
     for (const Case& c : cases) {
         QAction* item = findItem(menu(c.menu), c.title);
         ASSERT_NE(item, nullptr) << c.title;
@@ -177,7 +181,8 @@ TEST_F(MenuBar, ShortcutsRenderInSymbols) {
 }
 
 TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {
-    EXPECT_EQ(MenuCommand::aliases("Toggle Task Done"), "Toggle Task Done 할 일 완료 표시 전환 checkbox todo 할 일 체크박스 완료");
+    EXPECT_EQ(MenuCommand::aliases("Toggle Task Done"),
+              "Toggle Task Done 할 일 완료 표시 전환 checkbox todo 할 일 체크박스 완료");
     EXPECT_EQ(MenuCommand::aliases("할 일 완료 표시 전환"), MenuCommand::aliases("Toggle Task Done"));
     EXPECT_EQ(MenuCommand::aliases("Something Else"), "Something Else  ");
 }
@@ -185,9 +190,39 @@ TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {
 TEST_F(MenuBar, StartingWithNothingToOpenAsksForOneUntitledDocument) {
     application.open({});
     EXPECT_EQ(documents.untitled, 1);
-    application.open({{"/notes/a.md", 12}, {"/notes", std::nullopt}});
-    EXPECT_EQ(documents.opened, (QList<QUrl>{QUrl::fromLocalFile("/notes/a.md"), QUrl::fromLocalFile("/notes")}));
-    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{12, std::nullopt}));
+    EXPECT_TRUE(documents.opened.isEmpty());
+}
+
+TEST_F(MenuBar, CommandLinePathsOpenInOrderAndPathsWithoutLinesTogether) {
+    const QUrl a = QUrl::fromLocalFile("/notes/a.md"), folder = QUrl::fromLocalFile("/notes"),
+               b = QUrl::fromLocalFile("/notes/b.md"), c = QUrl::fromLocalFile("/c.md");
+    application.open(
+        {{"/notes", std::nullopt}, {"/notes/b.md", std::nullopt}, {"/notes/a.md", 12}, {"/c.md", std::nullopt}});
+    EXPECT_EQ(documents.opened, (QList<QUrl>{folder, b, a, c}));
+    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{std::nullopt, std::nullopt, 12, std::nullopt}));
+    EXPECT_EQ(documents.batches, (QList<QList<QUrl>>{{folder, b}, {c}}));
+    EXPECT_EQ(documents.untitled, 0);
+}
+
+TEST_F(MenuBar, TheWindowMenuListsTheOpenWindows) {
+    QWidget notes;
+    notes.setWindowTitle("Notes & Ideas[*]");
+    notes.show();
+    QMenu* window = menu("Window");
+    Q_EMIT window->aboutToShow();
+    Q_EMIT window->aboutToShow();  // rebuilt, not appended twice
+    ASSERT_EQ(window->actions().size(), 5);
+    EXPECT_TRUE(window->actions()[3]->isSeparator());
+    EXPECT_EQ(window->actions()[4]->text(), "Notes && Ideas");
+    notes.hide();
+    Q_EMIT window->aboutToShow();
+    EXPECT_EQ(titles(window), (QStringList{"Minimize", "Zoom", "Bring All to Front"}));
+}
+
+TEST_F(MenuBar, RecentNamesShowTheirAmpersands) {
+    documents.recent = {QUrl::fromLocalFile("/notes/R&D.md")};
+    Q_EMIT application.mainMenu().openRecent()->aboutToShow();
+    EXPECT_EQ(application.mainMenu().openRecent()->actions()[0]->text(), "R&&D.md");
 }
 
 }  // namespace

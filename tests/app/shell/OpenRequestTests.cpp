@@ -1,12 +1,11 @@
-#include "shell/OpenRequest.h"
-
-#include "ShellTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "ShellTestSupport.h"
+#include "shell/OpenRequest.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "shell/Responder.h"
-#include "shell/ResponderChain.h"
-
-#include "ShellTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+
+#include "ShellTestSupport.h"
+#include "shell/Responder.h"
+#include "shell/ResponderChain.h"
 
 namespace {
 
@@ -65,10 +64,8 @@ TEST_F(Chain, TheNearestResponderHandlesTheItem) {
         const char* action;
         FakeResponder* handler;
     };
-    const Case cases[] = {{"copy:", &view},
-                          {"performClose:", &window},
-                          {"saveDocument:", &document},
-                          {"newFile:", &application}};
+    const Case cases[] = {
+        {"copy:", &view}, {"performClose:", &window}, {"saveDocument:", &document}, {"newFile:", &application}};
     for (const Case& c : cases) {
         std::unique_ptr<QAction> menuItem(item(c.action));
         EXPECT_EQ(chain.responder(menuItem.get(), &view), c.handler) << c.action;

@@ -1,7 +1,3 @@
-#include "shell/SingleInstance.h"
-
-#include "ShellTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,6 +5,9 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+
+#include "ShellTestSupport.h"
+#include "shell/SingleInstance.h"
 
 namespace {
 
@@ -61,8 +60,8 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped) {
     ASSERT_TRUE(running.listen());
     int received = 0;
     QObject::connect(&running, &SingleInstance::requested, [&received](const QList<OpenRequest>&) { ++received; });
-    for (const QByteArray& message : {QByteArray("not json"), QByteArray(R"([{"path": "relative"}])"),
-                                      QByteArray(2 << 20, '[')}) {
+    for (const QByteArray& message :
+         {QByteArray("not json"), QByteArray(R"([{"path": "relative"}])"), QByteArray(2 << 20, '[')}) {
         QLocalSocket client;
         client.connectToServer(socket);
         ASSERT_TRUE(client.waitForConnected(1000));
