@@ -1,20 +1,17 @@
 #include <EditorCore/Editing.h>
-
-#include "TextLines.h"
-
 #include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <limits>
+
+#include "TextLines.h"
 
 namespace EditorCore::Editing {
 namespace {
 
 constexpr int64_t maxOffset = std::numeric_limits<int64_t>::max();
 
-int64_t size(TextView text) {
-    return static_cast<int64_t>(text.size());
-}
+int64_t size(TextView text) { return static_cast<int64_t>(text.size()); }
 
 // The part of `range` that lies inside a text of `length` units; a negative length counts as a caret.
 TextRange clamped(TextRange range, int64_t length) {
@@ -38,8 +35,8 @@ bool canonicallyEqual(TextView a, TextView b) {
     constexpr auto limit = static_cast<size_t>(std::numeric_limits<int32_t>::max());
     if (a.size() > limit || b.size() > limit) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t order = unorm_compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                        static_cast<int32_t>(b.size()), 0, &status);
+    const int32_t order =
+        unorm_compare(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()), 0, &status);
     return U_SUCCESS(status) && order == 0;
 }
 
@@ -52,9 +49,7 @@ TextEdit type(TextView typed, TextRange over) {
     return TextEdit(over, Text(typed), TextRange{caret, 0});
 }
 
-TextRange lines(TextView text, TextRange range) {
-    return TextLines::lineRange(text, clamped(range, size(text)));
-}
+TextRange lines(TextView text, TextRange range) { return TextLines::lineRange(text, clamped(range, size(text))); }
 
 TextEdit wrap(TextView text, TextRange range, TextView left, TextView right) {
     const TextRange r = clamped(range, size(text));

@@ -22,6 +22,23 @@ icu::BreakIterator& iterator() {
     return *local;
 }
 
+// Calls `boundary` with the end of every character, in order.
+template <typename Boundary>
+void segment(TextView text, Boundary boundary) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText aliased = UTEXT_INITIALIZER;
+    utext_openUChars(&aliased, text.data(), static_cast<int64_t>(text.size()), &status);
+    icu::BreakIterator& characters = iterator();
+    characters.setText(&aliased, status);
+    if (U_FAILURE(status)) {  // cannot happen for an in-memory text; count units rather than fail
+        for (size_t i = 1; i <= text.size(); ++i) boundary(static_cast<int32_t>(i));
+    } else {
+        characters.first();
+        for (int32_t end = characters.next(); end != icu::BreakIterator::DONE; end = characters.next()) boundary(end);
+    }
+    utext_close(&aliased);
+}
+
 }  // namespace
 
 std::vector<int32_t> boundaries(TextView text) {
@@ -32,24 +49,16 @@ std::vector<int32_t> boundaries(TextView text) {
         for (size_t i = 0; i <= text.size(); ++i) result[i] = static_cast<int32_t>(i);
         return result;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    UText aliased = UTEXT_INITIALIZER;
-    utext_openUChars(&aliased, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator& characters = iterator();
-    characters.setText(&aliased, status);
-    if (U_FAILURE(status)) {  // cannot happen for an in-memory text; count units rather than fail
-        result.resize(text.size() + 1);
-        for (size_t i = 0; i <= text.size(); ++i) result[i] = static_cast<int32_t>(i);
-    } else {
-        characters.first();
-        for (int32_t end = characters.next(); end != icu::BreakIterator::DONE; end = characters.next()) result.push_back(end);
-    }
-    utext_close(&aliased);
+    segment(text, [&result](int32_t end) { result.push_back(end); });
     return result;
 }
 
+// Counts without collecting the boundaries: the statistics of a large document need no list of them.
 size_t count(TextView text) {
-    return singleUnits(text) ? text.size() : boundaries(text).size() - 1;
+    if (singleUnits(text)) return text.size();
+    size_t characters = 0;
+    segment(text, [&characters](int32_t) { ++characters; });
+    return characters;
 }
 
 }  // namespace EditorCore::Graphemes

@@ -252,11 +252,13 @@ std::vector<TextView> reordered(Kind kind, std::vector<TextView> lines) {
         case Kind::reverse:
             std::reverse(lines.begin(), lines.end());
             break;
-        default: {
+        case Kind::unique: {
             std::unordered_set<TextView> seen;
             std::erase_if(lines, [&seen](TextView line) { return !seen.insert(line).second; });
             break;
         }
+        default:
+            break;
     }
     return lines;
 }

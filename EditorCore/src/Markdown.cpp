@@ -1,11 +1,10 @@
 #include <EditorCore/Markdown.h>
-
-#include "Pattern.h"
-#include "TextLines.h"
-
 #include <unicode/uchar.h>
 
 #include <limits>
+
+#include "Pattern.h"
+#include "TextLines.h"
 
 namespace EditorCore::Markdown {
 namespace {
@@ -30,9 +29,7 @@ const Pattern& listPattern() {
     return pattern;
 }
 
-int64_t size(TextView text) {
-    return static_cast<int64_t>(text.size());
-}
+int64_t size(TextView text) { return static_cast<int64_t>(text.size()); }
 
 // The code units of capture group `group` of the last match, or an empty view when it did not take part.
 TextView group(TextView text, icu::RegexMatcher& matcher, int32_t group) {
@@ -100,8 +97,8 @@ std::vector<Heading> headings(TextView in) {
                 openFence = {};
             }
         } else if (openFence.empty() && first == u'#' && lookingAt(*headingMatcher, start, end)) {
-            found.push_back({static_cast<int>(group(in, *headingMatcher, 1).size()),
-                             Text(group(in, *headingMatcher, 2)), start});
+            found.push_back(
+                {static_cast<int>(group(in, *headingMatcher, 1).size()), Text(group(in, *headingMatcher, 2)), start});
         }
         start = next;
     }

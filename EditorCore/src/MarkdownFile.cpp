@@ -89,9 +89,7 @@ size_t utf8LengthOfBlock(const char16_t* in) {
 }
 #endif
 
-bool continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, to UTF-16.
 // Returns false on the first byte that breaks those rules.
@@ -120,7 +118,9 @@ bool decode(std::string_view data, Text& out) {
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             if (i + 2 >= size || !continuation(in[i + 1]) || !continuation(in[i + 2])) return false;
             const unsigned char second = in[i + 1];
-            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)) return false;  // overlong, surrogate
+            const bool overlong = lead == 0xE0 && second < 0xA0;
+            const bool surrogate = lead == 0xED && second > 0x9F;
+            if (overlong || surrogate) return false;
             *dst++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (in[i + 2] & 0x3F));
             i += 3;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
@@ -128,8 +128,11 @@ bool decode(std::string_view data, Text& out) {
                 return false;
             }
             const unsigned char second = in[i + 1];
-            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) return false;  // overlong, > U+10FFFF
-            const char32_t scalar = (static_cast<char32_t>(lead & 0x07) << 18) | (static_cast<char32_t>(second & 0x3F) << 12) |
+            const bool overlong = lead == 0xF0 && second < 0x90;
+            const bool beyondUnicode = lead == 0xF4 && second > 0x8F;
+            if (overlong || beyondUnicode) return false;
+            const char32_t scalar = (static_cast<char32_t>(lead & 0x07) << 18) |
+                                    (static_cast<char32_t>(second & 0x3F) << 12) |
                                     (static_cast<char32_t>(in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
             *dst++ = static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10));
             *dst++ = static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
@@ -142,13 +145,9 @@ bool decode(std::string_view data, Text& out) {
     return true;
 }
 
-bool highSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
+bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-bool lowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
+bool lowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 bool pairAt(TextView text, size_t i) {
     return highSurrogate(text[i]) && i + 1 < text.size() && lowSurrogate(text[i + 1]);

@@ -20,4 +20,13 @@ Text pathText(std::string_view bytes) {
     return result;
 }
 
+void appendPathText(Text& to, std::string_view bytes) {
+    bool ascii = true;
+    for (const char byte : bytes) ascii &= static_cast<unsigned char>(byte) < 0x80;
+    if (ascii)
+        to.append(bytes.begin(), bytes.end());
+    else
+        to += pathText(bytes);
+}
+
 }  // namespace EditorCore

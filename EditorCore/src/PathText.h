@@ -10,5 +10,6 @@ namespace EditorCore {
 
 // The name as text; a byte sequence that is not UTF-8 reads as U+FFFD. The path itself keeps its bytes.
 Text pathText(std::string_view bytes);
+void appendPathText(Text& to, std::string_view bytes);
 
 }  // namespace EditorCore

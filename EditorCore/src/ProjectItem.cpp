@@ -34,16 +34,27 @@ std::filesystem::path standardized(std::filesystem::path url) {
     return url;
 }
 
+// QuickSearch::normalized of a name given as bytes, in one step for the usual ASCII name.
+Text keyOf(std::string_view bytes) {
+    for (const char byte : bytes)
+        if (static_cast<unsigned char>(byte) >= 0x80) return QuickSearch::normalized(pathText(bytes));
+    Text key(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        key[i] = static_cast<char16_t>(bytes[i] >= 'A' && bytes[i] <= 'Z' ? bytes[i] + ('a' - 'A') : bytes[i]);
+    return key;
+}
+
 }  // namespace
 
 ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool regular)
     : url(standardized(std::move(url))), isFolder(folder), canEdit(false), relativePath(std::move(path)) {
-    if (!folder && regular) {
-        const std::string extension = this->url.extension().native();  // ".md", or empty
-        canEdit = !extension.empty() && extensions().contains(QuickSearch::normalized(pathText(extension).substr(1)));
-    }
+    const std::string_view native = this->url.native();
+    const std::string_view name = native.substr(native.rfind('/') + 1);
+    // A leading dot starts a hidden name, not an extension.
+    if (const size_t dot = name.rfind('.'); !folder && regular && dot != std::string_view::npos && dot > 0)
+        canEdit = extensions().contains(keyOf(name.substr(dot + 1)));
     key = QuickSearch::normalized(relativePath);
-    nameKey = QuickSearch::normalized(pathText(this->url.filename().native()));
+    nameKey = keyOf(name);
 }
 
 std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {

@@ -1,4 +1,4 @@
-// The folder walk behind ProjectItem::scan: POSIX directory reads, depth first in sorted order.
+// The folder walk behind ProjectItem::scan: Linux directory reads (getdents64), depth first in sorted order.
 
 #include <EditorCore/ProjectItem.h>
 
@@ -8,9 +8,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -27,10 +28,10 @@ bool isIgnoredFolder(std::string_view name) {
 }
 
 // The file type without following a symbolic link; DT_UNKNOWN when it cannot be read.
-unsigned char entryType(DIR* directory, const dirent& entry) {
-    if (entry.d_type != DT_UNKNOWN) return entry.d_type;  // most file systems fill it: no stat needed
+unsigned char entryType(int directory, const char* name, unsigned char reported) {
+    if (reported != DT_UNKNOWN) return reported;  // most file systems report it: no stat needed
     struct stat status {};
-    if (fstatat(dirfd(directory), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
     if (S_ISDIR(status.st_mode)) return DT_DIR;
     if (S_ISREG(status.st_mode)) return DT_REG;
     if (S_ISLNK(status.st_mode)) return DT_LNK;
@@ -43,52 +44,83 @@ TextView nameOf(const ProjectItem& item) {
     return slash == TextView::npos ? path : path.substr(slash + 1);
 }
 
-// Folders first, then by name as people sort them; the bytes settle names that read the same.
+// Folders first, then by name as people sort them; the bytes settle names that read the same, so the
+// order is total and a plain sort is as stable as it needs to be.
 bool precedes(const Ptr& a, const Ptr& b) {
     if (a->isFolder != b->isFolder) return a->isFolder;
     if (const int order = Collation::compare(nameOf(*a), nameOf(*b)); order != 0) return order < 0;
     return a->url.native() < b->url.native();
 }
 
+// Visible entries in a filled listing buffer, to size the children in one allocation.
+size_t visibleEntries(const char* buffer, ssize_t filled) {
+    size_t count = 0;
+    for (ssize_t offset = 0; offset < filled;) {
+        unsigned short length = 0;
+        std::memcpy(&length, buffer + offset + offsetof(dirent64, d_reclen), sizeof length);
+        count += buffer[offset + static_cast<ssize_t>(offsetof(dirent64, d_name))] != '.';
+        offset += length;
+    }
+    return count;
+}
+
 // Reads the entries of `folder` into its children. A folder that cannot be read is marked and stays empty.
-Listing list(ProjectItem& folder, const std::function<bool()>& cancelled) {
-    DIR* directory = opendir(folder.url.c_str());
-    if (!directory) {
+//
+// No allocation here is larger than it must be: getdents64 fills a buffer on the stack (opendir would
+// take 32 KiB from malloc for each folder) and the children are sized once from the first buffer. A
+// request above 1 KiB makes glibc's malloc consolidate the small blocks freed since the last one, which
+// after a previous tree was released costs ~100 ms; for a top level of up to 62 entries that now waits
+// until after rootReady.
+Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& cancelled) {
+    // A folder found during the walk is opened without following a link that replaced it meanwhile.
+    const int directory = open(folder.url.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
+    if (directory < 0) {
         folder.inaccessible = true;
         return Listing::complete;
     }
     const std::string& parentPath = folder.url.native();
-    const Text prefix = folder.relativePath.empty() ? Text() : folder.relativePath + u'/';
-    Listing result = Listing::complete;
+    alignas(8) char buffer[32 * 1024];
     for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(directory);
-        if (!entry) {
-            if (errno != 0) {  // the listing broke off: keep nothing half-read
-                folder.children.clear();
-                folder.inaccessible = true;
+        const ssize_t filled = getdents64(directory, buffer, sizeof buffer);
+        if (filled == 0) break;
+        if (filled < 0) {  // the listing broke off: keep nothing half-read
+            folder.children.clear();
+            folder.inaccessible = true;
+            break;
+        }
+        if (folder.children.empty()) folder.children.reserve(visibleEntries(buffer, filled));
+        for (ssize_t offset = 0; offset < filled;) {
+            unsigned short length = 0;
+            unsigned char reported = DT_UNKNOWN;
+            std::memcpy(&length, buffer + offset + offsetof(dirent64, d_reclen), sizeof length);
+            std::memcpy(&reported, buffer + offset + offsetof(dirent64, d_type), sizeof reported);
+            const char* entryName = buffer + offset + offsetof(dirent64, d_name);
+            offset += length;
+
+            const std::string_view name = entryName;
+            if (name.front() == '.') continue;  // hidden, and "." and ".."
+            if (cancelled && cancelled()) {
+                close(directory);
+                return Listing::cancelled;
             }
-            break;
+            const unsigned char type = entryType(directory, entryName, reported);
+            if (type == DT_UNKNOWN || type == DT_LNK) continue;  // unreadable, or a link we never follow
+            const bool isFolder = type == DT_DIR;
+            if (isFolder && isIgnoredFolder(name)) continue;
+            std::string path;
+            path.reserve(parentPath.size() + 1 + name.size());
+            path.append(parentPath);
+            if (parentPath.back() != '/') path.push_back('/');
+            path.append(name);
+            Text relativePath;
+            relativePath.reserve(folder.relativePath.size() + 1 + name.size());
+            if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
+            appendPathText(relativePath, name);
+            folder.children.push_back(std::make_shared<ProjectItem>(std::move(path), std::move(relativePath), isFolder, type == DT_REG));
         }
-        const std::string_view name = entry->d_name;
-        if (name.front() == '.') continue;  // hidden, and "." and ".."
-        if (cancelled && cancelled()) {
-            result = Listing::cancelled;
-            break;
-        }
-        const unsigned char type = entryType(directory, *entry);
-        if (type == DT_UNKNOWN || type == DT_LNK) continue;  // unreadable, or a link we never follow
-        const bool isFolder = type == DT_DIR;
-        if (isFolder && isIgnoredFolder(name)) continue;
-        std::string path;
-        path.reserve(parentPath.size() + 1 + name.size());
-        path.append(parentPath);
-        if (parentPath.back() != '/') path.push_back('/');
-        path.append(name);
-        folder.children.push_back(std::make_shared<ProjectItem>(std::move(path), prefix + pathText(name), isFolder, type == DT_REG));
     }
-    closedir(directory);
-    return result;
+    close(directory);
+    return Listing::complete;
 }
 
 // The tree as far as the top level is known: file nodes shared, folder nodes empty stand-ins.
@@ -112,8 +144,8 @@ ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root, std::func
         const Ptr folder = std::move(pending.back());
         pending.pop_back();
         if (cancelled && cancelled()) continue;
-        if (list(*folder, cancelled) == Listing::cancelled) continue;
-        std::sort(folder->children.begin(), folder->children.end(), precedes);  // a total order: stable as it stands
+        if (list(*folder, folder == result.tree, cancelled) == Listing::cancelled) continue;
+        std::sort(folder->children.begin(), folder->children.end(), precedes);
         for (const Ptr& child : folder->children)
             if (child->canEdit) result.files.push_back(child);
         const bool hasFolders = std::any_of(folder->children.begin(), folder->children.end(),

@@ -34,6 +34,7 @@ const LowTable& lowTable() {
 }
 
 bool isLetter(UChar32 c) {
+    if (c < 0x80) return static_cast<uint32_t>((c | 0x20) - 'a') < 26;
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
 }
 
@@ -83,24 +84,26 @@ struct ClusterText {
     }
 };
 
+// The fuzzy walk runs first: most candidates of a search fail it, and a token that is no subsequence
+// cannot occur contiguously either.
 template <class Chars>
 std::optional<int64_t> tokenScore(const Chars& token, const Chars& candidate) {
-    if (const size_t at = candidate.find(token); at != TextView::npos) {
-        const int64_t base = at == 0 ? 1000 : candidate.letter(at - 1) ? 600 : 750;
-        return base - static_cast<int64_t>(std::min<size_t>(at, 150));
-    }
-    int64_t total = 0;
+    int64_t fuzzy = 0;
     size_t from = 0;
     for (size_t t = 0; t < token.size(); ++t) {
         size_t k = from;
         while (k < candidate.size() && !candidate.same(k, token, t)) ++k;
         if (k == candidate.size()) return std::nullopt;
         const size_t gap = k - from;
-        total += gap == 0 ? 15 : -static_cast<int64_t>(std::min<size_t>(gap, 24));
-        if (k == 0 || !candidate.letter(k - 1)) total += 20;
+        fuzzy += gap == 0 ? 15 : -static_cast<int64_t>(std::min<size_t>(gap, 24));
+        if (k == 0 || !candidate.letter(k - 1)) fuzzy += 20;
         from = k + 1;
     }
-    return std::min<int64_t>(total, 400);
+    if (const size_t at = candidate.find(token); at != TextView::npos) {
+        const int64_t base = at == 0 ? 1000 : candidate.letter(at - 1) ? 600 : 750;
+        return base - static_cast<int64_t>(std::min<size_t>(at, 150));
+    }
+    return std::min<int64_t>(fuzzy, 400);
 }
 
 template <class Chars>

@@ -39,11 +39,12 @@ int64_t contentsEnd(TextView text, int64_t start) {
     const __m128i lastBit = _mm_set1_epi16(static_cast<int16_t>(0xFFFE));
     for (; i + 8 <= size; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i found =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)),
-                         _mm_or_si128(_mm_cmpeq_epi16(units, nel),
-                                      _mm_cmpeq_epi16(_mm_and_si128(units, lastBit), separators)));
-        if (const int mask = _mm_movemask_epi8(found); mask != 0) return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr)),
+            _mm_or_si128(_mm_cmpeq_epi16(units, nel), _mm_cmpeq_epi16(_mm_and_si128(units, lastBit), separators)));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+        }
     }
 #endif
     while (i < size && !isTerminator(text[i])) ++i;

@@ -1,4 +1,6 @@
 #pragma once
 
-// A conversion of the selected text.
-enum class Conversion { upper, lower, title, slug, escape, unescape };
+// A conversion of the selected text; the core computes it.
+#include <EditorCore/Conversion.h>
+
+using Conversion = EditorCore::Conversion;

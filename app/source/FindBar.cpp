@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "source/Indicators.h"
@@ -193,14 +192,19 @@ void FindBar::markMatches() {
 void FindBar::updateCount() {
     const TextRange selection = view_.primarySelection();
     const auto current = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
-    const bool onMatch = current != matches_.end() && *current == selection.location && selection.length == query().size();
+    const bool onMatch =
+        current != matches_.end() && *current == selection.location && selection.length == query().size();
     const qint64 total = static_cast<qint64>(matches_.size());
     if (query().isEmpty())
         count_->clear();
     else if (onMatch)
         count_->setText(tr("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
+    else if (total == 0)
+        count_->setText(tr("No matches"));
+    else if (total == 1)
+        count_->setText(tr("1 match"));
     else
-        count_->setText(tr("%n match(es)", nullptr, static_cast<int>(total)));
+        count_->setText(tr("%1 matches").arg(total));
     replaceButton_->setEnabled(total > 0);
     replaceAllButton_->setEnabled(total > 0);
 }
@@ -237,12 +241,12 @@ void FindBar::findPrevious() {
 void FindBar::replaceCurrent() {
     if (stale_) matches();
     const TextRange selection = view_.primarySelection();
-    const bool onMatch = selection.length == query().size() &&
-                         std::binary_search(matches_.begin(), matches_.end(), selection.location);
+    const bool onMatch =
+        selection.length == query().size() && std::binary_search(matches_.begin(), matches_.end(), selection.location);
     if (onMatch) {
         const QString replacement = replaceField_->text();
-        view_.apply({TextEdit(selection, replacement.toStdU16String(),
-                              TextRange{selection.location + replacement.size(), 0})});
+        view_.apply(
+            {TextEdit(selection, replacement.toStdU16String(), TextRange{selection.location + replacement.size(), 0})});
         matches();
         markMatches();
     }

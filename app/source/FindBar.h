@@ -3,7 +3,6 @@
 #include <EditorCore/Text.h>
 
 #include <QWidget>
-
 #include <vector>
 
 class MultiCursorView;

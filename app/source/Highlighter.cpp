@@ -3,7 +3,6 @@
 #include <unicode/regex.h>
 
 #include <QtGlobal>
-
 #include <array>
 #include <cmath>
 #include <memory>
@@ -102,7 +101,8 @@ void Highlighter::highlight() {
 
     // The colour of every unit, later rows overwriting earlier ones; -1 is uncoloured.
     std::vector<signed char> colour(static_cast<size_t>(text.size()), -1);
-    const icu::UnicodeString subject(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString subject(false, reinterpret_cast<const UChar*>(text.utf16()),
+                                     static_cast<int32_t>(text.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexMatcher> matcher(patterns()[r]->matcher(subject, status));

@@ -2,7 +2,8 @@
 
 // Component indicator numbers (all in the range left to containers) used by the source view.
 namespace Indicators {
-constexpr int syntax = 8;  // 8–13: one per highlight colour
+constexpr int syntax = 8;         // 8–13: one per highlight colour, in the order of the highlight rows
+constexpr int code = syntax + 4;  // inline code, inline math and code fences
 constexpr int findMatch = 14;
 constexpr int misspelled = 15;
 }  // namespace Indicators

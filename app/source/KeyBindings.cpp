@@ -1,9 +1,9 @@
 #include "source/KeyBindings.h"
 
-#include "source/Qsci.h"
-
 #include <algorithm>
 #include <array>
+
+#include "source/Qsci.h"
 
 namespace {
 
@@ -11,10 +11,14 @@ constexpr int ctrl = Qt::CTRL;
 constexpr int shift = Qt::SHIFT;
 
 constexpr std::array kept{
-    ctrl | Qt::Key_Left,      ctrl | shift | Qt::Key_Left,  ctrl | Qt::Key_Right,  ctrl | shift | Qt::Key_Right,
-    ctrl | Qt::Key_Home,      ctrl | shift | Qt::Key_Home,  ctrl | Qt::Key_End,    ctrl | shift | Qt::Key_End,
-    ctrl | Qt::Key_Backspace, ctrl | Qt::Key_Delete,        ctrl | Qt::Key_Z,      ctrl | shift | Qt::Key_Z,
-    ctrl | Qt::Key_Y,         ctrl | Qt::Key_X,             ctrl | Qt::Key_C,      ctrl | Qt::Key_V,
+    ctrl | Qt::Key_Left,      ctrl | shift | Qt::Key_Left,
+    ctrl | Qt::Key_Right,     ctrl | shift | Qt::Key_Right,
+    ctrl | Qt::Key_Home,      ctrl | shift | Qt::Key_Home,
+    ctrl | Qt::Key_End,       ctrl | shift | Qt::Key_End,
+    ctrl | Qt::Key_Backspace, ctrl | Qt::Key_Delete,
+    ctrl | Qt::Key_Z,         ctrl | shift | Qt::Key_Z,
+    ctrl | Qt::Key_Y,         ctrl | Qt::Key_X,
+    ctrl | Qt::Key_C,         ctrl | Qt::Key_V,
     ctrl | Qt::Key_A,         ctrl | Qt::Key_Insert,
 };
 

@@ -1,8 +1,7 @@
 #include "source/LineNumbers.h"
 
-#include <QPainter>
 #include <QPaintEvent>
-
+#include <QPainter>
 #include <algorithm>
 
 #include "source/EditorColor.h"
@@ -21,6 +20,8 @@ LineNumbers::LineNumbers(SourceView& source) : QWidget(&source), source_(&source
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+double LineNumbers::labelSize(double pointSize) { return std::max(pointSize - labelSizeReduction, smallestLabelSize); }
 
 qint64 LineNumbers::nextLineStart(qint64 start) const {
     const long line = source_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
@@ -56,8 +57,8 @@ std::vector<LineNumbers::Label> LineNumbers::labels() {
     const qint64 lineHeight = std::max<qint64>(1, send(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
     const qint64 lineCount = send(QsciScintillaBase::SCI_GETLINECOUNT);
     const qint64 lastLine = lineCount - 1;
-    const qint64 rowCount = send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine) +
-                            send(QsciScintillaBase::SCI_WRAPCOUNT, lastLine);
+    const qint64 rowCount =
+        send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine) + send(QsciScintillaBase::SCI_WRAPCOUNT, lastLine);
     const qint64 firstRow = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const qint64 shownRows = send(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
     const int top = source_->viewport()->geometry().top() - y();
@@ -79,8 +80,7 @@ void LineNumbers::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), canvas().resolve(palette()));
     if (!source_) return;
     const QFont textFont = source_->sourceFont(source_->pointSize());
-    const QFont labelFont =
-        source_->sourceFont(std::max(source_->pointSize() - labelSizeReduction, smallestLabelSize));
+    const QFont labelFont = source_->sourceFont(labelSize(source_->pointSize()));
     const int ascent = QFontMetrics(textFont).ascent() +
                        static_cast<int>(source_->SendScintilla(QsciScintillaBase::SCI_GETEXTRAASCENT));
     const QFontMetrics labelMetrics(labelFont);

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <vector>
 
 class SourceView;
@@ -23,6 +22,9 @@ public:
     };
 
     explicit LineNumbers(SourceView& source);
+
+    // Size of the labels for a source point size.
+    static double labelSize(double pointSize);
 
     // The 1-based number of the line that holds the UTF-16 offset, extending the cache as needed.
     qint64 number(qint64 offset);

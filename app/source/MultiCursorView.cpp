@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -65,13 +64,65 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
     send(SCI_SETADDITIONALSELECTIONTYPING, 0);
     send(SCI_SETADDITIONALCARETSVISIBLE, 1);
     send(SCI_SETADDITIONALCARETSBLINK, 0);
+    // The component's wrapper answers every notified insertion or deletion with a walk from the start of
+    // the document (for accessibility), which would make typing in a large document slow. Edits are
+    // therefore noted just before they happen, and announced once they are done.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) Q_EMIT edited(offsets_.offset(position));
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) noteEdit(position);
             });
 }
 
-MultiCursorView::~MultiCursorView() = default;
+void MultiCursorView::noteEdit(int position) {
+    const qint64 location = offsets_.offset(position);
+    pendingEdit_ = pendingEdit_ ? std::min(*pendingEdit_, location) : location;
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            flushQueued_ = false;
+            flushEdits();
+        },
+        Qt::QueuedConnection);
+}
+
+void MultiCursorView::flushEdits() {
+    if (const std::optional<qint64> location = std::exchange(pendingEdit_, std::nullopt)) Q_EMIT edited(*location);
+}
+
+bool MultiCursorView::event(QEvent* event) {
+    const bool handled = QsciScintilla::event(event);
+    flushEdits();
+    return handled;
+}
+
+bool MultiCursorView::viewportEvent(QEvent* event) {
+    const bool handled = QsciScintilla::viewportEvent(event);
+    flushEdits();
+    return handled;
+}
+
+void MultiCursorView::setText(const QString& text) {
+    QsciScintilla::setText(text);
+    flushEdits();
+}
+
+void MultiCursorView::cut() {
+    QsciScintilla::cut();
+    flushEdits();
+}
+
+void MultiCursorView::undo() {
+    QsciScintilla::undo();
+    flushEdits();
+}
+
+void MultiCursorView::redo() {
+    QsciScintilla::redo();
+    flushEdits();
+}
 
 long MultiCursorView::send(unsigned int message, qint64 wParam, qint64 lParam) const {
     return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
@@ -131,6 +182,7 @@ bool MultiCursorView::replaceText(TextRange range, const QString& text, TextRang
     send(SCI_SETTARGETRANGE, offsets_.position(range.location), offsets_.position(range.end()));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     send(SCI_ENDUNDOACTION);
+    flushEdits();
     selectSingle(selection);
     if (reveal) scrollToRange(selection);
     return true;
@@ -197,13 +249,15 @@ QString MultiCursorView::textIn(TextRange range) const {
     const qint64 start = offsets_.position(range.location);
     const qint64 end = offsets_.position(range.end());
     if (end <= start) return {};
-    const auto* bytes = reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, start, end - start)));
+    const auto* bytes =
+        reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, start, end - start)));
     return QString::fromUtf8(bytes, end - start);
 }
 
 void MultiCursorView::typeOverSelection(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, bytes.constData());
+    flushEdits();
 }
 
 void MultiCursorView::insertText(const QString& text) {
@@ -222,6 +276,7 @@ void MultiCursorView::paste() {
     const QString pasted = QApplication::clipboard()->text();
     if (marked_ || send(SCI_GETSELECTIONS) < 2 || pasted.isEmpty()) {
         QsciScintilla::paste();
+        flushEdits();
         return;
     }
     const std::vector<TextRange> ranges = editingRanges();
@@ -235,17 +290,21 @@ void MultiCursorView::paste() {
 }
 
 void MultiCursorView::deleteBackward() {
-    if (marked_ || send(SCI_GETSELECTIONS) < 2)
+    if (marked_ || send(SCI_GETSELECTIONS) < 2) {
         send(SCI_DELETEBACK);
-    else
+        flushEdits();
+    } else {
         deleteAtEditingRanges(true);
+    }
 }
 
 void MultiCursorView::deleteForward() {
-    if (marked_ || send(SCI_GETSELECTIONS) < 2)
+    if (marked_ || send(SCI_GETSELECTIONS) < 2) {
         send(SCI_CLEAR);
-    else
+        flushEdits();
+    } else {
         deleteAtEditingRanges(false);
+    }
 }
 
 TextRange MultiCursorView::cluster(qint64 offset) const {
@@ -333,8 +392,8 @@ void MultiCursorView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
-                                        static_cast<long>(point.y()));
+    const long position =
+        SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
     std::vector<TextRange> ranges{primarySelection()};
     for (const TextRange& range : editingRanges())
         if (range != ranges.front()) ranges.push_back(range);

@@ -3,11 +3,10 @@
 #include <EditorCore/Editing.h>
 #include <EditorCore/Text.h>
 
-#include "source/Qsci.h"
-
 #include <optional>
 #include <vector>
 
+#include "source/Qsci.h"
 #include "source/TextOffsets.h"
 
 class TextReplacer;
@@ -21,7 +20,6 @@ class MultiCursorView : public QsciScintilla {
 
 public:
     explicit MultiCursorView(QWidget* parent = nullptr);
-    ~MultiCursorView() override;
 
     // The ranges every multi-range command works on, ascending.
     std::vector<EditorCore::TextRange> editingRanges() const;
@@ -50,20 +48,28 @@ public:
 
     // Typing at every editing range.
     void insertText(const QString& text);
+    void setText(const QString& text) override;
     void paste() override;
+    void cut() override;
+    void undo() override;
+    void redo() override;
     void deleteBackward();
     void deleteForward();
     // Escape: several editing ranges collapse to one caret at the end of the primary selection.
     bool cancelOperation();
 
 Q_SIGNALS:
-    // Characters changed (not attributes) starting at this UTF-16 offset.
+    // Characters changed (not attributes) from this UTF-16 offset on; sent once the change is complete,
+    // at the latest when control returns to the event loop. Use it rather than the component's own
+    // change notifications.
     void edited(qint64 location);
 
 protected:
     // Keys the view handles itself before the component sees them; true when handled.
     virtual bool handleKey(QKeyEvent* event);
 
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -85,10 +91,13 @@ private:
     void deleteAtEditingRanges(bool backwards);
     void mirror(const Composition& composition);
     void collapseToPrimary();
-    void textModified(int position, int modificationType);
+    void noteEdit(int position);
+    void flushEdits();
 
     TextOffsets offsets_;
     TextReplacer* replacer_ = nullptr;
     std::optional<Composition> composition_;
     bool marked_ = false;
+    std::optional<qint64> pendingEdit_;
+    bool flushQueued_ = false;
 };

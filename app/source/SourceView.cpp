@@ -48,6 +48,8 @@ void SourceView::configure() {
     send(SCI_SETEXTRAASCENT, lineSpacingAbove);
     send(SCI_SETEXTRADESCENT, lineSpacingBelow);
     send(SCI_SETCARETWIDTH, 2);
+    // Visible annotations make the component lay out every line of a new text at once.
+    send(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
     setSoftWrap(true);
     setTabWidth(tabCells);
     setIndentationsUseTabs(true);

@@ -1,9 +1,11 @@
 #include "source/SpellChecking.h"
 
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "source/Highlighter.h"
 #include "source/Indicators.h"
@@ -28,9 +30,24 @@ bool isCheckable(const QString& word) {
     return letter;
 }
 
-// Calls `visit(start, length)` for every word of `text`.
+// Web addresses, whose parts are not words.
+const QRegularExpression& addresses() {
+    static const QRegularExpression pattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+|www\\.\\S+"));
+    return pattern;
+}
+
+// Calls `visit(start, length)` for every word of `text` outside web addresses.
 template <typename Visit>
 void forEachWord(const QString& text, Visit visit) {
+    std::vector<std::pair<qsizetype, qsizetype>> skipped;
+    for (auto it = addresses().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        skipped.emplace_back(match.capturedStart(), match.capturedEnd());
+    }
+    const auto inAddress = [&skipped](qsizetype at) {
+        return std::any_of(skipped.begin(), skipped.end(),
+                           [at](const auto& span) { return at >= span.first && at < span.second; });
+    };
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
     qsizetype start = -1;
     while (finder.position() < text.size()) {
@@ -38,7 +55,7 @@ void forEachWord(const QString& text, Visit visit) {
         if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) start = at;
         if (finder.toNextBoundary() < 0) break;
         if (start >= 0 && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
-            visit(start, finder.position() - start);
+            if (!inAddress(start)) visit(start, finder.position() - start);
             start = -1;
         }
     }
@@ -73,6 +90,12 @@ bool SpellChecking::isCorrect(const QString& word) {
     return correct;
 }
 
+bool SpellChecking::isCode(qint64 position) const {
+    // Code is coloured by the highlight pass, which runs before every check.
+    return view_.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(Indicators::code),
+                               static_cast<long>(position)) != 0;
+}
+
 void SpellChecking::clear() {
     view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::misspelled));
     view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
@@ -91,8 +114,9 @@ void SpellChecking::check() {
     const QString text = view_.textIn({start, end - start});
     forEachWord(text, [&](qsizetype at, qsizetype length) {
         const QString word = text.mid(at, length);
-        if (!isCheckable(word) || isCorrect(word)) return;
+        if (!isCheckable(word)) return;
         const qint64 from = view_.offsets().position(start + at);
+        if (isCode(from) || isCorrect(word)) return;
         const qint64 to = view_.offsets().position(start + at + length);
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                             static_cast<long>(to - from));
@@ -112,7 +136,8 @@ std::optional<TextRange> SpellChecking::misspelledWord(qint64 offset) {
     forEachWord(text, [&](qsizetype at, qsizetype length) {
         if (found || offset < lineStart + at || offset > lineStart + at + length) return;
         const QString word = text.mid(at, length);
-        if (isCheckable(word) && !isCorrect(word)) found = TextRange{lineStart + at, length};
+        if (isCheckable(word) && !isCode(view_.offsets().position(lineStart + at)) && !isCorrect(word))
+            found = TextRange{lineStart + at, length};
     });
     return found;
 }

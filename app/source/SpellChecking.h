@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -34,6 +33,8 @@ public:
 
 private:
     bool isCorrect(const QString& word);
+    // Whether a component position lies in code, which is not checked.
+    bool isCode(qint64 position) const;
     void clear();
 
     MultiCursorView& view_;

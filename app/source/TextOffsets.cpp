@@ -7,7 +7,8 @@ constexpr long utf16Index = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
 }
 
 TextOffsets::TextOffsets(QsciScintillaBase& editor) : editor_(editor) {
-    editor_.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
+    editor_.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE,
+                          static_cast<unsigned long>(QsciScintillaBase::SC_CP_UTF8));
     editor_.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(utf16Index));
 }
 

@@ -12,8 +12,7 @@ VisibleLines::VisibleLines(const QsciScintillaBase& editor, int margin) {
     const qint64 rows = send(QsciScintillaBase::SCI_LINESONSCREEN);
     const qint64 lineCount = send(QsciScintillaBase::SCI_GETLINECOUNT);
     const qint64 firstLine = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, qMax<qint64>(0, first - extra));
-    const qint64 lastLine =
-        qMin(lineCount - 1, send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, first + rows + extra));
+    const qint64 lastLine = qMin(lineCount - 1, send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, first + rows + extra));
     start_ = send(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
     end_ = lastLine + 1 < lineCount ? send(QsciScintillaBase::SCI_POSITIONFROMLINE, lastLine + 1)
                                     : send(QsciScintillaBase::SCI_GETLENGTH);

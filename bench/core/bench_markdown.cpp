@@ -2,7 +2,6 @@
 #include <EditorCore/Editing.h>
 #include <EditorCore/Markdown.h>
 #include <EditorCore/MarkdownFile.h>
-
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -19,8 +18,8 @@ constexpr size_t documentBytes = 10 * 1024 * 1024;
 // fenced code whose comments start with '#', with some accented and non-Latin text throughout.
 std::string markdownDocument(size_t bytes) {
     std::mt19937 random(42);
-    const std::array<std::string, 16> words = {"the",  "editor", "Markdown", "line",   "text",  "with", "list", "of",
-                                               "notes", "and",   "a",        "source", "view", "café", "über", "文字"};
+    const std::array<std::string, 16> words = {"the",   "editor", "Markdown", "line",   "text", "with", "list", "of",
+                                               "notes", "and",    "a",        "source", "view", "café", "über", "文字"};
     const auto sentence = [&](int count) {
         std::string s;
         for (int i = 0; i < count; ++i) {
@@ -33,7 +32,8 @@ std::string markdownDocument(size_t bytes) {
     out.reserve(bytes + 4096);
     int section = 0;
     while (out.size() < bytes) {
-        out += std::string(1 + random() % 3, '#') + " Section " + std::to_string(++section) + " " + sentence(3) + "\n\n";
+        out +=
+            std::string(1 + random() % 3, '#') + " Section " + std::to_string(++section) + " " + sentence(3) + "\n\n";
         for (int p = 0; p < 3; ++p) out += sentence(12 + static_cast<int>(random() % 30)) + ".\n";
         out += "\n";
         for (int i = 0; i < 4; ++i) out += (i % 2 ? "- [ ] " : "- ") + sentence(6) + "\n";

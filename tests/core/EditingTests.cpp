@@ -1,5 +1,4 @@
 #include <EditorCore/Editing.h>
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -62,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditingLines, AgreesWithAPlainScanOnLongLines) {
     std::mt19937 random(7);
     const Text units = u"abcdefgh \t\u0084\u0086\u2027\u202A\n\r\u0085\u2028\u2029";
-    const auto terminator = [](char16_t c) { return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029; };
+    const auto terminator = [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
     for (int round = 0; round < 300; ++round) {
         Text text;
         const int length = std::uniform_int_distribution<int>(0, 120)(random);
@@ -81,7 +82,8 @@ TEST(EditingLines, AgreesWithAPlainScanOnLongLines) {
             while (end < length && !terminator(text[end])) ++end;
             if (end < length) end += text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n' ? 2 : 1;
             if (caret == length) end = length;
-            ASSERT_EQ(Editing::lines(text, {caret, 0}), (TextRange{start, end - start})) << "round " << round << " caret " << caret;
+            ASSERT_EQ(Editing::lines(text, {caret, 0}), (TextRange{start, end - start}))
+                << "round " << round << " caret " << caret;
         }
     }
 }
@@ -102,15 +104,21 @@ TEST_P(EditingWrap, TogglesTheMarkers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditingWrap,
     testing::Values(
-        WrapCase{"wrapsASelectionAndKeepsItSelected", u"a bold b", {2, 4}, TextEdit({2, 4}, u"**bold**", TextRange{4, 4})},
+        WrapCase{
+            "wrapsASelectionAndKeepsItSelected", u"a bold b", {2, 4}, TextEdit({2, 4}, u"**bold**", TextRange{4, 4})},
         WrapCase{"caretEndsBetweenTheMarkers", u"ab", {1, 0}, TextEdit({1, 0}, u"****", TextRange{3, 0})},
         WrapCase{"caretBetweenMarkersRemovesThem", u"a****b", {3, 0}, TextEdit({1, 4}, u"", TextRange{1, 0})},
-        WrapCase{"markersAroundTheSelectionAreRemoved", u"**bold**", {2, 4}, TextEdit({0, 8}, u"bold", TextRange{0, 4})},
-        WrapCase{"markersInsideTheSelectionAreStripped", u"x **bold** y", {2, 8}, TextEdit({2, 8}, u"bold", TextRange{2, 4})},
+        WrapCase{
+            "markersAroundTheSelectionAreRemoved", u"**bold**", {2, 4}, TextEdit({0, 8}, u"bold", TextRange{0, 4})},
+        WrapCase{"markersInsideTheSelectionAreStripped",
+                 u"x **bold** y",
+                 {2, 8},
+                 TextEdit({2, 8}, u"bold", TextRange{2, 4})},
         WrapCase{"selectionOfOnlyTheMarkersIsStripped", u"****", {0, 4}, TextEdit({0, 4}, u"", TextRange{0, 0})},
         WrapCase{"selectionShorterThanBothMarkersWraps", u"**", {0, 2}, TextEdit({0, 2}, u"******", TextRange{2, 2})},
         WrapCase{"oneMarkerOutsideIsNotEnough", u"**bold*", {2, 4}, TextEdit({2, 4}, u"**bold**", TextRange{4, 4})},
-        WrapCase{"markersAtTheTextEdgesDoNotReadOutside", u"bold", {0, 4}, TextEdit({0, 4}, u"**bold**", TextRange{2, 4})},
+        WrapCase{
+            "markersAtTheTextEdgesDoNotReadOutside", u"bold", {0, 4}, TextEdit({0, 4}, u"**bold**", TextRange{2, 4})},
         WrapCase{"negativeRangeClampsToTheText", u"abc", {-3, 100}, TextEdit({0, 3}, u"**abc**", TextRange{2, 3})},
         WrapCase{"rangePastTheEndIsACaretAtTheEnd", u"abc", {10, 2}, TextEdit({3, 0}, u"****", TextRange{5, 0})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -140,9 +148,9 @@ TEST(EditingBatch, FoldsEditsWithTheGapsBetweenThemAndShiftsSelections) {
 
 TEST(EditingBatch, CaretsThatMeetAppearOnce) {
     // Deleting the unit before each of three carets in "abc" leaves all of them at 0.
-    const auto result = Editing::batch(
-        {TextEdit({0, 1}, u"", TextRange{0, 0}), TextEdit({1, 1}, u"", TextRange{1, 0}), TextEdit({2, 1}, u"", TextRange{2, 0})},
-        u"abc");
+    const auto result = Editing::batch({TextEdit({0, 1}, u"", TextRange{0, 0}), TextEdit({1, 1}, u"", TextRange{1, 0}),
+                                        TextEdit({2, 1}, u"", TextRange{2, 0})},
+                                       u"abc");
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (BatchResult{{0, 3}, u"", {{0, 0}}}));
 }
@@ -161,14 +169,11 @@ struct RejectedBatch {
 
 class EditingBatchRejects : public testing::TestWithParam<RejectedBatch> {};
 
-TEST_P(EditingBatchRejects, GivesNoResult) {
-    EXPECT_FALSE(Editing::batch(GetParam().edits, u"0123456789"));
-}
+TEST_P(EditingBatchRejects, GivesNoResult) { EXPECT_FALSE(Editing::batch(GetParam().edits, u"0123456789")); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditingBatchRejects,
-    testing::Values(RejectedBatch{"noEdits", {}},
-                    RejectedBatch{"negativeLocation", {TextEdit({-1, 1}, u"x")}},
+    testing::Values(RejectedBatch{"noEdits", {}}, RejectedBatch{"negativeLocation", {TextEdit({-1, 1}, u"x")}},
                     RejectedBatch{"locationPastTheEnd", {TextEdit({11, 0}, u"x")}},
                     RejectedBatch{"lengthPastTheEnd", {TextEdit({8, 3}, u"x")}},
                     RejectedBatch{"hugeLength", {TextEdit({1, maxOffset}, u"x")}},
@@ -207,7 +212,8 @@ TEST(EditingBatch, EqualsApplyingTheEditsFromLastToFirst) {
         const auto result = Editing::batch(edits, text);
         ASSERT_TRUE(result) << "round " << round;
         Text expected = text;
-        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) expected = applied(expected, edit->range, edit->replacement);
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            expected = applied(expected, edit->range, edit->replacement);
         EXPECT_EQ(applied(text, result->range, result->replacement), expected) << "round " << round;
         // Each edit's selection (its inserted text) lands on that text in the result.
         std::vector<TextRange> selections;

@@ -1,5 +1,6 @@
 #include <EditorCore/Editing.h>
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <array>
 #include <cstdint>
@@ -117,6 +118,15 @@ const Case severalSelections[] = {
 INSTANTIATE_TEST_SUITE_P(BlockActions, LineActionCase, testing::ValuesIn(blockActions));
 INSTANTIATE_TEST_SUITE_P(LineRewrites, LineActionCase, testing::ValuesIn(lineRewrites));
 INSTANTIATE_TEST_SUITE_P(SeveralSelections, LineActionCase, testing::ValuesIn(severalSelections));
+
+// Under C or POSIX, ICU's own default collation is code-point order (A, B, a, b); lines must still sort
+// ignoring case, with the exact text only breaking ties.
+TEST(LineActions, SortIgnoresCaseInTheCLocale) {
+    if (std::string_view(icu::Locale::getDefault().getVariant()) != "POSIX") {
+        GTEST_SKIP() << "the environment's locale is not C or POSIX";
+    }
+    EXPECT_EQ(run(Kind::sort, "b\nB\na\nA|"), "«A\na\nB\nb»");
+}
 
 TEST(LineActions, CountEditsPerBlock) {
     const struct {

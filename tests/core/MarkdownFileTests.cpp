@@ -1,5 +1,4 @@
 #include <EditorCore/MarkdownFile.h>
-
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
@@ -57,7 +56,9 @@ TEST(MarkdownFile, AByteOrderMarkAloneIsKeptForSaving) {
     EXPECT_EQ(file.text, u"");
     EXPECT_TRUE(file.bom);
     EXPECT_EQ(file.encode(u""), "\xEF\xBB\xBF");
-    EXPECT_EQ(file.encode(u"a"), "\xEF\xBB\xBF" "a");
+    EXPECT_EQ(file.encode(u"a"),
+              "\xEF\xBB\xBF"
+              "a");
 }
 
 TEST(MarkdownFile, AByteOrderMarkLaterInTheDataIsText) {
@@ -78,7 +79,8 @@ TEST(MarkdownFile, MixedLineEndingsAreWrittenBackByteForByte) {
 
 TEST(MarkdownFile, DecodesEverySequenceLength) {
     // Long enough that the word-at-a-time path and the byte path both run.
-    const std::string bytes = "plain ascii text, then \xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBF end";
+    const std::string bytes =
+        "plain ascii text, then \xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBF end";
     const MarkdownFile file(bytes);
     EXPECT_EQ(file.text, u"plain ascii text, then é ✓ \U0001F600 \U0010FFFF \uFFFF end");
     EXPECT_EQ(file.encode(file.text), bytes);
@@ -86,7 +88,10 @@ TEST(MarkdownFile, DecodesEverySequenceLength) {
 
 TEST(MarkdownFile, WritesALoneSurrogateAsAReplacementCharacter) {
     const MarkdownFile file;
-    EXPECT_EQ(file.encode(u"a\xD83D" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(file.encode(u"a\xD83D"
+                          u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(file.encode(u"\xDE00"), "\xEF\xBF\xBD");
     EXPECT_EQ(file.encode(u"x\xDE00\xD83D"), "x\xEF\xBF\xBD\xEF\xBF\xBD");
 }
@@ -104,33 +109,33 @@ TEST_P(MarkdownFileRejects, WithInapplicableEncoding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkdownFileRejects,
-    testing::Values(RejectedBytes{"nulAlone", "\0"s},
-                    RejectedBytes{"nulInsideAWordOfAscii", "abc\0defghijk"s},
+    testing::Values(RejectedBytes{"nulAlone", "\0"s}, RejectedBytes{"nulInsideAWordOfAscii", "abc\0defghijk"s},
                     RejectedBytes{"nulAfterTheByteOrderMark", "\xEF\xBB\xBF\0"s},
                     RejectedBytes{"nulAfterValidMultiByteText", "\xC3\xA9\0"s},
-                    RejectedBytes{"utf16LittleEndianWithMark", "\xFF\xFE" "a\0b\0"s},
+                    RejectedBytes{"utf16LittleEndianWithMark",
+                                  "\xFF\xFE"
+                                  "a\0b\0"s},
                     RejectedBytes{"utf16BigEndianWithMark", "\xFE\xFF\0a\0b"s},
                     RejectedBytes{"utf16WithoutMark", "#\0 \0T\0i\0t\0l\0e\0"s},
-                    RejectedBytes{"overlongTwoBytes", "\xC0\x80"s},
-                    RejectedBytes{"overlongC1", "\xC1\xBF"s},
+                    RejectedBytes{"overlongTwoBytes", "\xC0\x80"s}, RejectedBytes{"overlongC1", "\xC1\xBF"s},
                     RejectedBytes{"overlongThreeBytes", "\xE0\x9F\xBF"s},
                     RejectedBytes{"overlongFourBytes", "\xF0\x8F\xBF\xBF"s},
                     RejectedBytes{"encodedHighSurrogate", "\xED\xA0\x80"s},
                     RejectedBytes{"encodedLowSurrogate", "\xED\xBF\xBF"s},
                     RejectedBytes{"aboveTheLastCodePoint", "\xF4\x90\x80\x80"s},
-                    RejectedBytes{"leadByteF5", "\xF5\x80\x80\x80"s},
-                    RejectedBytes{"byteFF", "\xFF"s},
-                    RejectedBytes{"strayContinuation", "abc\x80"s},
-                    RejectedBytes{"truncatedAtTheEnd", "abc\xE2\x9C"s},
-                    RejectedBytes{"truncatedBeforeAscii", "\xF0\x9F\x98" "abcdefgh"s},
+                    RejectedBytes{"leadByteF5", "\xF5\x80\x80\x80"s}, RejectedBytes{"byteFF", "\xFF"s},
+                    RejectedBytes{"strayContinuation", "abc\x80"s}, RejectedBytes{"truncatedAtTheEnd", "abc\xE2\x9C"s},
+                    RejectedBytes{"truncatedBeforeAscii",
+                                  "\xF0\x9F\x98"
+                                  "abcdefgh"s},
                     RejectedBytes{"latin1", "caf\xE9"s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every accepted input is written back unchanged, and acceptance agrees with ICU's strict converter.
 TEST(MarkdownFile, RoundTripsEveryAcceptedInput) {
     std::mt19937 random(1217);
-    const std::vector<char32_t> samples = {U'a', U' ', U'\n', U'\r', U'#', U'é', U'\u0085', U'✓', U'\uFEFF', U'\uFFFF',
-                                           U'\U0001F600', U'\U0010FFFF'};
+    const std::vector<char32_t> samples = {U'a',      U' ', U'\n',     U'\r',     U'#',          U'é',
+                                           U'\u0085', U'✓', U'\uFEFF', U'\uFFFF', U'\U0001F600', U'\U0010FFFF'};
     for (int round = 0; round < 3000; ++round) {
         std::string bytes;
         if (random() % 4 == 0) bytes = "\xEF\xBB\xBF";

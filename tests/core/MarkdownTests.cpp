@@ -1,5 +1,4 @@
 #include <EditorCore/Markdown.h>
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,9 +8,7 @@ using namespace EditorCore;
 
 namespace {
 
-std::string named(const char* name) {
-    return name;
-}
+std::string named(const char* name) { return name; }
 
 }  // namespace
 
@@ -39,13 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MarkdownHeadings,
     testing::Values(
         HeadingsCase{"empty", u"", {}},
-        HeadingsCase{"levelsAndOffsets", u"# One\ntext\n### Three\n###### Six", {{1, u"One", 0}, {3, u"Three", 11}, {6, u"Six", 21}}},
+        HeadingsCase{"levelsAndOffsets",
+                     u"# One\ntext\n### Three\n###### Six",
+                     {{1, u"One", 0}, {3, u"Three", 11}, {6, u"Six", 21}}},
         HeadingsCase{"closingSequenceIsDropped", u"## Title ##   \n# Tab\t#", {{2, u"Title", 0}, {1, u"Tab", 15}}},
         HeadingsCase{"attachedHashesStayInTheTitle", u"# C#", {{1, u"C#", 0}}},
         HeadingsCase{"sevenHashesIsNoHeading", u"####### Seven", {}},
         HeadingsCase{"hashesWithoutTextIsNoHeading", u"#\n##\n#hash", {}},
         HeadingsCase{"upToThreeSpacesOfIndent", u"   # Three\n    # Four", {{1, u"Three", 0}}},
-        HeadingsCase{"crLfAndUnicodeTerminators", u"x\r\n# A\u2028# B\u0085# C", {{1, u"A", 3}, {1, u"B", 7}, {1, u"C", 11}}},
+        HeadingsCase{
+            "crLfAndUnicodeTerminators", u"x\r\n# A\u2028# B\u0085# C", {{1, u"A", 3}, {1, u"B", 7}, {1, u"C", 11}}},
         HeadingsCase{"nonAsciiTitle", u"# Über \U0001F600 ✓", {{1, u"Über \U0001F600 ✓", 0}}},
         HeadingsCase{"shorterFenceDoesNotClose", u"````\n# no\n```\n# no\n````\n# yes", {{1, u"yes", 24}}},
         HeadingsCase{"longerFenceCloses", u"```\n# no\n`````\n# yes", {{1, u"yes", 15}}},
@@ -80,20 +80,20 @@ TEST_P(MarkdownLineRange, FindsTheLine) {
     EXPECT_EQ(Markdown::lineRange(GetParam().line, GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkdownLineRange,
-    testing::Values(LineRangeCase{"firstLineOfAnEmptyText", u"", 0, TextRange{0, 0}},
-                    LineRangeCase{"secondLineOfAnEmptyText", u"", 1, std::nullopt},
-                    LineRangeCase{"firstLineIncludesItsTerminator", u"ab\ncd", 0, TextRange{0, 3}},
-                    LineRangeCase{"lastLineWithoutTerminator", u"ab\ncd", 1, TextRange{3, 2}},
-                    LineRangeCase{"noLineAfterAnUnterminatedLastLine", u"abc", 1, std::nullopt},
-                    LineRangeCase{"emptyLineAfterAFinalTerminator", u"abc\n", 1, TextRange{4, 0}},
-                    LineRangeCase{"noLineAfterThat", u"abc\n", 2, std::nullopt},
-                    LineRangeCase{"crLf", u"a\r\nb\r\nc", 1, TextRange{3, 3}},
-                    LineRangeCase{"unicodeSeparator", u"a\u2029b", 1, TextRange{2, 1}},
-                    LineRangeCase{"negative", u"abc", -1, std::nullopt},
-                    LineRangeCase{"huge", u"a\nb\n", std::numeric_limits<int64_t>::max(), std::nullopt}),
-    [](const auto& info) { return named(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarkdownLineRange,
+                         testing::Values(LineRangeCase{"firstLineOfAnEmptyText", u"", 0, TextRange{0, 0}},
+                                         LineRangeCase{"secondLineOfAnEmptyText", u"", 1, std::nullopt},
+                                         LineRangeCase{"firstLineIncludesItsTerminator", u"ab\ncd", 0, TextRange{0, 3}},
+                                         LineRangeCase{"lastLineWithoutTerminator", u"ab\ncd", 1, TextRange{3, 2}},
+                                         LineRangeCase{"noLineAfterAnUnterminatedLastLine", u"abc", 1, std::nullopt},
+                                         LineRangeCase{"emptyLineAfterAFinalTerminator", u"abc\n", 1, TextRange{4, 0}},
+                                         LineRangeCase{"noLineAfterThat", u"abc\n", 2, std::nullopt},
+                                         LineRangeCase{"crLf", u"a\r\nb\r\nc", 1, TextRange{3, 3}},
+                                         LineRangeCase{"unicodeSeparator", u"a\u2029b", 1, TextRange{2, 1}},
+                                         LineRangeCase{"negative", u"abc", -1, std::nullopt},
+                                         LineRangeCase{"huge", u"a\nb\n", std::numeric_limits<int64_t>::max(),
+                                                       std::nullopt}),
+                         [](const auto& info) { return named(info.param.name); });
 
 struct ToggleCase {
     const char* name;
@@ -108,21 +108,21 @@ TEST_P(MarkdownToggle, FlipsTheTaskBox) {
     EXPECT_EQ(Markdown::toggle(GetParam().line, GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkdownToggle,
-    testing::Values(ToggleCase{"emptyBoxInAQuote", u"> - [ ] task", 0, Toggle{{5, 1}, u"x"}},
-                    ToggleCase{"checkedBox", u"- [x] done", 0, Toggle{{3, 1}, u" "}},
-                    ToggleCase{"upperCaseCheck", u"- [X] done", 0, Toggle{{3, 1}, u" "}},
-                    ToggleCase{"nestedNumberedTaskOnALaterLine", u"text\r\n  1) [ ] a\n", 1, Toggle{{12, 1}, u"x"}},
-                    ToggleCase{"boxAtTheEndOfTheText", u"a\n* [ ]", 1, Toggle{{5, 1}, u"x"}},
-                    ToggleCase{"nestedQuotes", u">> > + [x]\n", 0, Toggle{{8, 1}, u" "}},
-                    ToggleCase{"plainLine", u"just text", 0, std::nullopt},
-                    ToggleCase{"boxNotFollowedByABlank", u"- [ ]x", 0, std::nullopt},
-                    ToggleCase{"markerAndBoxOnDifferentLines", u"-\n[ ] x", 0, std::nullopt},
-                    ToggleCase{"taskOnAnotherLine", u"- [ ] a\nplain", 1, std::nullopt},
-                    ToggleCase{"lineOutOfRange", u"- [ ] a", 1, std::nullopt},
-                    ToggleCase{"negativeLine", u"- [ ] a", -1, std::nullopt}),
-    [](const auto& info) { return named(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarkdownToggle,
+                         testing::Values(ToggleCase{"emptyBoxInAQuote", u"> - [ ] task", 0, Toggle{{5, 1}, u"x"}},
+                                         ToggleCase{"checkedBox", u"- [x] done", 0, Toggle{{3, 1}, u" "}},
+                                         ToggleCase{"upperCaseCheck", u"- [X] done", 0, Toggle{{3, 1}, u" "}},
+                                         ToggleCase{"nestedNumberedTaskOnALaterLine", u"text\r\n  1) [ ] a\n", 1,
+                                                    Toggle{{12, 1}, u"x"}},
+                                         ToggleCase{"boxAtTheEndOfTheText", u"a\n* [ ]", 1, Toggle{{5, 1}, u"x"}},
+                                         ToggleCase{"nestedQuotes", u">> > + [x]\n", 0, Toggle{{8, 1}, u" "}},
+                                         ToggleCase{"plainLine", u"just text", 0, std::nullopt},
+                                         ToggleCase{"boxNotFollowedByABlank", u"- [ ]x", 0, std::nullopt},
+                                         ToggleCase{"markerAndBoxOnDifferentLines", u"-\n[ ] x", 0, std::nullopt},
+                                         ToggleCase{"taskOnAnotherLine", u"- [ ] a\nplain", 1, std::nullopt},
+                                         ToggleCase{"lineOutOfRange", u"- [ ] a", 1, std::nullopt},
+                                         ToggleCase{"negativeLine", u"- [ ] a", -1, std::nullopt}),
+                         [](const auto& info) { return named(info.param.name); });
 
 struct ContinuationCase {
     const char* name;
@@ -138,21 +138,19 @@ TEST_P(MarkdownContinuation, StartsTheNextLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkdownContinuation,
-    testing::Values(ContinuationCase{"bullet", u"- item", u"- "},
-                    ContinuationCase{"indentedStar", u"  * item", u"  * "},
-                    ContinuationCase{"tabIndentedPlus", u"\t+ item", u"\t+ "},
-                    ContinuationCase{"numberedNine", u"9. item", u"10. "},
-                    ContinuationCase{"parenthesis", u"3) item", u"4) "},
-                    ContinuationCase{"leadingZeros", u"007. item", u"8. "},
-                    ContinuationCase{"openTask", u"- [ ] todo", u"- [ ] "},
-                    ContinuationCase{"checkedTaskContinuesUnchecked", u"1. [x] done", u"2. [ ] "},
-                    ContinuationCase{"emptyItemEndsTheList", u"- ", u""},
-                    ContinuationCase{"blankItemEndsTheList", u"  12.  \t", u""},
-                    ContinuationCase{"emptyTaskEndsTheList", u"- [ ] ", u""},
-                    ContinuationCase{"markerWithoutBlankIsNoItem", u"-item", std::nullopt},
-                    ContinuationCase{"plainParagraph", u"Some text.", std::nullopt},
-                    ContinuationCase{"quoteIsNoItem", u"> - item", std::nullopt},
-                    ContinuationCase{"largestNumberKeepsItsMarker", u"9223372036854775807. x", u"9223372036854775807. "},
-                    ContinuationCase{"tooLongANumberKeepsItsMarker", u"99999999999999999999) x", u"99999999999999999999) "},
-                    ContinuationCase{"otherScriptDigitsAreKept", u"\u0663. x", u"\u0663. "}),
+    testing::Values(
+        ContinuationCase{"bullet", u"- item", u"- "}, ContinuationCase{"indentedStar", u"  * item", u"  * "},
+        ContinuationCase{"tabIndentedPlus", u"\t+ item", u"\t+ "},
+        ContinuationCase{"numberedNine", u"9. item", u"10. "}, ContinuationCase{"parenthesis", u"3) item", u"4) "},
+        ContinuationCase{"leadingZeros", u"007. item", u"8. "}, ContinuationCase{"openTask", u"- [ ] todo", u"- [ ] "},
+        ContinuationCase{"checkedTaskContinuesUnchecked", u"1. [x] done", u"2. [ ] "},
+        ContinuationCase{"emptyItemEndsTheList", u"- ", u""},
+        ContinuationCase{"blankItemEndsTheList", u"  12.  \t", u""},
+        ContinuationCase{"emptyTaskEndsTheList", u"- [ ] ", u""},
+        ContinuationCase{"markerWithoutBlankIsNoItem", u"-item", std::nullopt},
+        ContinuationCase{"plainParagraph", u"Some text.", std::nullopt},
+        ContinuationCase{"quoteIsNoItem", u"> - item", std::nullopt},
+        ContinuationCase{"largestNumberKeepsItsMarker", u"9223372036854775807. x", u"9223372036854775807. "},
+        ContinuationCase{"tooLongANumberKeepsItsMarker", u"99999999999999999999) x", u"99999999999999999999) "},
+        ContinuationCase{"otherScriptDigitsAreKept", u"\u0663. x", u"\u0663. "}),
     [](const auto& info) { return named(info.param.name); });

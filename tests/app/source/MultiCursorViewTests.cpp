@@ -149,4 +149,18 @@ TEST_F(MultiCursorViewTest, ABatchWithSelectionsBeyondTheEditedSpanStillApplies)
     EXPECT_EQ(marked(), "«a»bXdYf|");
 }
 
+TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation) {
+    view->setText("abc\ndef");
+    std::vector<std::pair<qint64, QString>> announced;
+    QObject::connect(view.get(), &MultiCursorView::edited,
+                     [&](qint64 location) { announced.emplace_back(location, view->text()); });
+    view->selectRanges({{5, 0}});
+    type("x");
+    view->undo();
+    setMarked("a|bc|");
+    type("y");
+    EXPECT_EQ(announced,
+              (std::vector<std::pair<qint64, QString>>{{5, "abc\ndxef"}, {5, "abc\ndef"}, {0, "abc"}, {1, "aybcy"}}));
+}
+
 }  // namespace

@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-
 #include <memory>
-
 #include <ostream>
 
 #include "source/SourceView.h"
@@ -14,7 +12,9 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace EditorCore {
-inline void PrintTo(const TextRange& range, std::ostream* out) { *out << '(' << range.location << ", " << range.length << ')'; }
+inline void PrintTo(const TextRange& range, std::ostream* out) {
+    *out << '(' << range.location << ", " << range.length << ')';
+}
 }  // namespace EditorCore
 
 // A shown source view with text written in the marked notation: "|" is a caret, "«" and "»" enclose a

@@ -1,6 +1,7 @@
 #include <QShortcutEvent>
 
 #include "SourceFixture.h"
+#include "shell/ExtraCommand.h"
 #include "source/EditorColor.h"
 #include "source/Highlighter.h"
 #include "source/Indicators.h"
@@ -126,11 +127,18 @@ TEST_F(SourceViewTest, PaletteChangeRecoloursWithoutHighlightingAgain) {
 }
 
 TEST_F(SourceViewTest, MenuChordsAreLeftToTheMenus) {
-    const std::vector<QKeyCombination> menuChords{
-        Qt::CTRL | Qt::Key_D,        Qt::CTRL | Qt::Key_L,           Qt::CTRL | Qt::Key_T,
-        Qt::CTRL | Qt::Key_U,        Qt::CTRL | Qt::SHIFT | Qt::Key_L, Qt::CTRL | Qt::SHIFT | Qt::Key_U,
-        Qt::CTRL | Qt::Key_Up,       Qt::CTRL | Qt::Key_Down,        Qt::CTRL | Qt::Key_BracketRight,
-        Qt::CTRL | Qt::Key_BracketLeft, Qt::META | Qt::Key_Slash,    Qt::CTRL | Qt::ALT | Qt::Key_Up};
+    const std::vector<QKeyCombination> menuChords{Qt::CTRL | Qt::Key_D,
+                                                  Qt::CTRL | Qt::Key_L,
+                                                  Qt::CTRL | Qt::Key_T,
+                                                  Qt::CTRL | Qt::Key_U,
+                                                  Qt::CTRL | Qt::SHIFT | Qt::Key_L,
+                                                  Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+                                                  Qt::CTRL | Qt::Key_Up,
+                                                  Qt::CTRL | Qt::Key_Down,
+                                                  Qt::CTRL | Qt::Key_BracketRight,
+                                                  Qt::CTRL | Qt::Key_BracketLeft,
+                                                  Qt::META | Qt::Key_Slash,
+                                                  Qt::CTRL | Qt::ALT | Qt::Key_Up};
     for (const QKeyCombination chord : menuChords) {
         QKeyEvent event(QEvent::ShortcutOverride, chord.key(), chord.keyboardModifiers());
         event.ignore();
@@ -144,6 +152,17 @@ TEST_F(SourceViewTest, MenuChordsAreLeftToTheMenus) {
         event.ignore();
         QApplication::sendEvent(view.get(), &event);
         EXPECT_TRUE(event.isAccepted()) << QKeySequence(chord).toString().toStdString();
+    }
+}
+
+TEST_F(SourceViewTest, EveryChordOfTheCommandTableReachesTheMenus) {
+    for (const ExtraCommand& row : ExtraCommand::all()) {
+        const QKeySequence sequence = row.key.keySequence();
+        if (sequence.isEmpty()) continue;
+        QKeyEvent event(QEvent::ShortcutOverride, sequence[0].key(), sequence[0].keyboardModifiers());
+        event.ignore();
+        QApplication::sendEvent(view.get(), &event);
+        EXPECT_FALSE(event.isAccepted()) << row.title.toStdString();
     }
 }
 

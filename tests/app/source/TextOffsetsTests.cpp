@@ -26,17 +26,16 @@ TEST_P(TextOffsetsTest, RoundTripsEveryBoundary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextOffsetsTest,
-    ::testing::Values(OffsetCase{"SurrogatePair", QStringLiteral(u"a😀b\n😀😀")},
-                      OffsetCase{"CombiningSequence", QStringLiteral(u"e\u0301x\ne\u0301")},
-                      OffsetCase{"CrLf", QStringLiteral(u"ab\r\ncd\r\n")},
-                      OffsetCase{"LoneCr", QStringLiteral(u"ab\rcé\rd")},
-                      OffsetCase{"LineSeparator", QStringLiteral(u"a\u2028b😀\u2028c")},
-                      OffsetCase{"NextLine", QStringLiteral(u"a\u0085é\u0085")},
-                      OffsetCase{"Mixed", QStringLiteral(u"# 한국어\r\n😀 x\r\u2028\n\u0085end")},
-                      OffsetCase{"Empty", QString()}),
-    [](const ::testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, TextOffsetsTest,
+                         ::testing::Values(OffsetCase{"SurrogatePair", QStringLiteral(u"a😀b\n😀😀")},
+                                           OffsetCase{"CombiningSequence", QStringLiteral(u"e\u0301x\ne\u0301")},
+                                           OffsetCase{"CrLf", QStringLiteral(u"ab\r\ncd\r\n")},
+                                           OffsetCase{"LoneCr", QStringLiteral(u"ab\rcé\rd")},
+                                           OffsetCase{"LineSeparator", QStringLiteral(u"a\u2028b😀\u2028c")},
+                                           OffsetCase{"NextLine", QStringLiteral(u"a\u0085é\u0085")},
+                                           OffsetCase{"Mixed", QStringLiteral(u"# 한국어\r\n😀 x\r\u2028\n\u0085end")},
+                                           OffsetCase{"Empty", QString()}),
+                         [](const ::testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
 
 TEST(TextOffsets, ClampsOutsideTheTextAndRoundsUpInsideASurrogatePair) {
     MultiCursorView view;

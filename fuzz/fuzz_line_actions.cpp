@@ -1,0 +1,75 @@
+// Any line action (headings of any level included) over any text and any selections: every edit that comes
+// back must apply inside the text, in ascending order without overlap, and leave its selection inside the
+// text that results from that edit.
+
+#include <EditorCore/Editing.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace EditorCore;
+
+namespace {
+
+// Units that steer the line actions (terminators, markers, blanks, combining marks, surrogates), so that
+// the fuzzer reaches their branches sooner than from raw units alone.
+constexpr char16_t interesting[] = {u'\n', u'\r', u'\u0085', u'\u2028', u'\u2029', u'\t',     u' ',     u'\u00A0', u'-',
+                                    u'*',  u'1',  u'.',      u')',      u'[',      u']',      u'x',     u'X',      u'#',
+                                    u'>',  u'<',  u'!',      u'a',      u'\u0301', u'\xD83D', u'\xDE00'};
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void checkEdits(TextView text, const std::vector<TextEdit>& edits) {
+    const auto size = static_cast<int64_t>(text.size());
+    int64_t previousEnd = 0;
+    for (const TextEdit& edit : edits) {
+        const TextRange r = edit.range;
+        check(r.location >= previousEnd && r.length >= 0 && r.location <= size && r.length <= size - r.location);
+        previousEnd = r.end();
+        const int64_t result = size - r.length + static_cast<int64_t>(edit.replacement.size());
+        const TextRange s = edit.selection;
+        check(s.location >= 0 && s.length >= 0 && s.location <= result && s.length <= result - s.location);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto kind = static_cast<LineAction::Kind>(
+        input.ConsumeIntegralInRange<int>(0, static_cast<int>(LineAction::Kind::comment)));
+    const LineAction action =
+        kind == LineAction::Kind::heading ? LineAction::heading(input.ConsumeIntegralInRange<int>(-1, 8)) : kind;
+
+    std::vector<TextRange> selections(input.ConsumeIntegralInRange<size_t>(0, 6));
+    for (TextRange& s : selections) {
+        // Mostly small offsets that land inside the text; now and then anything at all.
+        if (input.ConsumeBool()) {
+            s = {input.ConsumeIntegral<int64_t>(), input.ConsumeIntegral<int64_t>()};
+        } else {
+            s = {input.ConsumeIntegralInRange<int64_t>(-2, 64), input.ConsumeIntegralInRange<int64_t>(-2, 64)};
+        }
+    }
+
+    Text text;
+    while (input.remaining_bytes() > 0) {
+        const uint8_t byte = input.ConsumeIntegral<uint8_t>();
+        if (byte < sizeof interesting / sizeof *interesting) {
+            text += interesting[byte];
+        } else if (byte == 255 && input.remaining_bytes() >= 2) {
+            text += static_cast<char16_t>(input.ConsumeIntegral<uint16_t>());
+        } else {
+            text += static_cast<char16_t>(byte);
+        }
+    }
+
+    checkEdits(text, Editing::changes(action, text, selections));
+    for (const TextRange& s : selections) {
+        if (const auto edit = Editing::change(action, text, s)) checkEdits(text, {*edit});
+    }
+    return 0;
+}
