@@ -1,0 +1,226 @@
+#include "Preview.h"
+
+#include "PreviewBridge.h"
+#include "PreviewFiles.h"
+#include "PreviewHost.h"
+#include "PreviewPage.h"
+#include "PreviewScheme.h"
+#include "PreviewScript.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype fastLimit = 150'000;
+constexpr qsizetype mediumLimit = 1'000'000;
+
+// Pictures are read on a few low-priority threads, away from the UI.
+QThreadPool* imagePool() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool(qApp);
+        created->setMaxThreadCount(2);
+        created->setThreadPriority(QThread::LowPriority);
+        return created;
+    }();
+    return pool;
+}
+
+}  // namespace
+
+Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(owner) {
+    scheduled.setSingleShot(true);
+    scheduled.setTimerType(Qt::PreciseTimer);
+    connect(&scheduled, &QTimer::timeout, this, &Preview::refresh);
+
+    QWidget* reader = owner.reader();
+    view = new QWebEngineView(reader);
+    auto* webPage = new PreviewPage(PreviewScheme::profile(), view);
+    view->setPage(webPage);
+    webPage->setBackgroundColor(reader ? reader->palette().color(QPalette::Base) : QColor(Qt::white));
+    bridge = new PreviewBridge(*this, owner);
+    channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("editor"), bridge);
+    webPage->setWebChannel(channel, QWebEngineScript::MainWorld);
+    updateZoom();
+    connect(webPage, &QWebEnginePage::loadFinished, this, &Preview::loaded);
+    connect(webPage, &QWebEnginePage::renderProcessTerminated, this, &Preview::terminated);
+
+    if (reader) {
+        if (!reader->layout()) {
+            auto* layout = new QVBoxLayout(reader);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        reader->layout()->addWidget(view);
+    }
+    // Without the page the preview stays blank and never becomes ready.
+    if (QFileInfo(QDir(PreviewScheme::folder()).filePath(QStringLiteral("index.html"))).isFile()) {
+        view->load(PreviewScheme::pageUrl());
+    }
+}
+
+Preview::~Preview() {
+    close();
+}
+
+int Preview::renderRate(qsizetype length) {
+    if (length <= fastLimit) return 60;
+    if (length <= mediumLimit) return 24;
+    return 8;
+}
+
+void Preview::requestRefresh() {
+    if (!ready || closed || rendering || scheduled.isActive()) return;
+    const qint64 interval = 1'000'000'000 / renderRate(owner.textLength());
+    const qint64 remaining = lastStart ? interval - lastStart->nsecsElapsed() : 0;
+    scheduled.start(remaining > 0 ? int((remaining + 999'999) / 1'000'000) : 0);
+}
+
+void Preview::refresh() {
+    if (!ready || closed || rendering) return;
+    const bool wantsPrint = owner.needsPrint();
+    const bool wantsHTML = owner.needsHTML();
+    const int64_t revision = owner.revision();
+    if (submittedRevision == revision && !wantsPrint && !wantsHTML) return;
+
+    rendering = Render{++requests, page, revision, wantsPrint, wantsHTML};
+    lastStart.emplace();
+    lastStart->start();
+    submittedRevision = revision;
+    owner.clearPreviewRequests();
+
+    QString body = QStringLiteral("preview.render(text,revision);");
+    if (wantsPrint || wantsHTML) body += QStringLiteral("await preview.ready();");
+    if (wantsHTML) {
+        body += QStringLiteral("const content=document.querySelector('main').cloneNode(true);"
+                               "content.querySelectorAll('button').forEach(b=>b.remove());return content.innerHTML");
+    }
+    // runJavaScript does not await promises: the page answers through the channel with the request id.
+    const QString request = QString::number(rendering->request);
+    const QString script = QStringLiteral("(async(text,revision)=>{") + body + QStringLiteral("})(")
+        + PreviewScript::literal(owner.text()) + u',' + QString::number(revision)
+        + QStringLiteral(").then(r=>preview.reply(") + request + QStringLiteral(",true,r===undefined?null:r),e=>preview.reply(")
+        + request + QStringLiteral(",false,String(e)));typeof preview==='object'&&typeof preview.reply==='function'");
+    const int requestId = rendering->request;
+    view->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), requestId](const QVariant& started) {
+        if (self && !started.toBool()) self->finished(requestId, false, QStringLiteral("the preview page has no renderer"));
+    });
+}
+
+void Preview::finished(int request, bool ok, const QJsonValue& value) {
+    if (!rendering || rendering->request != request || rendering->page != page || closed) return;
+    const Render done = *rendering;
+    rendering.reset();
+    if (owner.revision() != done.revision || owner.needsPrint() || owner.needsHTML()) requestRefresh();
+    if (!ok) {
+        if (submittedRevision == done.revision) submittedRevision.reset();
+        qWarning("Preview: %s", qUtf8Printable(value.toString()));
+        return;
+    }
+    if (done.html && value.isString()) QGuiApplication::clipboard()->setText(value.toString());
+    if (done.print) print();
+    Q_EMIT rendered(done.revision);
+}
+
+void Preview::print() {
+    QWidget* window = owner.reader() ? owner.reader()->window() : nullptr;
+    if (!window || printer) return;
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto* dialog = new QPrintDialog(printer.get(), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        if (result != QDialog::Accepted || !view) {
+            printer.reset();
+            return;
+        }
+        // The page's print styles fit it to the paper width.
+        connect(view, &QWebEngineView::printFinished, this, [this] { printer.reset(); }, Qt::SingleShotConnection);
+        view->print(printer.get());
+    });
+    dialog->open();
+}
+
+void Preview::sync(double fraction) {
+    if (!ready || closed || !std::isfinite(fraction)) return;
+    runScript(QStringLiteral("preview.scroll(") + PreviewScript::number(fraction) + u')');
+}
+
+void Preview::reset() {
+    scheduled.stop();
+    ++page;
+    rendering.reset();
+    ready = false;
+    submittedRevision.reset();
+    interactive.reset();
+    cursor.reset();
+}
+
+void Preview::close() {
+    if (closed) return;
+    reset();
+    closed = true;
+    channel->deregisterObject(bridge);
+    if (view) {
+        view->page()->disconnect(this);
+        view->stop();
+        view->setParent(nullptr);
+        view->deleteLater();
+    }
+}
+
+std::optional<int64_t> Preview::insertionPoint() const {
+    if (!cursor || cursor->revision != owner.revision()) return std::nullopt;
+    return cursor->location;
+}
+
+void Preview::setAppearance(bool isDark) {
+    dark = isDark;
+    if (ready) runScript(QStringLiteral("preview.appearance(%1)").arg(dark ? u"true" : u"false"));
+    if (view && owner.reader()) view->page()->setBackgroundColor(owner.reader()->palette().color(QPalette::Base));
+}
+
+void Preview::updateZoom() {
+    if (view && owner.fontPointSize() > 0) view->setZoomFactor(owner.fontPointSize() / 15.0);
+}
+
+void Preview::loaded(bool ok) {
+    if (!ok || closed) return;
+    reset();
+    ready = true;
+    setAppearance(dark);
+    refresh();
+    owner.scrolled();
+}
+
+void Preview::terminated() {
+    if (closed) return;
+    reset();
+    view->load(PreviewScheme::pageUrl());
+}
+
+void Preview::runScript(const QString& script) {
+    if (view && !closed) view->page()->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void Preview::loadImage(const QString& path, const QString& id, int64_t revision) {
+    imagePool()->start([self = QPointer(this), path, id, revision] {
+        std::optional<QString> data = PreviewFiles::imageData(path);
+        if (!data) return;
+        QMetaObject::invokeMethod(qApp, [self, id, revision, url = std::move(*data)] {
+            if (!self || self->closed || self->owner.revision() != revision) return;
+            self->runScript(QStringLiteral("preview.image(") + QString::number(revision) + u','
+                            + PreviewScript::literal(id) + u',' + PreviewScript::literal(url) + u')');
+        }, Qt::QueuedConnection);
+    });
+}

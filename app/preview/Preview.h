@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineView>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class PreviewBridge;
+class PreviewHost;
+class QPrinter;
+class QWebChannel;
+
+// The live preview of one editor window: a web view showing the bundled page, which renders the
+// whole source sent with its revision. Renders are rate-limited by document size, one at a time;
+// the page is reloaded when its render process dies.
+class Preview : public QObject {
+    Q_OBJECT
+public:
+    explicit Preview(PreviewHost& owner, QObject* parent = nullptr);
+    ~Preview() override;
+
+    // Render soon: called after every text change.
+    void requestRefresh();
+    // Render now if the text changed since the last render, or a print or HTML copy waits.
+    void refresh();
+    // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
+    void sync(double fraction);
+    // Forget everything tied to the current page load.
+    void reset();
+    // Detach the web view for good; the preview does nothing afterwards.
+    void close();
+    // The source offset of the caret the page reported, while it belongs to the current revision.
+    std::optional<int64_t> insertionPoint() const;
+    // The page's revision while an element of the page that takes typing has the focus.
+    std::optional<int64_t> interactiveRevision() const { return interactive; }
+
+    // Dark or light page, following the application's appearance.
+    void setAppearance(bool dark);
+    // Page zoom follows the source font: 15 points show the page at 100 %.
+    void updateZoom();
+
+    // Renders per second for a text of this many UTF-16 units.
+    static int renderRate(qsizetype length);
+
+    QWebEngineView* web() const { return view; }
+    bool isReady() const { return ready; }
+    bool isRendering() const { return rendering.has_value(); }
+
+Q_SIGNALS:
+    // The page finished rendering this revision.
+    void rendered(int64_t revision);
+
+private:
+    friend class PreviewBridge;
+
+    struct Render {
+        int request;
+        int page;
+        int64_t revision;
+        bool print;
+        bool html;
+    };
+    struct Cursor {
+        int64_t revision;
+        int64_t location;
+    };
+
+    void loaded(bool ok);
+    void terminated();
+    void finished(int request, bool ok, const QJsonValue& value);
+    void print();
+    void runScript(const QString& script);
+    void loadImage(const QString& path, const QString& id, int64_t revision);
+
+    PreviewHost& owner;
+    QPointer<QWebEngineView> view;
+    PreviewBridge* bridge = nullptr;
+    QWebChannel* channel = nullptr;
+    bool ready = false;
+    std::optional<int64_t> submittedRevision;
+    QTimer scheduled;
+    std::optional<Render> rendering;
+    int page = 0;
+    std::optional<QElapsedTimer> lastStart;
+    std::optional<int64_t> interactive;
+    std::optional<Cursor> cursor;
+    int requests = 0;
+    bool dark = false;
+    bool closed = false;
+    std::unique_ptr<QPrinter> printer;
+};

@@ -1,0 +1,92 @@
+#include "PreviewScheme.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace {
+
+constexpr const char* host = "page";
+
+QByteArray mimeType(const QString& suffix) {
+    static const QHash<QString, QByteArray> types{
+        {"html", "text/html"},  {"js", "text/javascript"}, {"css", "text/css"},   {"woff2", "font/woff2"},
+        {"woff", "font/woff"},  {"ttf", "font/ttf"},       {"svg", "image/svg+xml"}, {"png", "image/png"},
+        {"txt", "text/plain"},
+    };
+    return types.value(suffix.toLower());
+}
+
+// The web channel's client script ships inside Qt; the page loads it from its own origin because its
+// policy allows script from nowhere else.
+constexpr QStringView channelScript = u"/qwebchannel.js";
+
+}  // namespace
+
+PreviewScheme::PreviewScheme(QString folder, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), root(QFileInfo(folder).canonicalFilePath()) {}
+
+void PreviewScheme::registerScheme() {
+    if (!QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) return;
+    QWebEngineUrlScheme scheme(name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QString PreviewScheme::folder() {
+    const QString configured = qEnvironmentVariable("QUILLORY_PREVIEW_DIR");
+    if (!configured.isEmpty()) return configured;
+#ifdef QUILLORY_PREVIEW_DIR
+    return QStringLiteral(QUILLORY_PREVIEW_DIR);
+#else
+    return QString();
+#endif
+}
+
+QUrl PreviewScheme::pageUrl() {
+    return QUrl(QStringLiteral("%1://%2/index.html").arg(QLatin1String(name), QLatin1String(host)));
+}
+
+QWebEngineProfile* PreviewScheme::profile() {
+    static QWebEngineProfile* shared = [] {
+        // Deliberately never deleted: web pages may outlive any owner we could give it at exit.
+        auto* profile = new QWebEngineProfile();
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->installUrlSchemeHandler(name, new PreviewScheme(folder(), profile));
+        return profile;
+    }();
+    return shared;
+}
+
+void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job) {
+    const QUrl url = job->requestUrl();
+    if (job->requestMethod() != "GET" || url.host() != QLatin1String(host) || root.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString relative = QDir::cleanPath(url.path());
+    const QFileInfo info(root + relative);
+    const bool channel = relative == channelScript;
+    const QString path = channel ? QStringLiteral(":/qtwebchannel/qwebchannel.js") : info.canonicalFilePath();
+    const bool inside = channel || (relative.startsWith(u'/') && !path.isEmpty() && path.startsWith(root + u'/') && info.isFile());
+    const QByteArray type = mimeType(info.suffix());
+    if (!inside || type.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    auto* buffer = new QBuffer(job);
+    buffer->setData(file.readAll());
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(type, buffer);
+}

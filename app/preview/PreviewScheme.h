@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+class QWebEngineProfile;
+
+// Serves the preview page from its folder, and nothing else, under the scheme "quillory-preview".
+// Also owns the one in-memory web profile every preview shares.
+class PreviewScheme : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    static constexpr const char* name = "quillory-preview";
+
+    explicit PreviewScheme(QString folder, QObject* parent = nullptr);
+
+    // Must run before the QApplication is created.
+    static void registerScheme();
+    // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one built with the app.
+    static QString folder();
+    static QUrl pageUrl();
+    // Off the record: no cache, cookies or storage on disk. Created on first use, kept for the process.
+    static QWebEngineProfile* profile();
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+    QString root;  // canonical path of the served folder
+};

@@ -1,0 +1,43 @@
+#include "PreviewScript.h"
+
+#include <array>
+#include <charconv>
+
+namespace PreviewScript {
+
+QString literal(const QString& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 2);
+    out.append(u'"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out.append(u"\\\""); continue;
+        case u'\\': out.append(u"\\\\"); continue;
+        case u'\n': out.append(u"\\n"); continue;
+        case u'\r': out.append(u"\\r"); continue;
+        case u'\t': out.append(u"\\t"); continue;
+        default: break;
+        }
+        // Control characters, the two characters that end a line inside a literal in older engines,
+        // and surrogates (a lone one would not survive the trip as text) are escaped.
+        if (u < 0x20 || u == 0x2028 || u == 0x2029 || (u >= 0xd800 && u <= 0xdfff)) {
+            const std::array<char16_t, 6> escaped{u'\\', u'u', char16_t(hex[u >> 12]), char16_t(hex[(u >> 8) & 15]),
+                                                  char16_t(hex[(u >> 4) & 15]), char16_t(hex[u & 15])};
+            out.append(QStringView(escaped.data(), escaped.size()));
+        } else {
+            out.append(c);
+        }
+    }
+    out.append(u'"');
+    return out;
+}
+
+QString number(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+}
+
+}  // namespace PreviewScript

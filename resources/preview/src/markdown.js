@@ -1,0 +1,131 @@
+// The Markdown renderer: markdown-it with the extensions the preview shows, plus the attributes the
+// page needs to map rendered elements back to source lines. Controls are emitted as placeholders
+// stamped with a per-page nonce and become buttons only after sanitising (see controls.js).
+
+import MarkdownIt from 'markdown-it';
+import footnote from 'markdown-it-footnote';
+import alerts from 'markdown-it-github-alerts';
+import katexModule from '@vscode/markdown-it-katex';
+import hljs from 'highlight.js/lib/common';
+import katexLib from 'katex';
+
+const katex = katexModule.default ?? katexModule;
+const taskMarker = /^\[([ xX])\](?=[ \t]|$)[ \t]?/;
+
+function control(nonce, kind, extra = '') {
+    return `<span data-qc="${nonce}" data-control="${kind}"${extra}></span>`;
+}
+
+function lineAttr(token) {
+    const line = token.attrGet('data-line');
+    return line === null ? '' : ` data-line="${line}"`;
+}
+
+/// Finds task list items before inline parsing, so "[x]" never reads as a link: the marker leaves
+/// the text and becomes a task box control once the inline children exist.
+function taskItems(state) {
+    const tokens = state.tokens;
+    for (let i = 2; i < tokens.length; i++) {
+        const inline = tokens[i];
+        if (inline.type !== 'inline' || tokens[i - 1].type !== 'paragraph_open'
+            || tokens[i - 2].type !== 'list_item_open') continue;
+        const m = taskMarker.exec(inline.content);
+        if (!m) continue;
+        inline.content = inline.content.slice(m[0].length);
+        inline.meta = { ...inline.meta, task: m[1] !== ' ' };
+        tokens[i - 2].attrJoin('class', 'task-item');
+        for (let j = i - 3; j >= 0; j--) {
+            if ((tokens[j].type === 'bullet_list_open' || tokens[j].type === 'ordered_list_open')
+                && tokens[j].level === tokens[i - 2].level - 1) {
+                if (!(tokens[j].attrGet('class') ?? '').includes('contains-task-list')) tokens[j].attrJoin('class', 'contains-task-list');
+                break;
+            }
+        }
+    }
+}
+
+function taskBoxes(state) {
+    for (const token of state.tokens) {
+        if (token.type !== 'inline' || typeof token.meta?.task !== 'boolean') continue;
+        const box = new state.Token('task_box', '', 0);
+        box.meta = { checked: token.meta.task };
+        token.children.unshift(box);
+    }
+}
+
+/// Puts the source line on every block and, on blocks whose text is one source line, where that text
+/// sits in the line ("column,length") so the page can edit it in place.
+function sourceLines(state) {
+    const tokens = state.tokens;
+    const lines = state.env.lines;
+    for (let i = 0; i < tokens.length; i++) {
+        const t = tokens[i];
+        if (!t.map && t.type === 'footnote_reference_open' && tokens[i + 1]?.map) t.map = tokens[i + 1].map;
+        if (t.map && t.nesting >= 0 && t.type !== 'inline') t.attrSet('data-line', String(t.map[0]));
+        if (t.type !== 'inline' || !t.map || t.map[1] - t.map[0] !== 1 || !t.content || !lines) continue;
+        const open = tokens[i - 1];
+        const holder = open.type === 'paragraph_open' && open.hidden && tokens[i - 2]?.type === 'list_item_open'
+            ? tokens[i - 2] : open;
+        if (!/^(paragraph_open|heading_open|list_item_open)$/.test(holder.type)) continue;
+        const column = (lines[t.map[0]] ?? '').indexOf(t.content);
+        if (column >= 0) holder.attrSet('data-span', `${column},${t.content.length}`);
+    }
+}
+
+export function createMarkdown(nonce) {
+    const md = new MarkdownIt({ html: true, linkify: true });
+    const escape = md.utils.escapeHtml;
+    md.use(footnote).use(alerts).use(katex, { throwOnError: false });
+    // Footnotes render where they are written: the page renders chunks, not a whole document tail.
+    md.core.ruler.disable('footnote_tail');
+    md.inline.ruler.disable('footnote_inline');
+    md.core.ruler.after('block', 'task_items', taskItems);
+    md.core.ruler.after('inline', 'task_boxes', taskBoxes);
+    md.core.ruler.push('source_lines', sourceLines);
+
+    const rules = md.renderer.rules;
+    const footnoteNumber = (tokens, idx, env) => env.footnoteNumbers?.get(tokens[idx].meta.label) ?? '?';
+    rules.footnote_ref = (tokens, idx, options, env) => {
+        const n = footnoteNumber(tokens, idx, env);
+        return `<sup class="footnote-ref"><a href="#fn-${n}" id="fnref-${n}">${n}</a></sup>`;
+    };
+    rules.footnote_reference_open = (tokens, idx, options, env) => {
+        const n = footnoteNumber(tokens, idx, env);
+        return `<div class="footnote" id="fn-${n}"${lineAttr(tokens[idx])}><a class="footnote-number" href="#fnref-${n}">${n}</a>`;
+    };
+    rules.footnote_reference_close = () => '</div>\n';
+    rules.task_box = (tokens, idx) => control(nonce, 'task', tokens[idx].meta.checked ? ' data-checked="true"' : '');
+
+    const alertOpen = rules.alert_open;
+    rules.alert_open = (tokens, idx, options, env, self) =>
+        alertOpen(tokens, idx, options, env, self).replace('<div ', `<div${lineAttr(tokens[idx])} `);
+    const mathBlock = rules.math_block;
+    rules.math_block = (tokens, idx, options, env, self) =>
+        `<div class="math-block"${lineAttr(tokens[idx])}>${mathBlock(tokens, idx, options, env, self)}${control(nonce, 'edit')}</div>\n`;
+    rules.html_block = (tokens, idx) => `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`;
+    rules.fence = (tokens, idx) => {
+        const token = tokens[idx];
+        const language = token.info.trim().split(/\s+/)[0].toLowerCase();
+        if (language === 'mermaid') {
+            return `<div class="mermaid"${lineAttr(token)}><pre class="mermaid-source">${escape(token.content)}</pre>${control(nonce, 'edit')}</div>\n`;
+        }
+        if (language === 'math') {
+            return `<div class="math-block"${lineAttr(token)}>${renderMath(token.content)}${control(nonce, 'edit')}</div>\n`;
+        }
+        let body = escape(token.content);
+        if (language && hljs.getLanguage(language)) {
+            body = hljs.highlight(token.content, { language, ignoreIllegals: true }).value;
+        }
+        const cls = language ? ` language-${escape(language)}` : '';
+        return `<div class="code-block"${lineAttr(token)}><pre><code class="hljs${cls}">${body}</code></pre>`
+            + `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
+    };
+    rules.code_block = (tokens, idx) =>
+        `<div class="code-block"${lineAttr(tokens[idx])}><pre><code>${escape(tokens[idx].content)}</code></pre>`
+        + `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
+
+    function renderMath(tex) {
+        return katexLib.renderToString(tex, { displayMode: true, throwOnError: false });
+    }
+    return md;
+}

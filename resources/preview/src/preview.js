@@ -1,0 +1,68 @@
+// The page's entry points, called by the application: render, ready, scroll, image, appearance
+// and reply (the answer channel for scripts the application awaits).
+
+import { Bridge } from './bridge.js';
+import { Enhancer } from './enhance.js';
+import { Interaction } from './interaction.js';
+import { createMarkdown } from './markdown.js';
+import { DocumentRenderer } from './renderer.js';
+import { createSanitizer } from './sanitize.js';
+
+export function createPreview(window, { loadMermaid } = {}) {
+    const document = window.document;
+    const main = document.querySelector('main');
+    const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
+    const bridge = new Bridge(window);
+    const renderer = new DocumentRenderer(main, {
+        markdown: createMarkdown(nonce),
+        sanitize: createSanitizer(window, nonce),
+        nonce,
+    });
+    const enhancer = new Enhancer(document, bridge, loadMermaid ?? (() => Promise.reject(new Error('no diagrams'))));
+    const interaction = new Interaction(main, bridge, renderer);
+    const dark = window.matchMedia?.('(prefers-color-scheme: dark)');
+    enhancer.setDark(Boolean(dark?.matches));
+
+    return Object.freeze({
+        render(text, revision) {
+            if (typeof text !== 'string' || !Number.isInteger(revision)) throw new TypeError('render(text, revision)');
+            bridge.revision = revision;
+            enhancer.enhance(renderer.update(text));
+            interaction.rendered();
+        },
+        ready() {
+            return enhancer.ready();
+        },
+        scroll(fraction) {
+            if (!Number.isFinite(fraction)) return;
+            const root = document.documentElement;
+            const span = Math.max(0, root.scrollHeight - window.innerHeight);
+            window.scrollTo(0, Math.min(1, Math.max(0, fraction)) * span);
+        },
+        image(revision, id, url) {
+            if (revision === bridge.revision) enhancer.image(id, url);
+        },
+        appearance(isDark) {
+            document.documentElement.classList.toggle('dark', Boolean(isDark));
+            document.documentElement.classList.toggle('light', !isDark);
+            enhancer.setDark(Boolean(isDark));
+        },
+        reply(request, ok, value) {
+            bridge.reply(request, Boolean(ok), value === undefined ? null : value);
+        },
+    });
+}
+
+export function mermaidLoader(document) {
+    let loading = null;
+    return () => {
+        loading ??= new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'mermaid.js';
+            script.onload = () => (document.defaultView.mermaid ? resolve(document.defaultView.mermaid) : reject(new Error('mermaid')));
+            script.onerror = () => reject(new Error('mermaid'));
+            document.head.append(script);
+        });
+        return loading;
+    };
+}

@@ -1,0 +1,73 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { page } from './harness.js';
+
+test('every block carries its 0-based source line', () => {
+    const { preview, main } = page();
+    preview.render([
+        '# Title', '', 'Para one', 'still para', '', '- a', '- [x] b', '', '```js', 'x', '', 'y', '```', '',
+        '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '$$', 'x^2', '$$', '', '---',
+    ].join('\n'), 1);
+    const cases = [
+        ['h1', 0], ['p', 2], ['ul', 5], ['li:nth-child(2)', 6], ['.code-block', 8], ['blockquote', 14],
+        ['table', 16], ['tbody tr', 18], ['.math-block', 20], ['hr', 24],
+    ];
+    for (const [selector, line] of cases) {
+        assert.equal(main.querySelector(selector)?.getAttribute('data-line'), String(line), selector);
+    }
+    assert.equal(main.querySelectorAll('.code-block').length, 1, 'a fence with blank lines stays one block');
+});
+
+test('line terminators of every kind count as lines', () => {
+    const { preview, main } = page();
+    preview.render('a\r\n\r\nb\u2028\u2028c\r\rd', 1);
+    assert.deepEqual([...main.querySelectorAll('p')].map((p) => p.getAttribute('data-line')), ['0', '2', '4', '6']);
+});
+
+test('an edit re-renders only its chunk and keeps the other nodes', () => {
+    const { preview, main } = page();
+    const paragraphs = Array.from({ length: 50 }, (_, i) => `Paragraph ${i} with *emphasis*.`);
+    preview.render(paragraphs.join('\n\n'), 1);
+    const before = [...main.children];
+    paragraphs[25] = 'Paragraph 25 with *emphasis*!';
+    preview.render(paragraphs.join('\n\n'), 2);
+    const after = [...main.children];
+    assert.equal(after.length, 50);
+    for (let i = 0; i < 50; i++) {
+        if (i === 25) assert.notEqual(after[i], before[i]);
+        else assert.equal(after[i], before[i], `paragraph ${i} kept`);
+    }
+    assert.match(after[25].textContent, /emphasis!/);
+
+    // A line inserted above shifts the lines of the kept blocks below it.
+    paragraphs.splice(10, 0, 'New');
+    preview.render(paragraphs.join('\n\n'), 3);
+    assert.equal(main.children[11], before[10]);
+    assert.equal(main.children[11].getAttribute('data-line'), '22');
+    assert.equal(main.children[50].getAttribute('data-line'), '100');
+});
+
+test('links and footnotes resolve across chunks', () => {
+    const { preview, main } = page();
+    preview.render('See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.org', 1);
+    assert.equal(main.querySelector('p a').getAttribute('href'), 'https://example.org');
+    assert.deepEqual([...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent), ['1', '2']);
+    assert.equal(main.querySelector('#fn-1').getAttribute('data-line'), '6');
+
+    // Changing the definition re-renders the paragraph that uses it.
+    preview.render('See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.net', 2);
+    assert.equal(main.querySelector('p a').getAttribute('href'), 'https://example.net');
+});
+
+test('tasks, alerts, maths and highlighted code render', () => {
+    const { preview, main } = page();
+    preview.render('- [ ] open\n- [x] done\n\n> [!WARNING]\n> Careful\n\nInline $a^2$ maths.\n\n```python\ndef f(): pass\n```\n\n~~gone~~ www.example.com', 1);
+    const boxes = [...main.querySelectorAll('li.task-item > button.task-box')];
+    assert.deepEqual(boxes.map((b) => b.getAttribute('aria-checked')), ['false', 'true']);
+    assert.equal(main.querySelector('li.task-item').textContent, 'open');
+    assert.ok(main.querySelector('.markdown-alert-warning[data-line="3"]'));
+    assert.ok(main.querySelector('p .katex'));
+    assert.ok(main.querySelector('.code-block code.language-python .hljs-keyword'));
+    assert.ok(main.querySelector('s, del'));
+    assert.equal(main.querySelector('a[href="http://www.example.com"]')?.textContent, 'www.example.com');
+});

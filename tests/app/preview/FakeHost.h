@@ -1,0 +1,52 @@
+#pragma once
+
+#include "preview/PreviewHost.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Preview;
+
+// Stands in for the editor window: holds the source, counts revisions and records what the preview
+// asked of it.
+class FakeHost : public PreviewHost {
+public:
+    FakeHost() : widget(std::make_unique<QWidget>()) { widget->resize(800, 600); }
+
+    // Changes the source as a text view edit would: one revision, and the preview is told.
+    void setText(const QString& text);
+
+    int64_t revision() const override { return revisionCount; }
+    bool needsPrint() const override { return print; }
+    bool needsHTML() const override { return html; }
+    void clearPreviewRequests() override { print = html = false; }
+    QString text() const override { return source; }
+    qsizetype textLength() const override { return source.size(); }
+    qreal fontPointSize() const override { return 15; }
+    bool hasMarkedText() const override { return composing; }
+    EditorCore::TextRange selectedRange() const override { return selection; }
+    void replace(EditorCore::TextRange range, const QString& with, EditorCore::TextRange select) override;
+    void editLine(int64_t line) override { editedLines.push_back(line); }
+    QWidget* reader() const override { return widget.get(); }
+    void scrolled() override { ++scrolls; }
+    std::optional<QString> documentPath() const override { return path; }
+    void openFile(const QString& file) override { opened.append(file); }
+
+    std::unique_ptr<QWidget> widget;
+    Preview* preview = nullptr;
+    QString source;
+    int64_t revisionCount = 0;
+    bool print = false;
+    bool html = false;
+    bool composing = false;
+    EditorCore::TextRange selection;
+    std::optional<QString> path;
+    int replacements = 0;
+    int scrolls = 0;
+    std::vector<int64_t> editedLines;
+    QStringList opened;
+};

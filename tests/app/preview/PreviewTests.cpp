@@ -1,0 +1,300 @@
+#include "FakeHost.h"
+#include "preview/Preview.h"
+#include "preview/PreviewBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QWebEngineScript>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QVariant evaluate(Preview& preview, const QString& script) {
+    std::optional<QVariant> result;
+    preview.web()->page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
+    EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script.toStdString();
+    return result.value_or(QVariant());
+}
+
+QJsonObject parse(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
+
+// A preview over a fake editor window, rendering `text` at revision 1.
+class PreviewTest : public ::testing::Test {
+protected:
+    void start(const QString& text) {
+        host.source = text;
+        host.revisionCount = 1;
+        preview = std::make_unique<Preview>(host);
+        host.preview = preview.get();
+        QObject::connect(preview.get(), &Preview::rendered, [this](int64_t revision) { renders.push_back(revision); });
+        ASSERT_TRUE(waitFor([&] { return !renders.empty(); })) << "the page rendered";
+    }
+    void TearDown() override {
+        if (preview) preview->close();
+        preview.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void send(QJsonObject message) {
+        if (!message.contains("revision")) message["revision"] = double(host.revisionCount);
+        bridge()->post(message);
+    }
+    PreviewBridge* bridge() { return preview->findChild<PreviewBridge*>(); }
+
+    FakeHost host;
+    std::unique_ptr<Preview> preview;
+    std::vector<int64_t> renders;
+};
+
+TEST(PreviewRateTest, RendersPerSecondFollowTheDocumentSize) {
+    const std::pair<qsizetype, int> cases[] = {
+        {0, 60}, {150'000, 60}, {150'001, 24}, {1'000'000, 24}, {1'000'001, 8}, {20'000'000, 8}};
+    for (const auto& [length, rate] : cases) EXPECT_EQ(Preview::renderRate(length), rate) << length;
+}
+
+TEST_F(PreviewTest, RendersTheSourceWithItsLines) {
+    start(QString::fromUtf8("# Title 😀\n\nSome *text*\n\n- [ ] task\n"));
+    EXPECT_EQ(renders, std::vector<int64_t>{1});
+    EXPECT_GE(host.scrolls, 1) << "the window is asked for its scroll position once the page is loaded";
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h1[data-line=\"0\"]').textContent").toString(), QString::fromUtf8("Title 😀"));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('li[data-line=\"4\"] button.task-box') !== null").toBool(), true);
+
+    host.setText("# Changed\n");
+    ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
+    EXPECT_EQ(renders.back(), 2);
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('main').textContent.trim()").toString(), "Changed");
+}
+
+TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
+    start("Intro\n\n- [ ] first\n- [ ] second\n");
+    host.selection = {2, 3};
+    evaluate(*preview, "document.querySelectorAll('button.task-box')[1].click()");
+    ASSERT_TRUE(waitFor([&] { return host.replacements == 1; }));
+    EXPECT_EQ(host.source, "Intro\n\n- [ ] first\n- [x] second\n");
+    EXPECT_EQ(host.selection, (EditorCore::TextRange{2, 3})) << "the selection stays where it was";
+    ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
+    EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(), "true");
+}
+
+TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
+    start("- [ ] task\n");
+    const QJsonValue dropped[] = {
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 0}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 2}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1.5}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", "1"}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", "0"}, {"revision", 1}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", -1}, {"revision", 1}}),
+        QJsonValue(QJsonObject{{"action", "Toggle"}, {"line", 0}, {"revision", 1}}),
+        QJsonValue(QJsonArray{QJsonValue("toggle"), QJsonValue(0), QJsonValue(1)}),
+        QJsonValue("toggle"),
+    };
+    for (const QJsonValue& message : dropped) bridge()->post(message);
+    EXPECT_EQ(host.replacements, 0);
+    send(parse(R"({"action":"toggle","line":0})"));
+    EXPECT_EQ(host.source, "- [x] task\n");
+}
+
+TEST_F(PreviewTest, PatchesReplaceExactlyWhatThePageSaw) {
+    start("Intro\r\nHello wörld 😀\r\nEnd");
+    const struct {
+        const char* message;
+        const char* result;  // nullptr: refused, the source is unchanged
+    } cases[] = {
+        {R"({"action":"patch","line":1,"offset":6,"before":"wörld","after":"there"})", "Intro\r\nHello there 😀\r\nEnd"},
+        {R"({"action":"patch","line":1,"offset":12,"before":"😀","after":""})", "Intro\r\nHello wörld \r\nEnd"},
+        {R"({"action":"patch","line":1,"offset":14,"before":"","after":"!"})", "Intro\r\nHello wörld 😀!\r\nEnd"},
+        {R"({"action":"patch","line":1,"offset":6,"before":"world","after":"x"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":6,"before":"wörld","after":"a\nb"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":6,"before":"wörld","after":"a\u2028b"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":-1,"before":"","after":"x"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":17,"before":"","after":"x"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":15,"before":"\r\nE","after":""})", nullptr},
+        {R"({"action":"patch","line":9,"offset":0,"before":"","after":"x"})", nullptr},
+        {R"({"action":"patch","line":1,"offset":6,"before":5,"after":"x"})", nullptr},
+    };
+    const QString original = host.source;
+    for (const auto& c : cases) {
+        host.source = original;
+        send(parse(c.message));
+        EXPECT_EQ(host.source, c.result ? QString::fromUtf8(c.result) : original) << c.message;
+    }
+    host.source = original;
+    send(parse(R"({"action":"patch","line":1,"offset":6,"before":"wörld","after":"ok"})"));
+    EXPECT_EQ(host.selection, (EditorCore::TextRange{15, 0})) << "the caret follows the inserted text";
+}
+
+TEST_F(PreviewTest, TheCaretLandsOnACharacterBoundaryOfTheLine) {
+    start(QString::fromUtf8("one\ntwo 😀 e\u0301\nlast"));
+    const struct {
+        const char* message;
+        std::optional<int64_t> location;
+    } cases[] = {
+        {R"({"action":"cursor","line":1,"column":2})", 6},
+        {R"({"action":"cursor","line":1,"column":99})", 13},
+        {R"({"action":"cursor","line":1,"column":5})", 13},
+        {R"({"action":"cursor","line":1,"column":7})", 11},
+        {R"({"action":"cursor","line":1,"column":8})", 13},
+        {R"({"action":"cursor","line":1,"column":9})", 13},
+        {R"({"action":"cursor","line":1})", 13},
+        {R"({"action":"cursor","line":1,"column":-1})", 13},
+        {R"({"action":"cursor","end":true})", 18},
+        {R"({"action":"cursor","line":7,"column":0})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        send(parse(c.message));
+        EXPECT_EQ(preview->insertionPoint(), c.location) << c.message;
+    }
+    send(parse(R"({"action":"cursor","line":0,"column":1})"));
+    ASSERT_EQ(preview->insertionPoint(), 1);
+    host.revisionCount++;
+    EXPECT_EQ(preview->insertionPoint(), std::nullopt) << "a text change outdates the caret";
+}
+
+TEST_F(PreviewTest, ACompositionInTheSourceHoldsBackEditsButNotTheRest) {
+    start("- [ ] task\n");
+    host.composing = true;
+    send(parse(R"({"action":"toggle","line":0})"));
+    send(parse(R"({"action":"edit","line":0})"));
+    send(parse(R"({"action":"patch","line":0,"offset":6,"before":"task","after":"x"})"));
+    send(parse(R"({"action":"cursor","end":true})"));
+    send(parse(R"({"action":"copy","text":"copied"})"));
+    send(parse(R"({"action":"focus","interactive":true})"));
+    EXPECT_EQ(host.replacements, 0);
+    EXPECT_TRUE(host.editedLines.empty());
+    EXPECT_EQ(preview->insertionPoint(), std::nullopt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied");
+    EXPECT_EQ(preview->interactiveRevision(), 1);
+    host.composing = false;
+    send(parse(R"({"action":"focus","interactive":"yes"})"));
+    EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
+    send(parse(R"({"action":"edit","line":0})"));
+    EXPECT_EQ(host.editedLines, std::vector<int64_t>{0});
+}
+
+TEST_F(PreviewTest, LinksOpenOnlyMarkdownFilesOfTheDocumentsFolder) {
+    QTemporaryDir folder;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    QDir().mkpath(root + "/doc/sub");
+    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/pic.png", "/outside.md"}) {
+        QFile file(root + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    start("text");
+    host.path = root + "/doc/main.md";
+    for (const char* href : {"sub/next.markdown#part", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
+                             "//host/sub/next.markdown"}) {
+        send(QJsonObject{{"action", "link"}, {"href", href}});
+    }
+    EXPECT_EQ(host.opened, QStringList{root + "/doc/sub/next.markdown"});
+    host.path.reset();
+    send(QJsonObject{{"action", "link"}, {"href", "sub/next.markdown"}});
+    EXPECT_EQ(host.opened.size(), 1) << "an untitled document resolves nothing";
+}
+
+TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
+    start("first");
+    host.source = "second";
+    ++host.revisionCount;
+    preview->requestRefresh();
+    ASSERT_TRUE(waitFor([&] { return preview->isRendering(); }));
+    host.setText("third");
+    host.setText("fourth");
+    ASSERT_TRUE(waitFor([&] { return renders.size() == 3; }));
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(renders, (std::vector<int64_t>{1, 2, 4}));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('main').textContent.trim()").toString(), "fourth");
+}
+
+TEST_F(PreviewTest, AnHtmlCopyHasNoControls) {
+    start("- [x] done\n\n```js\nlet a;\n```\n");
+    QGuiApplication::clipboard()->clear();
+    host.html = true;
+    preview->requestRefresh();
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
+    const QString html = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(html.contains("<button")) << html.toStdString();
+    EXPECT_TRUE(html.contains("hljs-keyword")) << html.toStdString();
+    EXPECT_FALSE(host.html) << "the request is taken by the render";
+}
+
+TEST_F(PreviewTest, ThePageRecoversWhenItsRenderProcessDies) {
+    start("# Before");
+    const qint64 pid = preview->web()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    host.source = "# After";
+    ++host.revisionCount;
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return renders.size() >= 2 && renders.back() == 2; }));
+    EXPECT_NE(preview->web()->page()->renderProcessPid(), pid);
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h1').textContent").toString(), "After");
+}
+
+TEST_F(PreviewTest, HostileMarkdownStaysInertInThePage) {
+    const char* hostile[] = {
+        "<script>window.pwned = 1</script>",
+        "<img src=\"x.png\" onerror=\"window.pwned = 1\">",
+        "<svg onload=\"window.pwned = 1\"><script>window.pwned = 1</script></svg>",
+        "[click](javascript:window.pwned=1)",
+        "<a href=\"javascript:window.pwned=1\" id=\"evil\">evil</a>",
+        "<iframe src=\"data:text/html,<script>parent.pwned=1</script>\"></iframe>",
+        "<object data=\"data:text/html,x\"></object>",
+        "<form action=\"https://example.com\"><button id=\"send\">Send</button></form>",
+        "<div style=\"background:url(https://example.com/x.png)\">styled</div>",
+        "<details open ontoggle=\"window.pwned = 1\">x</details>",
+    };
+    QString text = "# Hostile\n\n";
+    for (const char* line : hostile) text += QString::fromUtf8(line) + "\n\n";
+    start(text);
+    waitFor([] { return false; }, 300);
+    evaluate(*preview, "document.querySelectorAll('main a').forEach(a => a.click())");
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(evaluate(*preview, "typeof window.pwned").toString(), "undefined");
+    EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('main script, main iframe, main object, main form, main button').length").toInt(), 0);
+    EXPECT_EQ(evaluate(*preview, "location.href").toString(), "quillory-preview://page/index.html");
+    EXPECT_EQ(host.replacements, 0);
+    EXPECT_TRUE(host.opened.isEmpty());
+}
+
+TEST_F(PreviewTest, LocalPicturesArriveAsDataUrls) {
+    QTemporaryDir folder;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    QFile picture(root + "/dot.gif");
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"));
+    picture.close();
+    host.path = root + "/doc.md";
+    start("![dot](dot.gif) ![gone](missing.gif) ![out](../dot.gif)");
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(*preview, "document.querySelector('img[alt=dot]').getAttribute('src') || ''").toString().startsWith("data:image/gif;base64,");
+    }));
+    EXPECT_FALSE(evaluate(*preview, "document.querySelector('img[alt=gone]').hasAttribute('src')").toBool());
+    EXPECT_FALSE(evaluate(*preview, "document.querySelector('img[alt=out]').hasAttribute('src')").toBool());
+}
+
+}  // namespace
