@@ -15,7 +15,7 @@ import sys
 TOPICS = """docs notes api guide guides release design meeting meetings project projects draft drafts archive
 research journal ideas reference team client clients product roadmap blog posts chapters book manual
 tutorial tutorials howto internal public legal finance hiring onboarding ops infra backend frontend mobile
-web data analytics security plans reviews retros specs proposals templates assets images diagrams
+web data analytics security plans reviews retros rfcs proposals templates assets images diagrams
 changelog wiki kb faq support sales marketing events talks papers courses lectures homework recipes travel
 personal work health reading writing poems stories scripts config tools scratch inbox someday""".split()
 

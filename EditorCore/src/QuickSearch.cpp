@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <span>
 
 namespace EditorCore::QuickSearch {
@@ -33,24 +35,61 @@ const LowTable& lowTable() {
     return table;
 }
 
-bool isLetter(UChar32 c) {
-    if (c < 0x80) return static_cast<uint32_t>((c | 0x20) - 'a') < 26;
+[[gnu::noinline]] bool isLetterBeyondAscii(UChar32 c) {
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
 }
 
-bool isSpace(UChar32 c) {
+[[gnu::noinline]] bool isSpaceBeyondAscii(UChar32 c) {
     return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::space) != 0 : u_isUWhiteSpace(c);
+}
+
+// Letters of every script: the Alphabetic property, which also counts letter-like marks and numerals.
+inline bool isLetter(UChar32 c) {
+    return c < 0x80 ? static_cast<uint32_t>((c | 0x20) - 'a') < 26 : isLetterBeyondAscii(c);
+}
+
+inline bool isSpace(UChar32 c) {
+    return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isSpaceBeyondAscii(c);
+}
+
+// The first `unit` in `text` at or after `from`, four units at a time: the scan over every candidate of
+// a search spends most of its time here.
+size_t findUnit(TextView text, size_t from, char16_t unit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t lanes = 0x0001000100010001;
+        for (; from + 4 <= text.size(); from += 4) {
+            uint64_t units = 0;
+            std::memcpy(&units, text.data() + from, sizeof units);
+            const uint64_t x = units ^ (unit * lanes);
+            // The lowest marked lane is always a true match; marks above it may be false.
+            if (const uint64_t zero = (x - lanes) & ~x & (0x8000 * lanes))
+                return from + static_cast<size_t>(std::countr_zero(zero)) / 16;
+        }
+    }
+    for (; from < text.size(); ++from)
+        if (text[from] == unit) return from;
+    return TextView::npos;
 }
 
 // A text whose characters are single code units (see Graphemes::singleUnits).
 struct UnitText {
     TextView text;
     size_t size() const { return text.size(); }
-    bool same(size_t i, const UnitText& other, size_t j) const { return text[i] == other.text[j]; }
     bool letter(size_t i) const { return isLetter(text[i]); }
     bool space(size_t i) const { return isSpace(text[i]); }
     UnitText slice(size_t from, size_t to) const { return {text.substr(from, to - from)}; }
-    size_t find(const UnitText& needle) const { return text.find(needle.text); }
+    size_t next(size_t from, const UnitText& other, size_t j) const {
+        const size_t at = findUnit(text, from, other.text[j]);
+        return at == TextView::npos ? size() : at;
+    }
+    size_t find(const UnitText& needle) const {
+        if (needle.size() > size()) return TextView::npos;
+        const size_t last = size() - needle.size();
+        for (size_t at = findUnit(text, 0, needle.text.front()); at != TextView::npos && at <= last;
+             at = findUnit(text, at + 1, needle.text.front()))
+            if (text.substr(at, needle.size()) == needle.text) return at;
+        return TextView::npos;
+    }
 };
 
 // Any text, seen through its character boundaries.
@@ -70,6 +109,10 @@ struct ClusterText {
         return result;
     }
     bool same(size_t i, const ClusterText& other, size_t j) const { return at(i) == other.at(j); }
+    size_t next(size_t from, const ClusterText& other, size_t j) const {
+        while (from < size() && !same(from, other, j)) ++from;
+        return from;
+    }
     bool letter(size_t i) const { return isLetter(first(i)); }
     bool space(size_t i) const { return isSpace(first(i)); }
     ClusterText slice(size_t from, size_t to) const { return {text, bounds.subspan(from, to - from + 1)}; }
@@ -91,8 +134,7 @@ std::optional<int64_t> tokenScore(const Chars& token, const Chars& candidate) {
     int64_t fuzzy = 0;
     size_t from = 0;
     for (size_t t = 0; t < token.size(); ++t) {
-        size_t k = from;
-        while (k < candidate.size() && !candidate.same(k, token, t)) ++k;
+        const size_t k = candidate.next(from, token, t);
         if (k == candidate.size()) return std::nullopt;
         const size_t gap = k - from;
         fuzzy += gap == 0 ? 15 : -static_cast<int64_t>(std::min<size_t>(gap, 24));
@@ -122,6 +164,12 @@ std::optional<int64_t> tokensScore(const Chars& query, const Chars& candidate) {
     return total;
 }
 
+[[gnu::noinline]] std::optional<int64_t> scoreByCharacters(TextView query, TextView candidate) {
+    const std::vector<int32_t> queryBounds = Graphemes::boundaries(query);
+    const std::vector<int32_t> candidateBounds = Graphemes::boundaries(candidate);
+    return tokensScore(ClusterText{query, queryBounds}, ClusterText{candidate, candidateBounds});
+}
+
 bool isAscii(TextView s) {
     char16_t any = 0;
     for (const char16_t unit : s) any |= unit;
@@ -148,11 +196,13 @@ Text normalized(TextView s) {
 std::optional<int64_t> score(TextView query, TextView candidate) {
     if (query.empty()) return 0;
     if (query == candidate) return exactScore;
-    if (Graphemes::singleUnits(query) && Graphemes::singleUnits(candidate))
-        return tokensScore(UnitText{query}, UnitText{candidate});
-    const std::vector<int32_t> queryBounds = Graphemes::boundaries(query);
-    const std::vector<int32_t> candidateBounds = Graphemes::boundaries(candidate);
-    return tokensScore(ClusterText{query, queryBounds}, ClusterText{candidate, candidateBounds});
+    if (Graphemes::singleUnits(query)) {
+        // Such a query matches by characters only where it matches unit by unit, so most candidates
+        // are turned away before anyone looks at how they segment.
+        const std::optional<int64_t> byUnits = tokensScore(UnitText{query}, UnitText{candidate});
+        if (!byUnits || Graphemes::singleUnits(candidate)) return byUnits;
+    }
+    return scoreByCharacters(query, candidate);
 }
 
 FileAndLine fileAndLine(TextView query) {

@@ -69,6 +69,7 @@ inline double timeProcess(const std::vector<std::string>& arguments, const std::
 // The console table as usual, and each benchmark's median wall time in milliseconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures go into reports
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

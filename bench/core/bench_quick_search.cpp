@@ -33,21 +33,23 @@ struct Corpus {
     std::string listPath;  // the same relative paths, one a line, for fzf
 };
 
-// Every file of the tree by relative path, in path order.
+void collectFiles(const ProjectItem::Ptr& folder, std::vector<ProjectItem::Ptr>& into) {
+    for (const ProjectItem::Ptr& child : folder->children)
+        if (!child->isFolder) into.push_back(child);
+    for (const ProjectItem::Ptr& child : folder->children)
+        if (child->isFolder) collectFiles(child, into);
+}
+
+// Every file of the tree, as the folder scan builds them (so their memory is laid out as in the app),
+// in the scan's order: the editable files of a workspace are these minus the few that are not text.
 const Corpus& corpus() {
     static const Corpus loaded = [] {
         const std::filesystem::path tree = bench::benchTree();
-        std::vector<std::string> paths;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
-            if (entry.is_regular_file()) paths.push_back(entry.path().lexically_relative(tree).string());
-        std::sort(paths.begin(), paths.end());
         Corpus result;
+        collectFiles(ProjectItem::scan(tree, {}, [] { return false; }).tree, result.files);
         result.listPath = (tree.parent_path() / "ranking-paths.txt").string();
         std::ofstream list(result.listPath);
-        for (const std::string& path : paths) {
-            list << path << '\n';
-            result.files.push_back(std::make_shared<ProjectItem>(tree / path, Text(path.begin(), path.end()), false, true));
-        }
+        for (const ProjectItem::Ptr& file : result.files) list << file->url.lexically_relative(tree).string() << '\n';
         return result;
     }();
     return loaded;

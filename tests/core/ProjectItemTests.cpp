@@ -84,6 +84,19 @@ TEST_F(ProjectItemScan, SortsFoldersFirstThenNamesAsPeopleReadThem) {
     EXPECT_EQ(child(*tree, "README.MD").nameKey, u"readme.md");
 }
 
+// More entries than one directory read returns.
+TEST_F(ProjectItemScan, ReadsALargeFolderCompletely) {
+    for (int i = 1; i <= 2000; ++i) std::ofstream(root / ("a fairly long file name number " + std::to_string(i) + ".md"));
+    file(".hidden.md");
+
+    const auto [tree, files] = scan(root);
+
+    ASSERT_EQ(files.size(), 2000u);
+    EXPECT_EQ(files.front()->relativePath, u"a fairly long file name number 1.md");
+    EXPECT_EQ(files[1]->relativePath, u"a fairly long file name number 2.md");
+    EXPECT_EQ(files.back()->relativePath, u"a fairly long file name number 2000.md");
+}
+
 TEST_F(ProjectItemScan, LeavesOutLinksHiddenEntriesAndBuildFolders) {
     file("kept.md");
     file("node_modules/pkg/readme.md");

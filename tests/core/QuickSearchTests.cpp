@@ -59,8 +59,36 @@ TEST(QuickSearchScore, FollowsTheScoringTable) {
         {"a whole character matches", u"e\u0301", u"ae\u0301", 599},
         {"fuzzy gaps count characters", u"ab", u"a👍👍b", 35 - 2 + 20},
         {"ideographic space separates tokens", u"read\u3000md", u"readme.md", 1743},
+        {"CR LF counts as one character", u"read", u"\r\n/read", 748},
+        {"a combining mark far into the text", u"g", u"abcdefg\u0301", std::nullopt},
+        {"a late match in a long text", u"q", u"abcdefghijklmnop-q", 750 - 17},
+        {"a later occurrence of the first character", u"ab", u"a-a-ab", 750 - 4},
     };
     for (const ScoreCase& c : cases) EXPECT_EQ(QuickSearch::score(c.query, c.candidate), c.expected) << c.name;
+}
+
+// Texts of single-unit characters take a faster path; a trailing CR sends the same text down the
+// general one without changing any score, so the two must agree.
+TEST(QuickSearchScore, FastPathAgreesWithTheGeneralOne) {
+    const Text alphabet = u"abcab-/. A";
+    uint32_t state = 12345;
+    const auto next = [&](uint32_t bound) {
+        state = state * 1664525 + 1013904223;
+        return (state >> 8) % bound;
+    };
+    const auto random = [&](uint32_t longest) {
+        Text text(next(longest + 1), u' ');
+        for (char16_t& unit : text) unit = alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+        return text;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const Text query = random(5);
+        const Text candidate = random(40);
+        if (query == candidate) continue;  // scores 10000 only without the CR
+        EXPECT_EQ(QuickSearch::score(query, candidate), QuickSearch::score(query, candidate + u"\r"))
+            << "query \"" << std::string(query.begin(), query.end()) << "\" candidate \""
+            << std::string(candidate.begin(), candidate.end()) << '"';
+    }
 }
 
 TEST(QuickSearchNormalized, ComposesThenLowerCasesWithoutLocale) {

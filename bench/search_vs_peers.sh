@@ -1,0 +1,17 @@
+#!/bin/sh
+# Generates one tree of 100,000 files in 5,000 folders in a temporary folder and runs the quick-open
+# ranking against `fzf --filter` and the folder scan against `find DIR -type f | sort` on it. Each
+# benchmark prints its medians, its budget and the ratio to its peer.
+#
+#   bench/search_vs_peers.sh [BUILD_DIR]      (default: build/default, built with the default preset)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/default}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT INT TERM
+
+python3 "$here/make_tree.py" "$scratch/tree"
+export QUILLORY_BENCH_TREE="$scratch/tree"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs (figures are wall times)"
+"$build/bench/bench_quick_search"
+"$build/bench/bench_project_scan"
