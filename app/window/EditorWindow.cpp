@@ -6,10 +6,10 @@
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
 #include "shell/ResponderChain.h"
-#include "window/BlankPreview.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
 #include "window/HeaderButtons.h"
+#include "window/LivePreview.h"
 #include "window/TabGroupWindow.h"
 
 #include "source/LineNumbers.h"
@@ -70,6 +70,13 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
     return nullptr;
 }
 
+EditorWindow::PreviewFactory& previewFactory() {
+    static EditorWindow::PreviewFactory factory = [](EditorWindow& editor) {
+        return std::make_unique<LivePreview>(editor);
+    };
+    return factory;
+}
+
 int tagOf(QAction* item) { return item->property("tag").toInt(); }
 }  // namespace
 
@@ -108,7 +115,6 @@ EditorWindow::EditorWindow(const QString& initialText)
 
     text->setFrameShape(QFrame::NoFrame);
     connect(text, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
-    connect(text, &QsciScintilla::textChanged, this, &EditorWindow::scheduleHighlight);
     connect(text, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
         Q_EMIT editedChanged(edited);
@@ -151,6 +157,8 @@ void EditorWindow::loadPendingText() {
     load(pending);
     forgetUndo();
 }
+
+void EditorWindow::setPreviewFactory(PreviewFactory factory) { previewFactory() = std::move(factory); }
 
 EditorWindow::~EditorWindow() {
     split->removeEventFilter(this);
@@ -290,7 +298,7 @@ void EditorWindow::switchMode(int raw) {
 void EditorWindow::preparePreview() {
     if (closing_ || mode_ == Mode::source || (suspended_ && !needsHTML && !needsPrint)) return;
     if (!preview_) {
-        preview_ = std::make_unique<BlankPreview>(*reader);
+        preview_ = previewFactory()(*this);
         preview_->setPageZoom(text->pointSize() / normalPointSize);
         if (mode_ == Mode::reading) {
             window_->setInitialFirstResponder(preview_->view());
@@ -321,6 +329,7 @@ void EditorWindow::storageEdited(qint64 location) {
     text->lineNumbers().invalidate(location);
     ++revision_;
     if (preview_) preview_->requestRefresh();
+    scheduleHighlight();
 }
 
 void EditorWindow::scrolled() {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     static constexpr int minimumPointSize = 11;
     static constexpr int maximumPointSize = 30;
     static constexpr int normalPointSize = 15;
+
+    // Makes the preview of a window; the rendered page unless replaced (tests use a page-less one).
+    using PreviewFactory = std::function<std::unique_ptr<EditorPreview>(EditorWindow&)>;
+    static void setPreviewFactory(PreviewFactory factory);
 
     explicit EditorWindow(const QString& text);
     ~EditorWindow() override;

@@ -3,6 +3,7 @@
 #include "document/Alerts.h"
 #include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
+#include "document/Settings.h"
 #include "window/EditorWindow.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 class DocumentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows open in source mode: these tests need no rendered preview.
+        Settings::make().setValue(QStringLiteral("mode"), 0);
         Alerts::capture([this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
                         [this](const QString& name) {
                             asked.push_back(name);

@@ -164,11 +164,14 @@ TEST_F(Modes, EditsRaiseTheRevision) {
     EditorWindow* window = editor(QStringLiteral("text"));
     const qint64 before = window->revision();
     window->text->insert(QStringLiteral("a"));
+    settle();
     window->text->setSelection(0, 0, 0, 2);
     window->text->removeSelectedText();
+    settle();
     EXPECT_EQ(window->revision(), before + 2);
     window->text->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0ul);
     window->text->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, 2ul, 3l);
+    settle();
     EXPECT_EQ(window->revision(), before + 2);
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
 #include "document/Settings.h"
-#include "window/BlankPreview.h"
+#include "BlankPreview.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "source/SourceView.h"
@@ -20,6 +20,7 @@
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        EditorWindow::setPreviewFactory([](EditorWindow& editor) { return std::make_unique<BlankPreview>(*editor.reader); });
         Settings::make().remove(QStringLiteral("mode"));
         Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
     }

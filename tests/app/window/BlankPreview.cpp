@@ -1,4 +1,4 @@
-#include "window/BlankPreview.h"
+#include "BlankPreview.h"
 
 #include <QLayout>
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-// The preview pane while no renderer is built in: an empty page in the reader.
+// A preview without a page for the window tests: an empty view in the reader that records its zoom.
 class BlankPreview : public EditorPreview {
 public:
     explicit BlankPreview(QWidget& reader);
