@@ -5,6 +5,7 @@
 #include "document/Settings.h"
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
+#include "shell/Localization.h"
 #include "shell/ResponderChain.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -68,6 +71,23 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
         if (!extra || (row && row->action.kind() == *extra)) return item;
     }
     return nullptr;
+}
+
+// The extra commands this window runs so far; the others stay disabled rather than do nothing.
+bool handles(const EditorAction& action) {
+    using Kind = EditorAction::Kind;
+    switch (action.kind()) {
+    case Kind::nextTab:
+    case Kind::previousTab:
+    case Kind::copyPath:
+    case Kind::copyName:
+    case Kind::lineNumbers:
+    case Kind::spelling:
+    case Kind::wordWrap:
+    case Kind::first:
+    case Kind::last: return true;
+    default: return false;
+    }
 }
 
 EditorWindow::PreviewFactory& previewFactory() {
@@ -434,23 +454,85 @@ void EditorWindow::setCaret(qint64 offset) {
     text->scrollToRange({offset, 0});
 }
 
+std::optional<QString> EditorWindow::unavailableReason(const EditorAction& action) const {
+    using Kind = EditorAction::Kind;
+    switch (action.kind()) {
+    case Kind::refresh:
+    case Kind::collapse:
+    case Kind::detach: return Localization::text("Open a folder first");
+    case Kind::reveal:
+    case Kind::copyPath:
+        if (fileURL().isEmpty()) return Localization::text("Open a file or folder first");
+        return std::nullopt;
+    case Kind::copyName:
+        if (fileURL().isEmpty()) return Localization::text("Save the document first");
+        return std::nullopt;
+    case Kind::nextTab:
+    case Kind::previousTab: {
+        const TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
+        if (!group || group->count() < 2) return Localization::text("Open another tab first");
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+void EditorWindow::performAction(const EditorAction& action) {
+    using Kind = EditorAction::Kind;
+    TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
+    switch (action.kind()) {
+    case Kind::nextTab:
+        if (group) group->selectNext();
+        return;
+    case Kind::previousTab:
+        if (group) group->selectPrevious();
+        return;
+    case Kind::copyPath:
+    case Kind::copyName: {
+        const QString path = fileURL().toLocalFile();
+        if (path.isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        QGuiApplication::clipboard()->setText(action.kind() == Kind::copyPath ? path : QFileInfo(path).fileName());
+        return;
+    }
+    case Kind::lineNumbers: text->setLineNumbersVisible(!text->lineNumbersVisible()); return;
+    case Kind::spelling: text->setSpellChecking(!text->spellChecking()); return;
+    case Kind::wordWrap: text->setSoftWrap(!text->softWrap()); return;
+    case Kind::first: jump(0); return;
+    case Kind::last: jump(text->textLength()); return;
+    default: return;
+    }
+}
+
 bool EditorWindow::respondsTo(const QString& action) const {
     static const QStringList actions = {
+        QStringLiteral("performExtra:"),
         QStringLiteral("switchMode:"),  QStringLiteral("fontLarger:"),   QStringLiteral("fontSmaller:"),
         QStringLiteral("fontNormal:"),  QStringLiteral("findText:"),     QStringLiteral("printPreview:"),
         QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:")};
     return actions.contains(action);
 }
 
-bool EditorWindow::validate(QAction* item, QString*) {
-    if (item->property("action").toString() == QLatin1String("switchMode:"))
-        item->setChecked(tagOf(item) == static_cast<int>(mode_));
-    return true;
+bool EditorWindow::validate(QAction* item, QString* reason) {
+    const QString action = item->property("action").toString();
+    if (action == QLatin1String("switchMode:")) item->setChecked(tagOf(item) == static_cast<int>(mode_));
+    if (action != QLatin1String("performExtra:")) return true;
+    const std::optional<ExtraCommand> row = ExtraCommand::of(item);
+    if (!row) return false;
+    if (const std::optional<QString> why = unavailableReason(row->action)) {
+        if (reason) *reason = *why;
+        return false;
+    }
+    return handles(row->action);
 }
 
 void EditorWindow::perform(QAction* item) {
     const QString action = item->property("action").toString();
-    if (action == QLatin1String("switchMode:")) switchMode(tagOf(item));
+    if (action == QLatin1String("performExtra:")) {
+        if (const std::optional<ExtraCommand> row = ExtraCommand::of(item)) performAction(row->action);
+    } else if (action == QLatin1String("switchMode:")) switchMode(tagOf(item));
     else if (action == QLatin1String("fontLarger:")) fontLarger();
     else if (action == QLatin1String("fontSmaller:")) fontSmaller();
     else if (action == QLatin1String("fontNormal:")) fontNormal();

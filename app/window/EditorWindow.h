@@ -114,6 +114,11 @@ public:
     bool needsDocumentFocus() const;
     void restoreDocumentFocus(bool opening);
 
+    // Why an extra command cannot run now (shown by the palette beside the disabled row), or none.
+    std::optional<QString> unavailableReason(const EditorAction& action) const;
+    // Runs an extra command of the window (those it does not run yet are disabled by validate).
+    void performAction(const EditorAction& action);
+
     bool respondsTo(const QString& action) const override;
     bool validate(QAction* item, QString* reason) override;
     void perform(QAction* item) override;

@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QTabBar>
 
+#include "shell/ExtraCommand.h"
+
 namespace {
 class Tabs : public WindowFixture {
 protected:
@@ -134,5 +136,46 @@ TEST_F(Tabs, TheWindowPassesDocumentCommandsToItsDocument) {
     EXPECT_TRUE(window->nextResponder()->respondsTo(QStringLiteral("saveDocument:")));
     EXPECT_TRUE(window->respondsTo(QStringLiteral("switchMode:")));
     EXPECT_FALSE(window->respondsTo(QStringLiteral("saveDocument:")));
+}
+}  // namespace
+
+namespace {
+// A menu item carrying the command table's row for `kind`, as the menus build it.
+std::unique_ptr<QAction> extraItem(EditorAction::Kind kind) {
+    auto item = std::make_unique<QAction>();
+    item->setProperty("action", QStringLiteral("performExtra:"));
+    for (const ExtraCommand& row : ExtraCommand::all())
+        if (row.action.kind() == kind) item->setData(QVariant::fromValue(row));
+    return item;
+}
+
+TEST_F(Tabs, ExtraCommandsNeedingATabOrAFileSayWhy) {
+    using Kind = EditorAction::Kind;
+    EditorWindow* window = editor();
+    struct Case {
+        Kind kind;
+        bool enabled;
+        const char* reason;
+    };
+    const Case alone[] = {
+        {Kind::nextTab, false, "Open another tab first"},
+        {Kind::previousTab, false, "Open another tab first"},
+        {Kind::copyName, false, "Save the document first"},
+        {Kind::copyPath, false, "Open a file or folder first"},
+        {Kind::refresh, false, "Open a folder first"},
+        {Kind::lineNumbers, true, ""},
+    };
+    for (const Case& c : alone) {
+        const auto item = extraItem(c.kind);
+        QString reason;
+        EXPECT_EQ(window->validate(item.get(), &reason), c.enabled) << c.reason;
+        EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+    }
+
+    EditorWindow* second = editor(QString(), window);
+    const auto next = extraItem(Kind::nextTab);
+    EXPECT_TRUE(second->validate(next.get(), nullptr));
+    second->perform(next.get());
+    EXPECT_EQ(window->window()->tabGroup()->current(), window->window());
 }
 }  // namespace
