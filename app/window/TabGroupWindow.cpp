@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,7 @@ TabGroupWindow::TabGroupWindow(const QString& identifier)
     tabs_->setAutoHide(true);
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->setElideMode(Qt::ElideMiddle);
+    tabs_->setDrawBase(false);
     connect(tabs_, &QTabBar::currentChanged, this, &TabGroupWindow::currentChanged);
     connect(tabs_, &QTabBar::tabCloseRequested, this, &TabGroupWindow::closeTab);
 
@@ -55,6 +57,12 @@ TabGroupWindow::TabGroupWindow(const QString& identifier)
     row->addStretch(0);
     row->addWidget(headers_, 0, Qt::AlignRight);
     column->addLayout(row);
+    // One rule under the whole row, tabs and header alike, whether the tab bar shows or not.
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setForegroundRole(QPalette::Mid);
+    column->addWidget(rule);
     column->addWidget(pages_, 1);
     setCentralWidget(central);
 
