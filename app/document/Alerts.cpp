@@ -1,0 +1,50 @@
+#include "document/Alerts.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+namespace {
+Alerts::ErrorHandler& errorHandler() {
+    static Alerts::ErrorHandler handler;
+    return handler;
+}
+Alerts::SaveHandler& saveHandler() {
+    static Alerts::SaveHandler handler;
+    return handler;
+}
+QString tr(const char* text) { return QCoreApplication::translate("Alerts", text); }
+}  // namespace
+
+void Alerts::showError(QWidget* parent, const QString& message, const QString& detail) {
+    if (errorHandler()) {
+        errorHandler()(message, detail);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message, QMessageBox::Ok, parent);
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
+    if (saveHandler()) return saveHandler()(name);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    tr("Do you want to save the changes made to the document “%1”?").arg(name), QMessageBox::NoButton,
+                    parent);
+    box.setInformativeText(tr("Your changes will be lost if you don’t save them."));
+    QPushButton* save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Don’t Save"), QMessageBox::DestructiveRole);
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save) return SaveChoice::save;
+    if (box.clickedButton() == discard) return SaveChoice::discard;
+    return SaveChoice::cancel;
+}
+
+void Alerts::capture(ErrorHandler errors, SaveHandler saves) {
+    errorHandler() = std::move(errors);
+    saveHandler() = std::move(saves);
+}

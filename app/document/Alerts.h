@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every modal question and error message of the documents goes through here, so that tests can answer
+// them instead of a person.
+class Alerts {
+public:
+    enum class SaveChoice { save, discard, cancel };
+
+    // The standard error alert: `message` says what failed, `detail` why.
+    static void showError(QWidget* parent, const QString& message, const QString& detail);
+    // Asks whether to save the edited document `name` before it closes.
+    static SaveChoice askToSave(QWidget* parent, const QString& name);
+
+    using ErrorHandler = std::function<void(const QString& message, const QString& detail)>;
+    using SaveHandler = std::function<SaveChoice(const QString& name)>;
+    // Replaces the dialogs; an empty handler restores them.
+    static void capture(ErrorHandler errors, SaveHandler saves);
+};

@@ -1,0 +1,188 @@
+#include "document/MarkdownDocument.h"
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocumentController.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+EditorCore::TextView textView(const QString& string) {
+    return {reinterpret_cast<const char16_t*>(string.utf16()), static_cast<size_t>(string.size())};
+}
+}  // namespace
+
+MarkdownDocument::MarkdownDocument(int untitledNumber) : untitledNumber_(untitledNumber) {}
+
+MarkdownDocument::~MarkdownDocument() = default;
+
+void MarkdownDocument::makeWindowControllers() {
+    addWindowController(std::make_unique<EditorWindow>(
+        QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size()))));
+}
+
+void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> controller) {
+    editor_ = std::move(controller);
+    editor_->setDocument(this);
+    connect(editor_.get(), &EditorWindow::editedChanged, this, &MarkdownDocument::editedChanged);
+}
+
+void MarkdownDocument::read(QByteArrayView bytes) {
+    EditorCore::MarkdownFile decoded(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
+    file = std::move(decoded);
+    if (editor_) editor_->load(QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size())));
+}
+
+QByteArray MarkdownDocument::data() const {
+    const std::string bytes =
+        editor_ ? file.encode(textView(editor_->string())) : file.encode(EditorCore::TextView(file.text));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setFileMode(QFileDialog::AnyFile);
+    panel.setNameFilters({tr("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), tr("All Files (*)")});
+    panel.setDefaultSuffix(QStringLiteral("md"));
+    if (fileURL_.isEmpty()) panel.selectFile(displayName() + QStringLiteral(".md"));
+    else panel.selectFile(fileURL_.toLocalFile());
+    return true;
+}
+
+void MarkdownDocument::setFileURL(const QUrl& url) {
+    const QUrl old = fileURL_;
+    fileURL_ = url;
+    if (old == url) return;
+    if (editor_) editor_->documentRenamed();
+    Q_EMIT fileURLChanged();
+}
+
+QString MarkdownDocument::displayName() const {
+    if (!fileURL_.isEmpty()) return QFileInfo(fileURL_.toLocalFile()).fileName();
+    return untitledNumber_ > 1 ? tr("Untitled %1").arg(untitledNumber_) : tr("Untitled");
+}
+
+bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isEdited(); }
+
+bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
+    const QString path = url.toLocalFile();
+    if (QFileInfo(path).isDir()) {
+        *error = tr("It is a folder, not a file.");
+        return false;
+    }
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        *error = source.errorString();
+        return false;
+    }
+    try {
+        read(bytes);
+    } catch (const EditorCore::InapplicableEncoding&) {
+        *error = tr("The file is not UTF-8 text, or it holds a NUL character.");
+        return false;
+    }
+    return true;
+}
+
+bool MarkdownDocument::writeToURL(const QUrl& url, QString* error) {
+    // QSaveFile writes beside the target and renames over it, following a symbolic link to its target,
+    // so a failure at any point leaves the old file as it was.
+    QSaveFile target(url.toLocalFile());
+    const QByteArray bytes = data();
+    // Unbuffered, so that a short write (a full disk) shows here rather than vanishing in a late flush.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || target.write(bytes) != bytes.size() ||
+        !target.commit()) {
+        *error = target.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fileURL_); }
+
+bool MarkdownDocument::saveAs() {
+    QFileDialog panel(dialogParent(), tr("Save As"));
+    if (!prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return false;
+    return saveTo(QUrl::fromLocalFile(panel.selectedFiles().constFirst()));
+}
+
+bool MarkdownDocument::saveTo(const QUrl& url) {
+    QString error;
+    if (!writeToURL(url, &error)) {
+        Alerts::showError(dialogParent(),
+                          tr("The document “%1” could not be saved as “%2”.")
+                              .arg(displayName(), QFileInfo(url.toLocalFile()).fileName()),
+                          error);
+        return false;
+    }
+    setFileURL(url);
+    markSaved();
+    MarkdownDocumentController::shared().recent().note(url);
+    return true;
+}
+
+void MarkdownDocument::revertToSaved() {
+    if (fileURL_.isEmpty()) return;
+    QString error;
+    if (!readFromURL(fileURL_, &error)) {
+        Alerts::showError(dialogParent(), tr("The document “%1” could not be reverted.").arg(displayName()), error);
+        return;
+    }
+    if (editor_) editor_->forgetUndo();
+}
+
+bool MarkdownDocument::canClose() {
+    if (!isDocumentEdited()) return true;
+    if (editor_) editor_->present();
+    switch (Alerts::askToSave(dialogParent(), displayName())) {
+    case Alerts::SaveChoice::save: return save();
+    case Alerts::SaveChoice::discard: return true;
+    case Alerts::SaveChoice::cancel: return false;
+    }
+    return false;
+}
+
+void MarkdownDocument::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (editor_) editor_->windowWillClose();
+    editor_.reset();
+    Q_EMIT closed(this);
+}
+
+bool MarkdownDocument::respondsTo(const QString& action) const {
+    return action == QLatin1String("saveDocument:") || action == QLatin1String("saveDocumentAs:") ||
+           action == QLatin1String("revertDocumentToSaved:");
+}
+
+bool MarkdownDocument::validate(QAction* item, QString*) {
+    if (item->property("action").toString() == QLatin1String("revertDocumentToSaved:"))
+        return !fileURL_.isEmpty() && isDocumentEdited();
+    return true;
+}
+
+void MarkdownDocument::perform(QAction* item) {
+    const QString action = item->property("action").toString();
+    if (action == QLatin1String("saveDocument:")) save();
+    else if (action == QLatin1String("saveDocumentAs:")) saveAs();
+    else if (action == QLatin1String("revertDocumentToSaved:")) revertToSaved();
+}
+
+QWidget* MarkdownDocument::dialogParent() const { return editor_ ? editor_->window() : nullptr; }
+
+void MarkdownDocument::markSaved() {
+    if (editor_) editor_->markSaved();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shell/Responder.h"
+
+#include <EditorCore/MarkdownFile.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class EditorWindow;
+class QFileDialog;
+class QWidget;
+
+// One open file: the text as it was last read, the file it belongs to and its one editor window. While
+// the window exists its source view holds the live text; saving takes the text from there.
+class MarkdownDocument : public QObject, public Responder {
+    Q_OBJECT
+
+public:
+    // An untitled document: the decoding of zero bytes. `untitledNumber` tells it apart from the others.
+    explicit MarkdownDocument(int untitledNumber = 1);
+    ~MarkdownDocument() override;
+
+    EditorCore::MarkdownFile file;
+
+    void makeWindowControllers();
+    void addWindowController(std::unique_ptr<EditorWindow> controller);
+    EditorWindow* windowController() const { return editor_.get(); }
+
+    // Decodes `bytes` into `file` and shows the text when a window exists. Throws
+    // EditorCore::InapplicableEncoding and then changes nothing.
+    void read(QByteArrayView bytes);
+    QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
+    bool prepareSavePanel(QFileDialog& panel) const;
+
+    QUrl fileURL() const { return fileURL_; }
+    void setFileURL(const QUrl& url);
+    QString displayName() const;
+    int untitledNumber() const { return untitledNumber_; }
+    bool isDocumentEdited() const;
+
+    // Reads the file at `url`; on failure `error` says why and nothing changes.
+    bool readFromURL(const QUrl& url, QString* error);
+    // Replaces the file at `url` atomically; on failure the old file stays whole and `error` says why.
+    bool writeToURL(const QUrl& url, QString* error);
+
+    // The user's commands; failures are shown with the standard error alert.
+    bool save();
+    bool saveAs();
+    bool saveTo(const QUrl& url);
+    void revertToSaved();
+    // Asks to save when edited; false when the user cancels or the save fails.
+    bool canClose();
+    // Closes the window and leaves the document controller; the document is deleted later.
+    void close();
+
+    bool respondsTo(const QString& action) const override;
+    bool validate(QAction* item, QString* reason) override;
+    void perform(QAction* item) override;
+
+Q_SIGNALS:
+    void editedChanged(bool edited);
+    void fileURLChanged();
+    void closed(MarkdownDocument* document);
+
+private:
+    QWidget* dialogParent() const;
+    void markSaved();
+
+    std::unique_ptr<EditorWindow> editor_;
+    QUrl fileURL_;
+    int untitledNumber_;
+    bool closed_ = false;
+};

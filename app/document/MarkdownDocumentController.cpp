@@ -1,0 +1,197 @@
+#include "document/MarkdownDocumentController.h"
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocument.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
+
+#include <EditorCore/Markdown.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Two paths name the same file when they resolve to the same file; a file that is gone compares by path.
+QString identity(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+}  // namespace
+
+MarkdownDocumentController& MarkdownDocumentController::shared() {
+    static auto* controller = new MarkdownDocumentController;
+    return *controller;
+}
+
+MarkdownDocumentController::~MarkdownDocumentController() {
+    for (MarkdownDocument* document : documents_) delete document;
+}
+
+MarkdownDocument* MarkdownDocumentController::document(const QUrl& url) const {
+    const QString wanted = identity(url);
+    for (MarkdownDocument* document : documents_)
+        if (!document->fileURL().isEmpty() && identity(document->fileURL()) == wanted) return document;
+    return nullptr;
+}
+
+MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
+    std::vector<bool> used(documents_.size() + 2, false);
+    for (MarkdownDocument* document : documents_)
+        if (document->fileURL().isEmpty() && document->untitledNumber() < static_cast<int>(used.size()))
+            used[static_cast<size_t>(document->untitledNumber())] = true;
+    int number = 1;
+    while (used[static_cast<size_t>(number)]) ++number;
+    auto* document = new MarkdownDocument(number);
+    adopt(document);
+    return document;
+}
+
+MarkdownDocument* MarkdownDocumentController::openDocument(const QUrl& url, QString* error) {
+    if (MarkdownDocument* open = document(url)) return open;
+    auto* document = new MarkdownDocument;
+    if (!document->readFromURL(url, error)) {
+        delete document;
+        return nullptr;
+    }
+    document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+    adopt(document);
+    recent_.note(document->fileURL());
+    return document;
+}
+
+void MarkdownDocumentController::adopt(MarkdownDocument* document) {
+    documents_.push_back(document);
+    connect(document, &MarkdownDocument::closed, this, [this](MarkdownDocument* closed) {
+        documents_.erase(std::remove(documents_.begin(), documents_.end(), closed), documents_.end());
+        closed->deleteLater();
+        Q_EMIT documentsChanged();
+    });
+    Q_EMIT documentsChanged();
+}
+
+EditorWindow* MarkdownDocumentController::activeEditor() const {
+    const TabGroupWindow* group = TabGroupWindow::lastActive();
+    const DocumentWindow* window = group ? group->current() : nullptr;
+    return window ? window->controller() : nullptr;
+}
+
+EditorWindow* MarkdownDocumentController::createEditor() {
+    MarkdownDocument* document = makeUntitledDocument();
+    if (!document->windowController()) document->makeWindowControllers();
+    return document->windowController();
+}
+
+EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
+    EditorWindow* editor = createEditor();
+    if (!editor || !editor->window()) return nullptr;
+    if (from && from->window()) from->window()->addTabbedWindow(editor->window());
+    editor->present();
+    return editor;
+}
+
+void MarkdownDocumentController::newFile() { newTab(activeEditor()); }
+
+void MarkdownDocumentController::chooseFiles() { panel(false, activeEditor()); }
+
+void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
+    auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (folderOnly) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                                tr("All Files (*)")});
+    }
+    QPointer<EditorWindow> source(from);
+    connect(dialog, &QFileDialog::urlsSelected, this,
+            [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
+    dialog->open();
+}
+
+void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) continue;
+        // Folders open as workspaces, which this window does not offer yet.
+        if (QFileInfo(url.toLocalFile()).isDir()) continue;
+        openFile(url, from, std::nullopt, {});
+    }
+}
+
+void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+                                  const std::function<void(EditorWindow*)>& completion) {
+    QPointer<EditorWindow> source(from);
+    QString error;
+    MarkdownDocument* document = openDocument(url, &error);
+    if (!document) {
+        Alerts::showError(from ? from->window() : nullptr,
+                          tr("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+                          error);
+        return;
+    }
+    if (!document->windowController()) document->makeWindowControllers();
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    if (line && *line > 0) {
+        const QString string = editor->string();
+        const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
+                                        static_cast<size_t>(string.size()));
+        const auto range = EditorCore::Markdown::lineRange(*line - 1, view);
+        editor->jump(range ? range->location : string.size());
+    }
+    // An untouched untitled window gives way to the file opened from it.
+    if (source && source != editor && source->isPristine() && source->document()) source->document()->close();
+    if (completion) completion(editor);
+}
+
+void MarkdownDocumentController::openFile(const QUrl& url, std::optional<int> line) {
+    openFile(url, activeEditor(), line ? std::optional<qint64>(*line) : std::nullopt, {});
+}
+
+bool MarkdownDocumentController::respondsTo(const QString& action) const {
+    return action == QLatin1String("newFile:") || action == QLatin1String("chooseFiles:") ||
+           action == QLatin1String("saveAllDocuments:");
+}
+
+bool MarkdownDocumentController::validate(QAction* item, QString*) {
+    if (item->property("action").toString() == QLatin1String("saveAllDocuments:"))
+        return std::any_of(documents_.begin(), documents_.end(),
+                           [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
+    return true;
+}
+
+void MarkdownDocumentController::perform(QAction* item) {
+    const QString action = item->property("action").toString();
+    if (action == QLatin1String("newFile:")) newFile();
+    else if (action == QLatin1String("chooseFiles:")) chooseFiles();
+    else if (action == QLatin1String("saveAllDocuments:")) saveAllDocuments();
+}
+
+bool MarkdownDocumentController::close(MarkdownDocument* document) {
+    if (!document) return true;
+    if (!document->canClose()) return false;
+    document->close();
+    return true;
+}
+
+bool MarkdownDocumentController::closeAll() {
+    const std::vector<MarkdownDocument*> open = documents_;
+    for (MarkdownDocument* document : open)
+        if (!close(document)) return false;
+    return true;
+}
+
+void MarkdownDocumentController::saveAllDocuments() {
+    const std::vector<MarkdownDocument*> open = documents_;
+    for (MarkdownDocument* document : open)
+        if (document->isDocumentEdited()) document->save();
+}

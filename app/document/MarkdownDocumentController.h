@@ -1,0 +1,74 @@
+#pragma once
+
+#include "document/RecentDocuments.h"
+#include "shell/DocumentController.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class EditorWindow;
+class MarkdownDocument;
+
+// Owns the open documents, one per file, and decides which window or tab each opened file lands in.
+// The application reaches it through the shell's DocumentController interface.
+class MarkdownDocumentController final : public QObject, public DocumentController {
+    Q_OBJECT
+
+public:
+    static MarkdownDocumentController& shared();
+    ~MarkdownDocumentController() override;
+
+    void openURLs(const QList<QUrl>& urls) override { openURLs(urls, activeEditor()); }
+    void openFile(const QUrl& url, std::optional<int> line) override;
+    void newUntitledDocument() override { newTab(nullptr); }
+    QList<QUrl> recentDocuments() const override { return recent_.urls(); }
+    void clearRecentDocuments() override { recent_.clear(); }
+
+    bool respondsTo(const QString& action) const override;
+    bool validate(QAction* item, QString* reason) override;
+    void perform(QAction* item) override;
+
+    const std::vector<MarkdownDocument*>& documents() const { return documents_; }
+    // The open document of the file at `url` (the same file under another path, too), if any.
+    MarkdownDocument* document(const QUrl& url) const;
+    MarkdownDocument* makeUntitledDocument();
+    // The document of `url`, read now unless it is open already; none with `error` set when it fails.
+    MarkdownDocument* openDocument(const QUrl& url, QString* error);
+    RecentDocuments& recent() { return recent_; }
+
+    // The editor of the current tab of the active window, or of the window that was active last.
+    EditorWindow* activeEditor() const;
+    // A new untitled document with its editor, not shown yet.
+    EditorWindow* createEditor();
+    // A new untitled editor, shown as the tab after `from` when given.
+    EditorWindow* newTab(EditorWindow* from);
+    void newFile();
+    void chooseFiles();
+    void panel(bool folderOnly, EditorWindow* from);
+    void openURLs(const QList<QUrl>& urls, EditorWindow* from);
+    // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
+    void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+                  const std::function<void(EditorWindow*)>& completion);
+
+    // Asks to save `document` when edited, then closes it; false when the user keeps it open.
+    bool close(MarkdownDocument* document);
+    // Closes every document the same way, stopping at the first one the user keeps.
+    bool closeAll();
+    void saveAllDocuments();
+
+Q_SIGNALS:
+    void documentsChanged();
+
+private:
+    MarkdownDocumentController() = default;
+    void adopt(MarkdownDocument* document);
+
+    std::vector<MarkdownDocument*> documents_;
+    RecentDocuments recent_;
+};

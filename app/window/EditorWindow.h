@@ -1,0 +1,157 @@
+#pragma once
+
+#include "shell/EditorAction.h"
+#include "shell/Responder.h"
+#include "window/EditorPreview.h"
+#include "window/Mode.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocumentWindow;
+class EditorRoot;
+class MarkdownDocument;
+class QAbstractButton;
+class QButtonGroup;
+class QKeyEvent;
+class QSplitter;
+class QWidget;
+class SourceView;
+
+// The controller of one document's window: builds the window and its views, holds the display mode,
+// owns the preview while one is needed and keeps the views in step with the text.
+class EditorWindow : public QObject, public Responder {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 largeDocumentBytes = 1'000'000;
+    static constexpr int minimumPointSize = 11;
+    static constexpr int maximumPointSize = 30;
+    static constexpr int normalPointSize = 15;
+
+    // Makes the preview of a window; the rendered page unless replaced (tests use a page-less one).
+    using PreviewFactory = std::function<std::unique_ptr<EditorPreview>(EditorWindow&)>;
+    static void setPreviewFactory(PreviewFactory factory);
+
+    explicit EditorWindow(const QString& text);
+    ~EditorWindow() override;
+
+    // The views, made once in the constructor.
+    SourceView* const text;
+    EditorRoot* const rootView;
+    QSplitter* const layout;
+    QSplitter* const split;
+    QWidget* const reader;
+    QWidget* const header;
+    QButtonGroup* const buttons;
+    QAbstractButton* const add;
+    QAbstractButton* const folder;
+    QAbstractButton* const commands;
+    QAbstractButton* const shortcuts;
+    QAbstractButton* const contents;
+
+    DocumentWindow* window() const;
+    MarkdownDocument* document() const;
+    void setDocument(MarkdownDocument* document);
+    QUrl fileURL() const;
+    bool isPristine() const;
+
+    Mode mode() const { return mode_; }
+    qint64 revision() const { return revision_; }
+    EditorPreview* preview() const { return preview_.get(); }
+    bool isSuspended() const { return suspended_; }
+    bool isClosing() const { return closing_; }
+    double lastVisit() const { return lastVisit_; }
+    int pointSize() const;
+    bool needsPrint = false;
+    bool needsHTML = false;
+
+    // The text: the whole string, replacing it (caret at the start, scrolled to the top), and its state.
+    // A text of megabytes reaches the view once the window is on screen; loadPendingText() hurries it.
+    QString string() const;
+    void load(const QString& string);
+    void loadPendingText();
+    bool isEdited() const;
+    void markSaved();
+    void forgetUndo();
+    void documentRenamed();
+
+    void setMode(Mode mode, bool remember);
+    void switchMode(int raw);
+    void preparePreview();
+    void scheduleHighlight();
+    void visited();
+    void scrolled();
+    void zoom(int size);
+    void fontLarger() { zoom(pointSize() + 1); }
+    void fontSmaller() { zoom(pointSize() - 1); }
+    void fontNormal() { zoom(normalPointSize); }
+    void findText(int action);
+    void printPreview();
+    void newWindowForTab();
+    // Puts the caret at the UTF-16 `offset`, scrolled into view, with the focus on the text.
+    void jump(qint64 offset);
+    // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
+    void present();
+    void windowWillClose();
+
+    // The mode new windows start in for a text of `utf8Bytes` bytes, given the stored preference.
+    static Mode startingMode(std::optional<Mode> preference, qint64 utf8Bytes);
+    static std::optional<Mode> storedMode();
+
+    // Divider limits: `x` is the proposed position, `width` the split view's width.
+    static int constrainSidebar(int x, int width);
+    static int constrainPanes(int x, int width);
+
+    // Key routing in front of key-down dispatch, run by the window.
+    void prepareForKeyDown(const QKeyEvent& event);
+    bool needsDocumentFocus() const;
+    void restoreDocumentFocus(bool opening);
+
+    // Why an extra command cannot run now (shown by the palette beside the disabled row), or none.
+    std::optional<QString> unavailableReason(const EditorAction& action) const;
+    // Runs an extra command of the window (those it does not run yet are disabled by validate).
+    void performAction(const EditorAction& action);
+
+    bool respondsTo(const QString& action) const override;
+    bool validate(QAction* item, QString* reason) override;
+    void perform(QAction* item) override;
+    Responder* nextResponder() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+Q_SIGNALS:
+    void editedChanged(bool edited);
+    void highlighted();  // the debounced highlight pass ran
+
+private:
+    void buildHeader();
+    void runMenuItem(const QString& action, std::optional<EditorAction::Kind> extra = std::nullopt);
+    void storageEdited(qint64 location);
+    void highlight();
+    void syncPreview();
+    void updateDividers();
+    void closePreview();
+    void setCaret(qint64 offset);
+    bool hasSheet() const;
+
+    QPointer<DocumentWindow> window_;
+    QPointer<MarkdownDocument> document_;
+    QTimer highlightWork_;
+    QTimer scrollWork_;
+    Mode mode_ = Mode::source;
+    qint64 revision_ = 0;
+    std::unique_ptr<EditorPreview> preview_;
+    bool closing_ = false;
+    double lastVisit_ = 0;
+    bool suspended_ = false;
+    bool centreDivider_ = false;
+    std::optional<QString> pendingText_;
+};

@@ -1,0 +1,54 @@
+#include "window/KeyDownRouter.h"
+
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
+
+#include "source/SourceView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+
+namespace {
+DocumentWindow* documentWindowOf(QWidget* widget) {
+    for (QWidget* ancestor = widget; ancestor; ancestor = ancestor->parentWidget())
+        if (auto* window = qobject_cast<DocumentWindow*>(ancestor)) return window;
+    if (auto* group = qobject_cast<TabGroupWindow*>(widget->window())) return group->current();
+    return nullptr;
+}
+}  // namespace
+
+void KeyDownRouter::install() {
+    static KeyDownRouter* router = nullptr;
+    if (router || !qApp) return;
+    router = new KeyDownRouter;
+    router->setParent(qApp);
+    qApp->installEventFilter(router);
+}
+
+bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || routing_ || !receiver->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(receiver);
+    // A key climbs from the focused widget to its ancestors; only its first delivery is routed.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? target != focus : !target->isWindow()) return false;
+    DocumentWindow* window = documentWindowOf(target);
+    if (!window) return false;
+    EditorWindow* editor = window->controller();
+    const QWidget* first = window->firstResponder();
+    if (first && first == editor->text && editor->mode() != Mode::reading) return false;
+
+    routing_ = true;
+    editor->prepareForKeyDown(*static_cast<QKeyEvent*>(event));
+    QWidget* now = QApplication::focusWidget();
+    bool delivered = false;
+    if (now && now != target) {
+        std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(now, copy.get());
+        delivered = true;
+    }
+    routing_ = false;
+    return delivered;
+}

@@ -1,0 +1,74 @@
+#include "window/LivePreview.h"
+
+#include "document/MarkdownDocumentController.h"
+#include "preview/Preview.h"
+#include "source/SourceView.h"
+#include "window/EditorWindow.h"
+
+#include <EditorCore/Markdown.h>
+
+LivePreview::LivePreview(EditorWindow& editor) : editor_(editor), preview_(std::make_unique<Preview>(*this)) {}
+
+LivePreview::~LivePreview() = default;
+
+QWidget* LivePreview::view() const { return preview_->web(); }
+
+void LivePreview::refresh() { preview_->refresh(); }
+
+void LivePreview::requestRefresh() { preview_->requestRefresh(); }
+
+void LivePreview::sync(double fraction) { preview_->sync(fraction); }
+
+// The page zoom follows the source's point size, which the preview reads itself.
+void LivePreview::setPageZoom(double) { preview_->updateZoom(); }
+
+std::optional<qint64> LivePreview::interactiveRevision() const { return preview_->interactiveRevision(); }
+
+std::optional<qint64> LivePreview::insertionPoint() const { return preview_->insertionPoint(); }
+
+void LivePreview::close() { preview_->close(); }
+
+int64_t LivePreview::revision() const { return editor_.revision(); }
+
+bool LivePreview::needsPrint() const { return editor_.needsPrint; }
+
+bool LivePreview::needsHTML() const { return editor_.needsHTML; }
+
+void LivePreview::clearPreviewRequests() {
+    editor_.needsPrint = false;
+    editor_.needsHTML = false;
+}
+
+QString LivePreview::text() const { return editor_.string(); }
+
+qsizetype LivePreview::textLength() const { return editor_.text->textLength(); }
+
+qreal LivePreview::fontPointSize() const { return editor_.text->pointSize(); }
+
+bool LivePreview::hasMarkedText() const { return editor_.text->hasMarkedText(); }
+
+EditorCore::TextRange LivePreview::selectedRange() const { return editor_.text->primarySelection(); }
+
+void LivePreview::replace(EditorCore::TextRange range, const QString& with, EditorCore::TextRange selection) {
+    editor_.text->replaceText(range, with, selection);
+}
+
+void LivePreview::editLine(int64_t line) {
+    const QString string = editor_.string();
+    const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()), static_cast<size_t>(string.size()));
+    const auto range = EditorCore::Markdown::lineRange(line, view);
+    editor_.jump(range ? range->location : string.size());
+}
+
+QWidget* LivePreview::reader() const { return editor_.reader; }
+
+void LivePreview::scrolled() { editor_.scrolled(); }
+
+std::optional<QString> LivePreview::documentPath() const {
+    const QUrl url = editor_.fileURL();
+    return url.isEmpty() ? std::nullopt : std::optional<QString>(url.toLocalFile());
+}
+
+void LivePreview::openFile(const QString& path) {
+    MarkdownDocumentController::shared().openFile(QUrl::fromLocalFile(path), &editor_, std::nullopt, {});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "preview/PreviewHost.h"
+#include "window/EditorPreview.h"
+
+#include <memory>
+
+class EditorWindow;
+class Preview;
+
+// The rendered preview of an editor window: the window's side of the Preview it owns.
+class LivePreview final : public EditorPreview, public PreviewHost {
+public:
+    explicit LivePreview(EditorWindow& editor);
+    ~LivePreview() override;
+
+    QWidget* view() const override;
+    void refresh() override;
+    void requestRefresh() override;
+    void sync(double fraction) override;
+    void setPageZoom(double factor) override;
+    std::optional<qint64> interactiveRevision() const override;
+    std::optional<qint64> insertionPoint() const override;
+    void close() override;
+
+    int64_t revision() const override;
+    bool needsPrint() const override;
+    bool needsHTML() const override;
+    void clearPreviewRequests() override;
+    QString text() const override;
+    qsizetype textLength() const override;
+    qreal fontPointSize() const override;
+    bool hasMarkedText() const override;
+    EditorCore::TextRange selectedRange() const override;
+    void replace(EditorCore::TextRange range, const QString& with, EditorCore::TextRange selection) override;
+    void editLine(int64_t line) override;
+    QWidget* reader() const override;
+    void scrolled() override;
+    std::optional<QString> documentPath() const override;
+    void openFile(const QString& path) override;
+
+private:
+    EditorWindow& editor_;
+    std::unique_ptr<Preview> preview_;
+};

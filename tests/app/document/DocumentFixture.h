@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocumentController.h"
+#include "document/MarkdownDocument.h"
+#include "document/Settings.h"
+#include "window/EditorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <deque>
+
+// A temporary folder for files, captured alerts with scripted answers, and no document left open.
+class DocumentFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Windows open in source mode: these tests need no rendered preview.
+        Settings::make().setValue(QStringLiteral("mode"), 0);
+        Alerts::capture([this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
+                        [this](const QString& name) {
+                            asked.push_back(name);
+                            if (answers.empty()) return Alerts::SaveChoice::discard;
+                            const Alerts::SaveChoice answer = answers.front();
+                            answers.pop_front();
+                            return answer;
+                        });
+    }
+
+    void TearDown() override {
+        answers.clear();
+        MarkdownDocumentController::shared().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Alerts::capture({}, {});
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path(name);
+    }
+
+    static QByteArray contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    MarkdownDocumentController& controller = MarkdownDocumentController::shared();
+    QTemporaryDir folder;
+    std::vector<QString> errors;
+    std::vector<QString> asked;
+    std::deque<Alerts::SaveChoice> answers;
+};

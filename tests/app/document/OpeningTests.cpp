@@ -1,0 +1,161 @@
+// Opening files: one document per file, bad files refused, untouched windows replaced, lines, recents.
+#include "DocumentFixture.h"
+
+#include "window/DocumentWindow.h"
+#include "window/EditorRoot.h"
+#include "source/SourceView.h"
+#include "window/TabGroupWindow.h"
+
+#include <QMimeData>
+
+namespace {
+class Opening : public DocumentFixture {
+protected:
+    EditorWindow* openFile(const QString& file, EditorWindow* from = nullptr, std::optional<qint64> line = {}) {
+        EditorWindow* opened = nullptr;
+        controller.openFile(QUrl::fromLocalFile(file), from, line, [&](EditorWindow* editor) { opened = editor; });
+        settle();
+        return opened;
+    }
+
+    static int caretLine(EditorWindow* editor) {
+        int line = -1, index = -1;
+        editor->text->getCursorPosition(&line, &index);
+        return line;
+    }
+};
+
+TEST_F(Opening, AFileAlreadyOpenShowsItsWindow) {
+    const QString file = write(QStringLiteral("notes.md"), "# Notes\n");
+    const QString link = path(QStringLiteral("alias.md"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EditorWindow* first = openFile(file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(openFile(file), first);
+    EXPECT_EQ(openFile(link), first);
+    EXPECT_EQ(openFile(path(QStringLiteral("./notes.md"))), first);
+    EXPECT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(first->window()->tabGroup()->count(), 1);
+}
+
+TEST_F(Opening, BadFilesAreRefusedWithAnAlertNamingThem) {
+    struct Case {
+        const char* name;
+        QString file;
+    };
+    const Case cases[] = {
+        {"not UTF-8", write(QStringLiteral("latin1.md"), "caf\xE9\n")},
+        {"holds a NUL", write(QStringLiteral("nul.md"), QByteArray("a\0b", 3))},
+        {"vanished", path(QStringLiteral("gone.md"))},
+        {"a folder", path(QStringLiteral("."))},
+    };
+    controller.recent().clear();
+    EditorWindow* untitled = controller.createEditor();
+    untitled->present();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        EXPECT_EQ(openFile(c.file, untitled), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].contains(QFileInfo(c.file).fileName())) << errors[0].toStdString();
+    }
+    EXPECT_EQ(controller.documents().size(), 1u);
+    EXPECT_TRUE(untitled->isPristine());
+    EXPECT_TRUE(controller.recent().urls().isEmpty());
+}
+
+TEST_F(Opening, UnusualPathsOpenNormally) {
+    QDir(folder.path()).mkpath(QStringLiteral("sub folder"));
+    const QString spaced = write(QStringLiteral("sub folder/my notes.md"), "spaces\n");
+    const QString korean = write(QStringLiteral("메모 ü.markdown"), "non-ASCII\n");
+    for (const QString& file : {spaced, korean}) {
+        EditorWindow* editor = openFile(file);
+        ASSERT_TRUE(editor) << file.toStdString();
+        EXPECT_EQ(editor->fileURL().toLocalFile(), file);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Opening, AnUntouchedUntitledWindowGivesWayToTheFile) {
+    EditorWindow* untitled = controller.createEditor();
+    untitled->present();
+    ASSERT_TRUE(untitled->isPristine());
+    EditorWindow* opened = openFile(write(QStringLiteral("notes.md"), "text\n"), untitled);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documents()[0]->windowController(), opened);
+    EXPECT_EQ(opened->window()->tabGroup()->count(), 1);
+}
+
+TEST_F(Opening, AnUntitledWindowWithTextStays) {
+    EditorWindow* untitled = controller.createEditor();
+    untitled->present();
+    untitled->text->insert(QStringLiteral("draft"));
+    EXPECT_FALSE(untitled->isPristine());
+    EditorWindow* opened = openFile(write(QStringLiteral("notes.md"), "text\n"), untitled);
+    EXPECT_EQ(controller.documents().size(), 2u);
+    // The file becomes the tab after the window it was opened from.
+    TabGroupWindow* group = untitled->window()->tabGroup();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->indexOf(opened->window()), group->indexOf(untitled->window()) + 1);
+}
+
+TEST_F(Opening, ALineNumberPutsTheCaretOnThatLine) {
+    const QString file = write(QStringLiteral("lines.md"), "one\ntwo\r\nthree\n");
+    struct Case {
+        std::optional<qint64> line;
+        int expected;
+    };
+    const Case cases[] = {{2, 1}, {3, 2}, {0, 0}, {-4, 0}, {99, 3}, {std::nullopt, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.value_or(-100));
+        EditorWindow* editor = openFile(file, nullptr, c.line);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(caretLine(editor), c.expected);
+        controller.close(editor->document());
+        settle();
+    }
+}
+
+TEST_F(Opening, RecentDocumentsAreMostRecentFirstAndSurviveARestart) {
+    controller.recent().clear();
+    const QString a = write(QStringLiteral("a.md"), "a");
+    const QString b = write(QStringLiteral("b.md"), "b");
+    openFile(a);
+    openFile(b);
+    openFile(a);
+    EXPECT_EQ(RecentDocuments().urls(), (QList<QUrl>{QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)}));
+    for (int index = 0; index < RecentDocuments::limit + 3; ++index)
+        RecentDocuments().note(QUrl::fromLocalFile(path(QStringLiteral("%1.md").arg(index))));
+    EXPECT_EQ(RecentDocuments().urls().size(), RecentDocuments::limit);
+    RecentDocuments().clear();
+    EXPECT_TRUE(controller.recent().urls().isEmpty());
+}
+
+TEST_F(Opening, DropsAcceptMarkdownFilesAndFolders) {
+    const QString notes = write(QStringLiteral("notes.md"), "");
+    const QString upper = write(QStringLiteral("README.MARKDOWN"), "");
+    const QString image = write(QStringLiteral("photo.png"), "");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(image), QUrl::fromLocalFile(notes), QUrl(QStringLiteral("https://example.com/a.md")),
+                  QUrl::fromLocalFile(upper), QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))});
+    EXPECT_EQ(EditorRoot::files(data),
+              (QList<QUrl>{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(upper),
+                           QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
+    data.setUrls({QUrl::fromLocalFile(image)});
+    EXPECT_TRUE(EditorRoot::files(data).isEmpty());
+}
+
+TEST_F(Opening, NewTabsComeAfterTheCurrentTab) {
+    EditorWindow* first = controller.createEditor();
+    first->present();
+    EditorWindow* second = controller.newTab(first);
+    EditorWindow* between = controller.newTab(first);
+    TabGroupWindow* group = first->window()->tabGroup();
+    ASSERT_EQ(group->count(), 3);
+    EXPECT_EQ(group->page(0), first->window());
+    EXPECT_EQ(group->page(1), between->window());
+    EXPECT_EQ(group->page(2), second->window());
+    EXPECT_EQ(between->document()->displayName(), QStringLiteral("Untitled 3"));
+}
+}  // namespace

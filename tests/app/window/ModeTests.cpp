@@ -1,0 +1,197 @@
+// Display modes: the stored preference and its rules, previews, dividers, zoom and the debounced highlight.
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSplitter>
+
+namespace {
+class Modes : public WindowFixture {};
+
+TEST_F(Modes, StartingModeFollowsThePreferenceWithinItsRules) {
+    struct Case {
+        const char* name;
+        std::optional<Mode> preference;
+        qint64 bytes;
+        Mode expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, 10, Mode::split},
+        {"source", Mode::source, 10, Mode::source},
+        {"reading", Mode::reading, 10, Mode::reading},
+        {"empty document not in reading", Mode::reading, 0, Mode::split},
+        {"empty document in source", Mode::source, 0, Mode::source},
+        {"exactly the limit follows the preference", Mode::reading, 1'000'000, Mode::reading},
+        {"one byte over opens in source", Mode::reading, 1'000'001, Mode::source},
+        {"over the limit without a preference", std::nullopt, 5'000'000, Mode::source},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EditorWindow::startingMode(c.preference, c.bytes), c.expected) << c.name;
+}
+
+TEST_F(Modes, AStoredValueOutsideTheModesCountsAsSplit) {
+    for (const QVariant& stored : {QVariant(3), QVariant(-1), QVariant(QStringLiteral("reading")), QVariant()}) {
+        storeMode(stored);
+        EXPECT_EQ(EditorWindow::storedMode(), std::nullopt) << stored.toString().toStdString();
+    }
+    storeMode(2);
+    EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
+}
+
+TEST_F(Modes, PickingAModeIsRememberedForNewWindows) {
+    EditorWindow* first = editor(QStringLiteral("# Text"));
+    EXPECT_EQ(first->mode(), Mode::split);
+    settle();
+    const QList<int> sizes = first->split->sizes();
+    EXPECT_LE(std::abs(sizes.value(0) - sizes.value(1)), 1) << sizes.value(0) << " " << sizes.value(1);
+
+    first->buttons->button(2)->click();
+    EXPECT_EQ(first->mode(), Mode::reading);
+    EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
+    EXPECT_EQ(editor(QStringLiteral("# Text"))->mode(), Mode::reading);
+    EXPECT_EQ(editor()->mode(), Mode::split);
+}
+
+TEST_F(Modes, LargeDocumentsOpenInSourceCountingUtf8Bytes) {
+    storeMode(2);
+    EXPECT_EQ(editor(QString(500'000, QChar(0xE9)))->mode(), Mode::reading);  // 1,000,000 bytes
+    EXPECT_EQ(editor(QString(500'000, QChar(0xE9)) + QLatin1Char('x'))->mode(), Mode::source);
+}
+
+TEST_F(Modes, ModesShowTheirPanesAndDividers) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    struct Case {
+        Mode mode;
+        bool source, reader, divider;
+    };
+    const Case cases[] = {{Mode::source, true, false, false}, {Mode::split, true, true, true}, {Mode::reading, false, true, false}};
+    for (const Case& c : cases) {
+        window->setMode(c.mode, false);
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(!window->text->isHidden(), c.source);
+        EXPECT_EQ(!window->reader->isHidden(), c.reader);
+        EXPECT_EQ(!window->split->handle(1)->isHidden(), c.divider);
+        EXPECT_TRUE(window->buttons->button(static_cast<int>(c.mode))->isChecked());
+    }
+    EXPECT_EQ(EditorWindow::storedMode(), std::nullopt);
+}
+
+TEST_F(Modes, SourceModeReleasesThePreviewAndTheOthersMakeANewOne) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    settle();
+    EditorPreview* first = window->preview();
+    ASSERT_NE(first, nullptr);
+    window->setMode(Mode::source, false);
+    EXPECT_EQ(window->preview(), nullptr);
+    window->setMode(Mode::reading, false);
+    EXPECT_EQ(window->preview(), nullptr);  // made after the current event
+    settle();
+    ASSERT_NE(window->preview(), nullptr);
+    EXPECT_TRUE(window->reader->isAncestorOf(window->preview()->view()));
+}
+
+TEST_F(Modes, FindAndPrintLeaveTheHiddenModesWithoutRememberingIt) {
+    storeMode(2);
+    EditorWindow* window = editor(QStringLiteral("text"));
+    window->findText(1);
+    EXPECT_EQ(window->mode(), Mode::split);
+    window->setMode(Mode::source, false);
+    window->printPreview();
+    EXPECT_EQ(window->mode(), Mode::split);
+    EXPECT_TRUE(window->needsPrint);
+    EXPECT_NE(window->preview(), nullptr);
+    EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
+}
+
+TEST_F(Modes, ZoomStaysWithinItsLimitsAndZoomsThePage) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    settle();
+    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    ASSERT_TRUE(preview);
+    window->zoom(30);
+    window->fontLarger();
+    EXPECT_EQ(window->pointSize(), 30);
+    EXPECT_DOUBLE_EQ(preview->pageZoom(), 2.0);
+    window->zoom(11);
+    window->fontSmaller();
+    EXPECT_EQ(window->pointSize(), 11);
+    window->fontNormal();
+    EXPECT_EQ(window->pointSize(), 15);
+    EXPECT_DOUBLE_EQ(preview->pageZoom(), 1.0);
+    window->zoom(-400);
+    EXPECT_EQ(window->pointSize(), 11);
+}
+
+TEST_F(Modes, DividerLimits) {
+    struct Case {
+        int x, width, sidebar, panes;
+    };
+    const Case cases[] = {
+        {100, 1080, 160, 200},   // below both minimums
+        {300, 1080, 300, 300},   // free
+        {600, 1080, 480, 600},   // sidebar at most 480
+        {700, 1000, 480, 700},   // pane keeps 200 on the right only past 800
+        {900, 1000, 480, 800},
+        {200, 500, 80, 200},     // a narrow layout: W − 420 wins over 160
+        {200, 350, -70, 150},    // and W − 200 over 200
+        {50, 300, -120, 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EditorWindow::constrainSidebar(c.x, c.width), c.sidebar) << c.x << " in " << c.width;
+        EXPECT_EQ(EditorWindow::constrainPanes(c.x, c.width), c.panes) << c.x << " in " << c.width;
+    }
+}
+
+TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    wait(60);
+    int runs = 0;
+    QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
+    for (int index = 0; index < 5; ++index) {
+        window->text->insert(QStringLiteral("x"));
+        wait(10);
+    }
+    EXPECT_EQ(runs, 0);
+    wait(80);
+    EXPECT_EQ(runs, 1);
+
+    window->setMode(Mode::reading, false);
+    window->text->insert(QStringLiteral("y"));
+    wait(80);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Modes, EditsRaiseTheRevision) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    const qint64 before = window->revision();
+    window->text->insert(QStringLiteral("a"));
+    settle();
+    window->text->setSelection(0, 0, 0, 2);
+    window->text->removeSelectedText();
+    settle();
+    EXPECT_EQ(window->revision(), before + 2);
+    window->text->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0ul);
+    window->text->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, 2ul, 3l);
+    settle();
+    EXPECT_EQ(window->revision(), before + 2);
+}
+}  // namespace
+
+namespace {
+TEST_F(Modes, ALargeTextReachesTheViewOnceTheWindowShowsAndIsWholeBefore) {
+    const QString large = QString(1'000'001, QLatin1Char('x'));
+    MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
+    document->addWindowController(std::make_unique<EditorWindow>(large));
+    EditorWindow* window = document->windowController();
+    EXPECT_EQ(window->string(), large);
+    EXPECT_EQ(document->data().size(), large.size());
+    EXPECT_TRUE(window->text->isReadOnly());
+    EXPECT_FALSE(window->isPristine());
+    window->present();
+    activate(window);
+    wait(50);
+    EXPECT_EQ(window->text->textLength(), large.size());
+    EXPECT_FALSE(window->text->isReadOnly());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(window->text->isUndoAvailable());
+}
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocumentController.h"
+#include "document/MarkdownDocument.h"
+#include "document/Settings.h"
+#include "BlankPreview.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "source/SourceView.h"
+#include "window/TabGroupWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+// Shown editor windows of untitled documents, no stored preference, and nothing left open afterwards.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EditorWindow::setPreviewFactory([](EditorWindow& editor) { return std::make_unique<BlankPreview>(*editor.reader); });
+        Settings::make().remove(QStringLiteral("mode"));
+        Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
+    }
+
+    void TearDown() override {
+        MarkdownDocumentController::shared().closeAll();
+        settle();
+        Settings::make().remove(QStringLiteral("mode"));
+        Alerts::capture({}, {});
+    }
+
+    // A shown editor holding `text`, in a tab after `from` when given.
+    static EditorWindow* editor(const QString& text = {}, EditorWindow* from = nullptr) {
+        MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
+        document->addWindowController(std::make_unique<EditorWindow>(text));
+        EditorWindow* editor = document->windowController();
+        if (from) from->window()->addTabbedWindow(editor->window());
+        editor->present();
+        activate(editor);
+        return editor;
+    }
+
+    static void activate(EditorWindow* editor) {
+        TabGroupWindow* group = editor->window()->tabGroup();
+        group->activateWindow();
+        QApplication::setActiveWindow(group);
+        settle();
+    }
+
+    static void settle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void wait(int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    // Sends a key the way the window system does: to the focused widget, or to the active window.
+    static void press(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      bool autoRepeat = false) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+
+    static void storeMode(const QVariant& value) { Settings::make().setValue(QStringLiteral("mode"), value); }
+};
