@@ -184,13 +184,22 @@ std::optional<int64_t> tokensScore(const Chars& query, const Chars& candidate) {
 
 // One pass over a query, which is short: a general loop costs less here than the wide one of
 // Graphemes::singleUnits.
-Query::Query(TextView text) : text_(text), singleUnits_(true), oneToken_(true) {
+Query::Query(TextView text) : text_(text), singleUnits_(true), oneToken_(true), asciiUnits_(0) {
     for (size_t i = 0; i < text.size();) {
         singleUnits_ &= text[i] < 0x300 && text[i] != u'\r';
         UChar32 c = 0;
         U16_NEXT(text.data(), i, text.size(), c);
-        oneToken_ &= !isSpace(c);
+        const bool space = isSpace(c);
+        oneToken_ &= !space;
+        if (!space && c < 0x80) asciiUnits_ |= uint64_t{1} << (c & 63);
     }
+}
+
+uint64_t unitSet(TextView text) {
+    uint64_t units = 0;
+    for (const char16_t unit : text)
+        if (unit < 0x80) units |= uint64_t{1} << (unit & 63);
+    return units;
 }
 
 std::optional<int64_t> score(const Query& query, TextView candidate) {

@@ -56,10 +56,12 @@ ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool
         canEdit = extensions().contains(keyOf(name.substr(dot + 1)));
     key = QuickSearch::normalized(relativePath);
     nameKey = keyOf(name);
+    keyUnits_ = FuzzyScore::unitSet(key) | FuzzyScore::unitSet(nameKey);
 }
 
 std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {
     const FuzzyScore::Query query(normalizedQuery);
+    if (!FuzzyScore::mayMatch(query, keyUnits_)) return std::nullopt;
     if (const std::optional<int64_t> name = FuzzyScore::score(query, nameKey)) return *name + 100;
     return FuzzyScore::score(query, key);
 }

@@ -245,3 +245,19 @@ TEST(ProjectItem, RanksANameMatchAboveAPathMatch) {
     EXPECT_EQ(item.score(u"docs/read"), 1000);
     EXPECT_EQ(item.score(u"zz"), std::nullopt);
 }
+
+// An item turns most queries away by the units its keys hold; that must never drop a real match.
+TEST(ProjectItem, ScoresExactlyAsTheNameAndPathKeysDo) {
+    const std::vector<Text> paths{u"docs/readme.md", u"Notes/2024 Plan.md", u"ü/Ünïcode tëxt.md", u"a b/c-d_e.txt"};
+    const std::vector<Text> queries{u"re",   u"rdm",  u"docs/read", u"plan md", u"2024", u"ünï", u"c-d", u"b c",
+                                    u"zz",   u"x y",  u" ",         u"",        u"/",    u"tëxt", u"é",   u"e_"};
+    for (const Text& path : paths) {
+        const ProjectItem item(std::filesystem::path("/root") / std::string(path.begin(), path.end()), path, false, true);
+        for (const Text& raw : queries) {
+            const Text query = QuickSearch::normalized(raw);
+            const auto byName = QuickSearch::score(query, item.nameKey);
+            const auto expected = byName ? std::optional<int64_t>(*byName + 100) : QuickSearch::score(query, item.key);
+            EXPECT_EQ(item.score(query), expected) << std::string(path.begin(), path.end());
+        }
+    }
+}

@@ -33,6 +33,9 @@ public:
     static Scan scan(const std::filesystem::path& root,
                      std::function<void(Ptr)> rootReady,  // may be empty
                      std::function<bool()> cancelled);
+
+private:
+    uint64_t keyUnits_ = 0;  // which ASCII units the keys hold: most queries are turned away on this alone
 };
 
 }  // namespace EditorCore
