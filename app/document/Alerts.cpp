@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <utility>
 
 namespace {
@@ -57,8 +56,8 @@ void Alerts::showInformation(QWidget* parent, const QString& message, const QStr
         informationHandler()(message, detail);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), message,
-                                QMessageBox::Ok, parent ? parent->window() : nullptr);
+    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), message, QMessageBox::Ok,
+                                parent ? parent->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setInformativeText(detail);

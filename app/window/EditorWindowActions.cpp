@@ -1,15 +1,5 @@
 // The extra commands of the editor window: availability, dispatch, and the file, navigation, line, insertion,
 // conversion, selection and view actions.
-#include "window/EditorWindow.h"
-
-#include "document/Alerts.h"
-#include "document/MarkdownDocumentController.h"
-#include "platform/FileManager.h"
-#include "shell/Localization.h"
-#include "source/SourceView.h"
-#include "window/DocumentWindow.h"
-#include "window/TabGroupWindow.h"
-
 #include <EditorCore/Conversion.h>
 #include <EditorCore/DocumentStatistics.h>
 #include <EditorCore/Markdown.h>
@@ -25,8 +15,16 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
-
 #include <algorithm>
+
+#include "document/Alerts.h"
+#include "document/MarkdownDocumentController.h"
+#include "platform/FileManager.h"
+#include "shell/Localization.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
 
 using EditorCore::Text;
 using EditorCore::TextEdit;
@@ -73,23 +71,25 @@ std::optional<QString> EditorWindow::unavailableReason(const EditorAction& actio
     // No window has a folder open yet: the folder commands wait for one, and a path or a place to reveal
     // comes from the document's file alone.
     switch (action.kind()) {
-    case Kind::refresh:
-    case Kind::collapse:
-    case Kind::detach: return Localization::text("Open a folder first");
-    case Kind::reveal:
-    case Kind::copyPath:
-        if (fileURL().isEmpty()) return Localization::text("Open a file or folder first");
-        return std::nullopt;
-    case Kind::copyName:
-        if (fileURL().isEmpty()) return Localization::text("Save the document first");
-        return std::nullopt;
-    case Kind::nextTab:
-    case Kind::previousTab: {
-        const TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
-        if (!group || group->count() < 2) return Localization::text("Open another tab first");
-        return std::nullopt;
-    }
-    default: return std::nullopt;
+        case Kind::refresh:
+        case Kind::collapse:
+        case Kind::detach:
+            return Localization::text("Open a folder first");
+        case Kind::reveal:
+        case Kind::copyPath:
+            if (fileURL().isEmpty()) return Localization::text("Open a file or folder first");
+            return std::nullopt;
+        case Kind::copyName:
+            if (fileURL().isEmpty()) return Localization::text("Save the document first");
+            return std::nullopt;
+        case Kind::nextTab:
+        case Kind::previousTab: {
+            const TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
+            if (!group || group->count() < 2) return Localization::text("Open another tab first");
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -98,65 +98,106 @@ void EditorWindow::performAction(const EditorAction& action) {
     TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
     const QString path = fileURL().toLocalFile();
     switch (action.kind()) {
-    case Kind::line: changeLines(action.lineAction()); return;
-    case Kind::wrap: wrapSelections(action.left(), action.right()); return;
-    case Kind::insertTemplate: insertTemplate(action.templateIndex()); return;
-    case Kind::insert: insertLines(action.text()); return;
-    case Kind::convert: convert(action.conversion()); return;
-    case Kind::create:
-        newInFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath(), action.createsFolder());
-        return;
-    case Kind::sidebar:
-    case Kind::focusTree: toggleSidebar(); return;
-    case Kind::refresh:
-    case Kind::collapse:
-    case Kind::detach: return;  // unavailable without a folder (unavailableReason)
-    case Kind::reveal:
-        if (!path.isEmpty()) FileManager::reveal(path);
-        return;
-    case Kind::copyPath:
-    case Kind::copyName:
-        if (path.isEmpty()) {
-            Alerts::beep();
+        case Kind::line:
+            changeLines(action.lineAction());
             return;
-        }
-        QGuiApplication::clipboard()->setText(action.kind() == Kind::copyPath ? path : QFileInfo(path).fileName());
-        return;
-    case Kind::selectLine:
-    case Kind::selectWord:
-    case Kind::selectParagraph:
-    case Kind::nextMatch:
-    case Kind::allMatches:
-    case Kind::clearCursors:
-    case Kind::splitCursors: selectText(action.kind()); return;
-    case Kind::first: jump(0); return;
-    case Kind::last: jump(text->textLength()); return;
-    case Kind::nextHeading: navigate(true, true); return;
-    case Kind::previousHeading: navigate(true, false); return;
-    case Kind::nextTask: navigate(false, true); return;
-    case Kind::previousTask: navigate(false, false); return;
-    case Kind::nextTab:
-        if (group) group->selectNext();
-        return;
-    case Kind::previousTab:
-        if (group) group->selectPrevious();
-        return;
-    case Kind::lineNumbers: text->setLineNumbersVisible(!text->lineNumbersVisible()); return;
-    case Kind::spelling: text->setSpellChecking(!text->spellChecking()); return;
-    case Kind::stats: showStatistics(); return;
-    case Kind::copyHTML:
-        if (mode_ == Mode::source) setMode(Mode::split, false);
-        needsHTML = true;
-        preparePreview();
-        return;
-    case Kind::pasteLink: pasteLink(); return;
-    case Kind::date: insertDate(QStringLiteral("yyyy-MM-dd")); return;
-    case Kind::time: insertDate(QStringLiteral("HH:mm")); return;
-    case Kind::today: insertDate(QStringLiteral("yyyy-MM-dd HH:mm")); return;
-    case Kind::wordWrap:
-        text->setSoftWrap(!text->softWrap());
-        text->scrollToRange(text->primarySelection());
-        return;
+        case Kind::wrap:
+            wrapSelections(action.left(), action.right());
+            return;
+        case Kind::insertTemplate:
+            insertTemplate(action.templateIndex());
+            return;
+        case Kind::insert:
+            insertLines(action.text());
+            return;
+        case Kind::convert:
+            convert(action.conversion());
+            return;
+        case Kind::create:
+            newInFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath(), action.createsFolder());
+            return;
+        case Kind::sidebar:
+        case Kind::focusTree:
+            toggleSidebar();
+            return;
+        case Kind::refresh:
+        case Kind::collapse:
+        case Kind::detach:
+            return;  // unavailable without a folder (unavailableReason)
+        case Kind::reveal:
+            if (!path.isEmpty()) FileManager::reveal(path);
+            return;
+        case Kind::copyPath:
+        case Kind::copyName:
+            if (path.isEmpty()) {
+                Alerts::beep();
+                return;
+            }
+            QGuiApplication::clipboard()->setText(action.kind() == Kind::copyPath ? path : QFileInfo(path).fileName());
+            return;
+        case Kind::selectLine:
+        case Kind::selectWord:
+        case Kind::selectParagraph:
+        case Kind::nextMatch:
+        case Kind::allMatches:
+        case Kind::clearCursors:
+        case Kind::splitCursors:
+            selectText(action.kind());
+            return;
+        case Kind::first:
+            jump(0);
+            return;
+        case Kind::last:
+            jump(text->textLength());
+            return;
+        case Kind::nextHeading:
+            navigate(true, true);
+            return;
+        case Kind::previousHeading:
+            navigate(true, false);
+            return;
+        case Kind::nextTask:
+            navigate(false, true);
+            return;
+        case Kind::previousTask:
+            navigate(false, false);
+            return;
+        case Kind::nextTab:
+            if (group) group->selectNext();
+            return;
+        case Kind::previousTab:
+            if (group) group->selectPrevious();
+            return;
+        case Kind::lineNumbers:
+            text->setLineNumbersVisible(!text->lineNumbersVisible());
+            return;
+        case Kind::spelling:
+            text->setSpellChecking(!text->spellChecking());
+            return;
+        case Kind::stats:
+            showStatistics();
+            return;
+        case Kind::copyHTML:
+            if (mode_ == Mode::source) setMode(Mode::split, false);
+            needsHTML = true;
+            preparePreview();
+            return;
+        case Kind::pasteLink:
+            pasteLink();
+            return;
+        case Kind::date:
+            insertDate(QStringLiteral("yyyy-MM-dd"));
+            return;
+        case Kind::time:
+            insertDate(QStringLiteral("HH:mm"));
+            return;
+        case Kind::today:
+            insertDate(QStringLiteral("yyyy-MM-dd HH:mm"));
+            return;
+        case Kind::wordWrap:
+            text->setSoftWrap(!text->softWrap());
+            text->scrollToRange(text->primarySelection());
+            return;
     }
 }
 
@@ -252,57 +293,62 @@ void EditorWindow::selectText(EditorAction::Kind kind) {
         return word.has_value();
     };
     switch (kind) {
-    case Kind::selectLine:
-        if (const auto lines = Selection::selectLine(view, selected)) select({*lines}, {lines->end(), 0});
-        return;
-    case Kind::selectWord: {
-        // Both ends grow to the edges of the words they touch.
-        const auto first = Selection::wordAround(view, selected.location);
-        const auto last = selected.length > 0 ? Selection::wordAround(view, selected.end() - 1) : first;
-        const qint64 start = std::min(first ? first->location : selected.location, selected.location);
-        const qint64 end = std::max(last ? last->end() : selected.end(), selected.end());
-        select({{start, end - start}}, {start, end - start});
-        return;
-    }
-    case Kind::selectParagraph: {
-        // A paragraph is the run of non-blank lines around the selection; on a blank line, that line.
-        TextRange lines = EditorCore::Editing::lines(view, selected);
-        const auto blank = [&](TextRange line) { return isBlank(QStringView(string).mid(line.location, line.length)); };
-        if (!blank(lines)) {
-            for (TextRange before = lines; before.location > 0;) {
-                before = EditorCore::Editing::lines(view, {before.location - 1, 0});
-                if (blank(before)) break;
-                lines = {before.location, lines.end() - before.location};
-            }
-            for (TextRange after = lines; after.end() < string.size();) {
-                after = EditorCore::Editing::lines(view, {after.end(), 0});
-                if (blank(after)) break;
-                lines.length = after.end() - lines.location;
-            }
+        case Kind::selectLine:
+            if (const auto lines = Selection::selectLine(view, selected)) select({*lines}, {lines->end(), 0});
+            return;
+        case Kind::selectWord: {
+            // Both ends grow to the edges of the words they touch.
+            const auto first = Selection::wordAround(view, selected.location);
+            const auto last = selected.length > 0 ? Selection::wordAround(view, selected.end() - 1) : first;
+            const qint64 start = std::min(first ? first->location : selected.location, selected.location);
+            const qint64 end = std::max(last ? last->end() : selected.end(), selected.end());
+            select({{start, end - start}}, {start, end - start});
+            return;
         }
-        select({lines}, selected);
-        return;
-    }
-    case Kind::nextMatch:
-        if (selected.length == 0) {
-            selectWord();
-        } else if (const auto match = Selection::nextMatch(view, text->editingRanges())) {
-            select(match->ranges, match->added);
+        case Kind::selectParagraph: {
+            // A paragraph is the run of non-blank lines around the selection; on a blank line, that line.
+            TextRange lines = EditorCore::Editing::lines(view, selected);
+            const auto blank = [&](TextRange line) {
+                return isBlank(QStringView(string).mid(line.location, line.length));
+            };
+            if (!blank(lines)) {
+                for (TextRange before = lines; before.location > 0;) {
+                    before = EditorCore::Editing::lines(view, {before.location - 1, 0});
+                    if (blank(before)) break;
+                    lines = {before.location, lines.end() - before.location};
+                }
+                for (TextRange after = lines; after.end() < string.size();) {
+                    after = EditorCore::Editing::lines(view, {after.end(), 0});
+                    if (blank(after)) break;
+                    lines.length = after.end() - lines.location;
+                }
+            }
+            select({lines}, selected);
+            return;
         }
-        return;
-    case Kind::allMatches: {
-        if (selected.length == 0 && !selectWord()) return;
-        const std::vector<TextRange> matches = Selection::allMatches(view, text->editingRanges().front());
-        if (!matches.empty()) select(matches, text->primarySelection());
-        return;
-    }
-    case Kind::clearCursors: text->selectRanges({{selected.end(), 0}}); return;
-    case Kind::splitCursors: {
-        const std::vector<TextRange> lines = Selection::splitIntoLines(view, selected);
-        if (!lines.empty()) text->selectRanges(lines);
-        return;
-    }
-    default: return;
+        case Kind::nextMatch:
+            if (selected.length == 0) {
+                selectWord();
+            } else if (const auto match = Selection::nextMatch(view, text->editingRanges())) {
+                select(match->ranges, match->added);
+            }
+            return;
+        case Kind::allMatches: {
+            if (selected.length == 0 && !selectWord()) return;
+            const std::vector<TextRange> matches = Selection::allMatches(view, text->editingRanges().front());
+            if (!matches.empty()) select(matches, text->primarySelection());
+            return;
+        }
+        case Kind::clearCursors:
+            text->selectRanges({{selected.end(), 0}});
+            return;
+        case Kind::splitCursors: {
+            const std::vector<TextRange> lines = Selection::splitIntoLines(view, selected);
+            if (!lines.empty()) text->selectRanges(lines);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -319,21 +365,22 @@ void EditorWindow::pasteLink() {
     const QString copied = QGuiApplication::clipboard()->text().trimmed();
     const QUrl url(copied, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool usable = !copied.isEmpty() && url.isValid() &&
-                        (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                         scheme == QLatin1String("mailto"));
+    const bool usable =
+        !copied.isEmpty() && url.isValid() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
     if (!usable) {
         Alerts::beep();
         return;
     }
     // Fully encoded, the address cannot close the angle brackets around it.
-    wrapSelections(QStringLiteral("["), QStringLiteral("](<") + url.toString(QUrl::FullyEncoded) + QStringLiteral(">)"));
+    wrapSelections(QStringLiteral("["),
+                   QStringLiteral("](<") + url.toString(QUrl::FullyEncoded) + QStringLiteral(">)"));
 }
 
 void EditorWindow::newInFolder(const QString& folder, bool directory) {
     if (!window_) return;
-    auto* panel = new QFileDialog(window_, directory ? Localization::text("New Folder…")
-                                                     : Localization::text("New Markdown File…"));
+    auto* panel = new QFileDialog(
+        window_, directory ? Localization::text("New Folder…") : Localization::text("New Markdown File…"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
@@ -353,8 +400,9 @@ void EditorWindow::newInFolder(const QString& folder, bool directory) {
         const QString name = QFileInfo(path).fileName();
         if (directory) {
             if (!QDir().mkdir(path))
-                Alerts::showError(self->window_, Localization::text("The folder “%1” could not be created.").arg(name),
-                                  Localization::text("A file or folder of that name exists, or the folder is not writable."));
+                Alerts::showError(
+                    self->window_, Localization::text("The folder “%1” could not be created.").arg(name),
+                    Localization::text("A file or folder of that name exists, or the folder is not writable."));
             return;
         }
         QFile file(path);

@@ -1,12 +1,4 @@
 // Blocks, the outline, jumps to offsets and lines, the one replacement convention and the inline wrappings.
-#include "window/EditorWindow.h"
-
-#include "shell/Localization.h"
-#include "source/SourceView.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorRoot.h"
-#include "window/LineFlash.h"
-
 #include <EditorCore/Markdown.h>
 #include <EditorCore/Navigation.h>
 #include <EditorCore/Templates.h>
@@ -14,9 +6,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
-
 #include <algorithm>
 #include <array>
+
+#include "shell/Localization.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorRoot.h"
+#include "window/EditorWindow.h"
+#include "window/LineFlash.h"
 
 using EditorCore::TextRange;
 using EditorCore::TextView;
@@ -31,8 +29,7 @@ struct Wrapping {
     const char16_t* right;
 };
 // Bold, Italic, Inline Code, Link: the Format menu's items carry the index as their tag.
-constexpr std::array<Wrapping, 4> wrappings{
-    {{u"**", u"**"}, {u"*", u"*"}, {u"`", u"`"}, {u"[", u"](https://)"}}};
+constexpr std::array<Wrapping, 4> wrappings{{{u"**", u"**"}, {u"*", u"*"}, {u"`", u"`"}, {u"[", u"](https://)"}}};
 
 constexpr int indentation = 2;  // em spaces per outline level
 
@@ -99,9 +96,8 @@ void EditorWindow::insertTemplate(int index) {
     loadPendingText();
     const Block& block = blocks()[index];
     const QString string = text->text();
-    const std::optional<EditorCore::TextEdit> insertion =
-        EditorCore::Templates::insertion(viewOf(string), text->primarySelection(), viewOf(block.text),
-                                         viewOf(block.selection));
+    const std::optional<EditorCore::TextEdit> insertion = EditorCore::Templates::insertion(
+        viewOf(string), text->primarySelection(), viewOf(block.text), viewOf(block.selection));
     if (!insertion) return;
     window_->makeFirstResponder(text);
     replace(insertion->range, QString::fromStdU16String(insertion->replacement), insertion->selection);

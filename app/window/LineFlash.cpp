@@ -1,11 +1,10 @@
 #include "window/LineFlash.h"
 
+#include <QColor>
+#include <algorithm>
+
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
-
-#include <QColor>
-
-#include <algorithm>
 
 namespace {
 constexpr auto indicator = static_cast<unsigned long>(Indicators::lineFlash);
@@ -25,11 +24,13 @@ LineFlash::LineFlash(MultiCursorView& view) : QObject(&view), view_(view) {
 void LineFlash::flash(qint64 offset) {
     clear();
     const qint64 position = view_.offsets().position(offset);
-    const long line = view_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long line =
+        view_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     const long start = view_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = view_.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     // An empty line still shows: the flash then covers its terminator, if it has one.
-    const long length = std::min(std::max(end - start, 1L), view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - start);
+    const long length =
+        std::min(std::max(end - start, 1L), view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - start);
     view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
     if (length > 0)
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), length);
