@@ -1,6 +1,7 @@
 #include "document/Alerts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -61,6 +62,8 @@ void Alerts::showInformation(QWidget* parent, const QString& message, const QStr
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setInformativeText(detail);
+    // A one-line detail reads best on one line; the box would otherwise wrap it at a narrow width.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setWordWrap(false);
     box->open();
 }
 

@@ -79,6 +79,9 @@ void EditorWindow::showMenu(std::unique_ptr<QMenu> menu, QAbstractButton* under)
     QPoint at;
     if (under->isVisible()) {
         at = under->mapToGlobal(QPoint(0, under->height()));
+        // Opening leftwards where it would pass the window's right edge.
+        const int right = window_->mapToGlobal(QPoint(window_->width(), 0)).x();
+        at.setX(std::min(at.x(), right - menu->sizeHint().width()));
     } else {
         const int width = window_ ? window_->width() : 550;
         const int inset = under == contents ? 200 : 170;
