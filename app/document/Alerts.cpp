@@ -1,9 +1,9 @@
 #include "document/Alerts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <utility>
 
 namespace {
@@ -13,6 +13,14 @@ Alerts::ErrorHandler& errorHandler() {
 }
 Alerts::SaveHandler& saveHandler() {
     static Alerts::SaveHandler handler;
+    return handler;
+}
+Alerts::InformationHandler& informationHandler() {
+    static Alerts::InformationHandler handler;
+    return handler;
+}
+Alerts::BeepHandler& beepHandler() {
+    static Alerts::BeepHandler handler;
     return handler;
 }
 QString tr(const char* text) { return QCoreApplication::translate("Alerts", text); }
@@ -42,6 +50,34 @@ Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     if (box.clickedButton() == save) return SaveChoice::save;
     if (box.clickedButton() == discard) return SaveChoice::discard;
     return SaveChoice::cancel;
+}
+
+void Alerts::showInformation(QWidget* parent, const QString& message, const QString& detail) {
+    if (informationHandler()) {
+        informationHandler()(message, detail);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), message, QMessageBox::Ok,
+                                parent ? parent->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setInformativeText(detail);
+    // A one-line detail reads best on one line; the box would otherwise wrap it at a narrow width.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) label->setWordWrap(false);
+    box->open();
+}
+
+void Alerts::beep() {
+    if (beepHandler()) {
+        beepHandler()();
+        return;
+    }
+    QApplication::beep();
+}
+
+void Alerts::captureInformation(InformationHandler information, BeepHandler beeps) {
+    informationHandler() = std::move(information);
+    beepHandler() = std::move(beeps);
 }
 
 void Alerts::capture(ErrorHandler errors, SaveHandler saves) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QWidget;
@@ -16,9 +15,18 @@ public:
     static void showError(QWidget* parent, const QString& message, const QString& detail);
     // Asks whether to save the edited document `name` before it closes.
     static SaveChoice askToSave(QWidget* parent, const QString& name);
+    // An informational alert with its one default button, as a sheet on `parent`'s window; it does not wait.
+    static void showInformation(QWidget* parent, const QString& message, const QString& detail);
+    // The system alert sound: a command that cannot run changes nothing and says so.
+    static void beep();
 
     using ErrorHandler = std::function<void(const QString& message, const QString& detail)>;
     using SaveHandler = std::function<SaveChoice(const QString& name)>;
     // Replaces the dialogs; an empty handler restores them.
     static void capture(ErrorHandler errors, SaveHandler saves);
+
+    using InformationHandler = std::function<void(const QString& message, const QString& detail)>;
+    using BeepHandler = std::function<void()>;
+    // Replaces the informational alerts and the alert sound; an empty handler restores them.
+    static void captureInformation(InformationHandler information, BeepHandler beeps);
 };

@@ -6,4 +6,5 @@ constexpr int syntax = 8;         // 8–13: one per highlight colour, in the or
 constexpr int code = syntax + 4;  // inline code, inline math and code fences
 constexpr int findMatch = 14;
 constexpr int misspelled = 15;
+constexpr int lineFlash = 16;  // the brief highlight of the line a jump lands on
 }  // namespace Indicators

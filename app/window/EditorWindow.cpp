@@ -10,6 +10,7 @@
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
 #include "window/HeaderButtons.h"
+#include "window/LineFlash.h"
 #include "window/LivePreview.h"
 #include "window/TabGroupWindow.h"
 
@@ -20,8 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -73,23 +72,6 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
     return nullptr;
 }
 
-// The extra commands this window runs so far; the others stay disabled rather than do nothing.
-bool handles(const EditorAction& action) {
-    using Kind = EditorAction::Kind;
-    switch (action.kind()) {
-    case Kind::nextTab:
-    case Kind::previousTab:
-    case Kind::copyPath:
-    case Kind::copyName:
-    case Kind::lineNumbers:
-    case Kind::spelling:
-    case Kind::wordWrap:
-    case Kind::first:
-    case Kind::last: return true;
-    default: return false;
-    }
-}
-
 EditorWindow::PreviewFactory& previewFactory() {
     static EditorWindow::PreviewFactory factory = [](EditorWindow& editor) {
         return std::make_unique<LivePreview>(editor);
@@ -112,7 +94,8 @@ EditorWindow::EditorWindow(const QString& initialText)
       folder(HeaderButtons::button("sidebar.left", "Toggle Sidebar", "⌥⌘B")),
       commands(HeaderButtons::button("command", "Command Palette", "⇧⌘P")),
       shortcuts(HeaderButtons::button("keyboard", "Keyboard Shortcuts", "⌥⌘/")),
-      contents(HeaderButtons::button("list.bullet", "Document Outline", "⇧⌘O")) {
+      contents(HeaderButtons::button("list.bullet", "Document Outline", "⇧⌘O")),
+      flash_(new LineFlash(*text)) {
     window_ = new DocumentWindow(this);
     buildHeader();
 
@@ -134,6 +117,7 @@ EditorWindow::EditorWindow(const QString& initialText)
     });
 
     text->setFrameShape(QFrame::NoFrame);
+    text->setReplacer(this);
     connect(text, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
     connect(text, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
@@ -181,6 +165,7 @@ void EditorWindow::loadPendingText() {
 void EditorWindow::setPreviewFactory(PreviewFactory factory) { previewFactory() = std::move(factory); }
 
 EditorWindow::~EditorWindow() {
+    text->setReplacer(nullptr);
     split->removeEventFilter(this);
     text->viewport()->removeEventFilter(this);
     closePreview();
@@ -414,13 +399,6 @@ void EditorWindow::printPreview() {
 
 void EditorWindow::newWindowForTab() { MarkdownDocumentController::shared().newTab(this); }
 
-void EditorWindow::jump(qint64 offset) {
-    loadPendingText();
-    if (mode_ == Mode::reading) setMode(Mode::split, false);
-    window_->makeFirstResponder(text);
-    setCaret(offset);
-}
-
 void EditorWindow::present() {
     TabGroupWindow::place(window_);
     TabGroupWindow* group = window_->tabGroup();
@@ -454,64 +432,14 @@ void EditorWindow::setCaret(qint64 offset) {
     text->scrollToRange({offset, 0});
 }
 
-std::optional<QString> EditorWindow::unavailableReason(const EditorAction& action) const {
-    using Kind = EditorAction::Kind;
-    switch (action.kind()) {
-    case Kind::refresh:
-    case Kind::collapse:
-    case Kind::detach: return Localization::text("Open a folder first");
-    case Kind::reveal:
-    case Kind::copyPath:
-        if (fileURL().isEmpty()) return Localization::text("Open a file or folder first");
-        return std::nullopt;
-    case Kind::copyName:
-        if (fileURL().isEmpty()) return Localization::text("Save the document first");
-        return std::nullopt;
-    case Kind::nextTab:
-    case Kind::previousTab: {
-        const TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
-        if (!group || group->count() < 2) return Localization::text("Open another tab first");
-        return std::nullopt;
-    }
-    default: return std::nullopt;
-    }
-}
-
-void EditorWindow::performAction(const EditorAction& action) {
-    using Kind = EditorAction::Kind;
-    TabGroupWindow* group = window_ ? window_->tabGroup() : nullptr;
-    switch (action.kind()) {
-    case Kind::nextTab:
-        if (group) group->selectNext();
-        return;
-    case Kind::previousTab:
-        if (group) group->selectPrevious();
-        return;
-    case Kind::copyPath:
-    case Kind::copyName: {
-        const QString path = fileURL().toLocalFile();
-        if (path.isEmpty()) {
-            QApplication::beep();
-            return;
-        }
-        QGuiApplication::clipboard()->setText(action.kind() == Kind::copyPath ? path : QFileInfo(path).fileName());
-        return;
-    }
-    case Kind::lineNumbers: text->setLineNumbersVisible(!text->lineNumbersVisible()); return;
-    case Kind::spelling: text->setSpellChecking(!text->spellChecking()); return;
-    case Kind::wordWrap: text->setSoftWrap(!text->softWrap()); return;
-    case Kind::first: jump(0); return;
-    case Kind::last: jump(text->textLength()); return;
-    default: return;
-    }
-}
-
 bool EditorWindow::respondsTo(const QString& action) const {
     static const QStringList actions = {
         QStringLiteral("performExtra:"),
         QStringLiteral("switchMode:"),  QStringLiteral("fontLarger:"),   QStringLiteral("fontSmaller:"),
         QStringLiteral("fontNormal:"),  QStringLiteral("findText:"),     QStringLiteral("printPreview:"),
-        QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:")};
+        QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:"), QStringLiteral("insertBlock:"),
+        QStringLiteral("insertTemplate:"), QStringLiteral("outline:"),  QStringLiteral("goTo:"),
+        QStringLiteral("wrap:")};
     return actions.contains(action);
 }
 
@@ -521,17 +449,18 @@ bool EditorWindow::validate(QAction* item, QString* reason) {
     if (action != QLatin1String("performExtra:")) return true;
     const std::optional<ExtraCommand> row = ExtraCommand::of(item);
     if (!row) return false;
-    if (const std::optional<QString> why = unavailableReason(row->action)) {
-        if (reason) *reason = *why;
-        return false;
-    }
-    return handles(row->action);
+    const std::optional<QString> why = unavailableReason(row->action);
+    if (why && reason) *reason = *why;
+    return !why;
 }
 
 void EditorWindow::perform(QAction* item) {
     const QString action = item->property("action").toString();
     if (action == QLatin1String("performExtra:")) {
-        if (const std::optional<ExtraCommand> row = ExtraCommand::of(item)) performAction(row->action);
+        const std::optional<ExtraCommand> row = ExtraCommand::of(item);
+        if (!row) return;
+        // The quick panel, once the window has one, is dismissed here before the action runs.
+        performAction(row->action);
     } else if (action == QLatin1String("switchMode:")) switchMode(tagOf(item));
     else if (action == QLatin1String("fontLarger:")) fontLarger();
     else if (action == QLatin1String("fontSmaller:")) fontSmaller();
@@ -539,6 +468,11 @@ void EditorWindow::perform(QAction* item) {
     else if (action == QLatin1String("findText:")) findText(tagOf(item));
     else if (action == QLatin1String("printPreview:")) printPreview();
     else if (action == QLatin1String("newWindowForTab:")) newWindowForTab();
+    else if (action == QLatin1String("insertBlock:")) insertBlock();
+    else if (action == QLatin1String("insertTemplate:")) insertTemplate(tagOf(item));
+    else if (action == QLatin1String("outline:")) outline();
+    else if (action == QLatin1String("goTo:")) goTo(item->property("tag").toLongLong());
+    else if (action == QLatin1String("wrap:")) wrap(tagOf(item));
     else if (action == QLatin1String("performClose:") && document_) MarkdownDocumentController::shared().close(document_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "shell/Block.h"
 #include "shell/EditorAction.h"
 #include "shell/Responder.h"
+#include "source/TextReplacer.h"
 #include "window/EditorPreview.h"
 #include "window/Mode.h"
 
@@ -16,17 +18,19 @@
 
 class DocumentWindow;
 class EditorRoot;
+class LineFlash;
 class MarkdownDocument;
 class QAbstractButton;
 class QButtonGroup;
 class QKeyEvent;
+class QMenu;
 class QSplitter;
 class QWidget;
 class SourceView;
 
 // The controller of one document's window: builds the window and its views, holds the display mode,
 // owns the preview while one is needed and keeps the views in step with the text.
-class EditorWindow : public QObject, public Responder {
+class EditorWindow : public QObject, public Responder, public TextReplacer {
     Q_OBJECT
 
 public:
@@ -95,8 +99,6 @@ public:
     void findText(int action);
     void printPreview();
     void newWindowForTab();
-    // Puts the caret at the UTF-16 `offset`, scrolled into view, with the focus on the text.
-    void jump(qint64 offset);
     // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
     void present();
     void windowWillClose();
@@ -114,10 +116,49 @@ public:
     bool needsDocumentFocus() const;
     void restoreDocumentFocus(bool opening);
 
+    // The extra commands (EditorWindowActions.cpp).
     // Why an extra command cannot run now (shown by the palette beside the disabled row), or none.
     std::optional<QString> unavailableReason(const EditorAction& action) const;
-    // Runs an extra command of the window (those it does not run yet are disabled by validate).
     void performAction(const EditorAction& action);
+    // Shows or hides the folder sidebar; without a folder it offers to open one.
+    void toggleSidebar();
+    // To the next or previous heading, or unchecked task, wrapping around; the alert sounds when there is none.
+    void navigate(bool headings, bool forward);
+    void changeLines(EditorCore::LineAction action);
+    // Types the current date in `format` (a QDateTime pattern) with Western digits, whatever the locale.
+    void insertDate(const QString& format);
+    // Converts the text of every editing range (the word around an empty selection first), as one undo step;
+    // a conversion that changes nothing records none.
+    void convert(Conversion conversion);
+    static QString transform(const QString& string, Conversion conversion);
+    // selectLine, selectWord, selectParagraph, nextMatch, allMatches, clearCursors, splitCursors.
+    void selectText(EditorAction::Kind kind);
+    void showStatistics();
+    // Turns every selection into a link to the http, https or mailto URL on the clipboard.
+    void pasteLink();
+    // Asks for a name in `folder` (none: wherever the panel starts) and creates an empty Markdown file, which
+    // then opens, or a folder.
+    void newInFolder(const QString& folder, bool directory);
+
+    // Blocks, outline, jumps and inline wrappings (EditorWindowCommands.cpp).
+    static const QList<Block>& blocks() { return Block::all(); }
+    // The pop-up menus, made anew for every use: one item per block, and one per heading.
+    std::unique_ptr<QMenu> blockMenu();
+    std::unique_ptr<QMenu> outlineMenu();
+    void insertBlock();
+    void outline();
+    // Inserts block `index` of `blocks()` in place of the selection and shows it rendered beside its source.
+    void insertTemplate(int index);
+    void goTo(qint64 offset);
+    // Puts the caret at the UTF-16 `offset`, scrolled into view, with the focus on the text, and flashes its line.
+    void jump(qint64 offset);
+    // Puts the caret on the 0-based source `line`, inside the block when it opens a code or math block.
+    void edit(qint64 line);
+    // The one programmatic change of the text: exactly one undo step.
+    bool replace(EditorCore::TextRange range, const QString& string, EditorCore::TextRange selection) override;
+    // Bold, Italic, Inline Code, Link (tags 0–3) around every editing range, or off again.
+    void wrap(int tag);
+    const LineFlash& lineFlash() const { return *flash_; }
 
     bool respondsTo(const QString& action) const override;
     bool validate(QAction* item, QString* reason) override;
@@ -141,6 +182,12 @@ private:
     void closePreview();
     void setCaret(qint64 offset);
     bool hasSheet() const;
+    // Makes the source visible (reading becomes split, not remembered) and gives it the focus.
+    void focusSource();
+    void wrapSelections(const QString& left, const QString& right);
+    // Types `string` at every caret, its line feeds turned into the document's newline.
+    void insertLines(const QString& string);
+    void showMenu(std::unique_ptr<QMenu> menu, QAbstractButton* under);
 
     QPointer<DocumentWindow> window_;
     QPointer<MarkdownDocument> document_;
@@ -154,4 +201,5 @@ private:
     bool suspended_ = false;
     bool centreDivider_ = false;
     std::optional<QString> pendingText_;
+    LineFlash* flash_;
 };

@@ -611,5 +611,25 @@
         <source>No headings in this document</source>
         <translation>이 문서에는 제목이 없습니다</translation>
     </message>
+    <message>
+        <source>%ld words  ·  %ld characters  ·  %ld lines</source>
+        <translation>단어 %ld개  ·  글자 %ld자  ·  %ld줄</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>새 폴더</translation>
+    </message>
+    <message>
+        <source>The folder “%1” could not be created.</source>
+        <translation>“%1” 폴더를 만들 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>A file or folder of that name exists, or the folder is not writable.</source>
+        <translation>같은 이름의 파일이나 폴더가 이미 있거나, 이 폴더에 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be created.</source>
+        <translation>“%1” 파일을 만들 수 없습니다.</translation>
+    </message>
 </context>
 </TS>
