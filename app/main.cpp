@@ -6,16 +6,15 @@
 
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
-#include "preview/PreviewScheme.h"
 #include "shell/Application.h"
 #include "shell/Localization.h"
 #include "shell/OpenRequest.h"
 #include "shell/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    // The preview's web engine needs both before the application object exists.
+    // The preview's web engine, loaded with its module on first use, shares the application's GL contexts,
+    // which only an attribute set before the application object exists provides.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    PreviewScheme::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     QApplication::setApplicationName(QStringLiteral("Quillory"));
