@@ -12,9 +12,6 @@
 #include "shell/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    // The preview's web engine, loaded with its module on first use, shares the application's GL contexts,
-    // which only an attribute set before the application object exists provides.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     QApplication::setApplicationName(QStringLiteral("Quillory"));
