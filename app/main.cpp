@@ -6,16 +6,12 @@
 
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
-#include "preview/PreviewScheme.h"
 #include "shell/Application.h"
 #include "shell/Localization.h"
 #include "shell/OpenRequest.h"
 #include "shell/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    // The preview's web engine needs both before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    PreviewScheme::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     QApplication::setApplicationName(QStringLiteral("Quillory"));

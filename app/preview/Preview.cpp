@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <cmath>
@@ -44,10 +45,12 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     scheduled.setTimerType(Qt::PreciseTimer);
     connect(&scheduled, &QTimer::timeout, this, &Preview::refresh);
 
+    // The profile first: it registers the page's scheme, which must precede every other web engine object.
+    QWebEngineProfile* profile = PreviewScheme::profile();
     QWidget* reader = owner.reader();
-    view = new QWebEngineView(reader);
-    auto* webPage = new PreviewPage(PreviewScheme::profile(), view);
-    view->setPage(webPage);
+    webView = new QWebEngineView(reader);
+    auto* webPage = new PreviewPage(profile, webView);
+    webView->setPage(webPage);
     bridge = new PreviewBridge(*this, owner);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("editor"), bridge);
@@ -63,17 +66,19 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
             auto* layout = new QVBoxLayout(reader);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        reader->layout()->addWidget(view);
+        reader->layout()->addWidget(webView);
     }
     // Without the page the preview stays blank and never becomes ready.
     if (QFileInfo(QDir(PreviewScheme::folder()).filePath(QStringLiteral("index.html"))).isFile()) {
-        view->load(PreviewScheme::pageUrl());
+        webView->load(PreviewScheme::pageUrl());
     }
 }
 
 Preview::~Preview() {
     close();
 }
+
+QWidget* Preview::view() const { return webView; }
 
 int Preview::renderRate(qsizetype length) {
     if (length <= fastLimit) return 60;
@@ -89,7 +94,7 @@ void Preview::requestRefresh() {
 }
 
 void Preview::refresh() {
-    if (!ready || closed || rendering || !view) return;
+    if (!ready || closed || rendering || !webView) return;
     const bool wantsPrint = owner.needsPrint();
     const bool wantsHTML = owner.needsHTML();
     const int64_t revision = owner.revision();
@@ -114,7 +119,7 @@ void Preview::refresh() {
         + QStringLiteral(").then(r=>preview.reply(") + request + QStringLiteral(",true,r===undefined?null:r),e=>preview.reply(")
         + request + QStringLiteral(",false,String(e)));typeof preview==='object'&&typeof preview.reply==='function'");
     const int requestId = rendering->request;
-    view->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), requestId](const QVariant& started) {
+    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), requestId](const QVariant& started) {
         if (self && !started.toBool()) self->finished(requestId, false, QStringLiteral("the preview page has no renderer"));
     });
 }
@@ -142,13 +147,13 @@ void Preview::print() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this, [this](int result) {
-        if (result != QDialog::Accepted || !view) {
+        if (result != QDialog::Accepted || !webView) {
             printer.reset();
             return;
         }
         // The page's print styles fit it to the paper width.
-        connect(view, &QWebEngineView::printFinished, this, [this] { printer.reset(); }, Qt::SingleShotConnection);
-        view->print(printer.get());
+        connect(webView, &QWebEngineView::printFinished, this, [this] { printer.reset(); }, Qt::SingleShotConnection);
+        webView->print(printer.get());
     });
     dialog->open();
 }
@@ -173,11 +178,11 @@ void Preview::close() {
     reset();
     closed = true;
     channel->deregisterObject(bridge);
-    if (view) {
-        view->page()->disconnect(this);
-        view->stop();
-        view->setParent(nullptr);
-        view->deleteLater();
+    if (webView) {
+        webView->page()->disconnect(this);
+        webView->stop();
+        webView->setParent(nullptr);
+        webView->deleteLater();
     }
 }
 
@@ -188,8 +193,8 @@ std::optional<int64_t> Preview::insertionPoint() const {
 
 void Preview::applyAppearance() {
     const QWidget* reader = owner.reader();
-    if (!view || !reader) return;
-    view->page()->setBackgroundColor(reader->palette().color(QPalette::Base));
+    if (!webView || !reader) return;
+    webView->page()->setBackgroundColor(reader->palette().color(QPalette::Base));
     const bool dark = reader->palette().color(QPalette::Window).lightness() < 128;
     if (ready) runScript(QStringLiteral("preview.appearance(%1)").arg(dark ? u"true" : u"false"));
 }
@@ -200,7 +205,7 @@ bool Preview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Preview::updateZoom() {
-    if (view && owner.fontPointSize() > 0) view->setZoomFactor(owner.fontPointSize() / 15.0);
+    if (webView && owner.fontPointSize() > 0) webView->setZoomFactor(owner.fontPointSize() / 15.0);
 }
 
 void Preview::loaded(bool ok) {
@@ -213,13 +218,13 @@ void Preview::loaded(bool ok) {
 }
 
 void Preview::terminated() {
-    if (closed || !view) return;
+    if (closed || !webView) return;
     reset();
-    view->load(PreviewScheme::pageUrl());
+    webView->load(PreviewScheme::pageUrl());
 }
 
 void Preview::runScript(const QString& script) {
-    if (view && !closed) view->page()->runJavaScript(script, QWebEngineScript::MainWorld);
+    if (webView && !closed) webView->page()->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
 void Preview::loadImage(const QString& path, const QString& id, int64_t revision) {

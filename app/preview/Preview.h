@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreviewController.h"
+
 #include <QElapsedTimer>
 #include <QJsonValue>
 #include <QObject>
@@ -18,34 +20,35 @@ class QWebChannel;
 // The live preview of one editor window: a web view showing the bundled page, which renders the
 // whole source sent with its revision. Renders are rate-limited by document size, one at a time;
 // the page is reloaded when its render process dies.
-class Preview : public QObject {
+class Preview : public QObject, public PreviewController {
     Q_OBJECT
 public:
     explicit Preview(PreviewHost& owner, QObject* parent = nullptr);
     ~Preview() override;
 
     // Render soon: called after every text change.
-    void requestRefresh();
+    void requestRefresh() override;
     // Render now if the text changed since the last render, or a print or HTML copy waits.
-    void refresh();
+    void refresh() override;
     // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
-    void sync(double fraction);
+    void sync(double fraction) override;
     // Forget everything tied to the current page load.
     void reset();
     // Detach the web view for good; the preview does nothing afterwards.
-    void close();
+    void close() override;
     // The source offset of the caret the page reported, while it belongs to the current revision.
-    std::optional<int64_t> insertionPoint() const;
+    std::optional<int64_t> insertionPoint() const override;
     // The page's revision while an element of the page that takes typing has the focus.
-    std::optional<int64_t> interactiveRevision() const { return interactive; }
+    std::optional<int64_t> interactiveRevision() const override { return interactive; }
 
     // Page zoom follows the source font: 15 points show the page at 100 %.
-    void updateZoom();
+    void updateZoom() override;
 
     // Renders per second for a text of this many UTF-16 units.
     static int renderRate(qsizetype length);
 
-    QWebEngineView* web() const { return view; }
+    QWidget* view() const override;
+    QWebEngineView* web() const { return webView; }
     bool isReady() const { return ready; }
     bool isRendering() const { return rendering.has_value(); }
 
@@ -81,7 +84,7 @@ private:
     void loadImage(const QString& path, const QString& id, int64_t revision);
 
     PreviewHost& owner;
-    QPointer<QWebEngineView> view;
+    QPointer<QWebEngineView> webView;
     PreviewBridge* bridge = nullptr;
     QWebChannel* channel = nullptr;
     bool ready = false;

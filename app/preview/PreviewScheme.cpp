@@ -54,6 +54,7 @@ QUrl PreviewScheme::pageUrl() {
 
 QWebEngineProfile* PreviewScheme::profile() {
     static QWebEngineProfile* shared = [] {
+        registerScheme();
         // Deliberately never deleted: web pages may outlive any owner we could give it at exit.
         auto* profile = new QWebEngineProfile();
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

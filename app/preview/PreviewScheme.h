@@ -15,12 +15,13 @@ public:
 
     explicit PreviewScheme(QString folder, QObject* parent = nullptr);
 
-    // Must run before the QApplication is created.
+    // Must run before the first web engine profile exists; profile() runs it first.
     static void registerScheme();
     // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one built with the app.
     static QString folder();
     static QUrl pageUrl();
-    // Off the record: no cache, cookies or storage on disk. Created on first use, kept for the process.
+    // Off the record: no cache, cookies or storage on disk. Created on first use, after registering the
+    // scheme, and kept for the process.
     static QWebEngineProfile* profile();
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;

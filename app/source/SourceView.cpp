@@ -62,11 +62,7 @@ void SourceView::configure() {
     highlighter_ = std::make_unique<Highlighter>(*this);
     spelling_ = std::make_unique<SpellChecking>(*this);
     lineNumbers_ = new LineNumbers(*this);
-    findBar_ = new FindBar(*this, this);
-    findBar_->hide();
-    connect(findBar_, &FindBar::shownChanged, this, &SourceView::layoutChrome);
     connect(this, &MultiCursorView::edited, lineNumbers_, &LineNumbers::invalidate);
-    connect(this, &MultiCursorView::edited, findBar_, &FindBar::textEdited);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, lineNumbers_, qOverload<>(&QWidget::update));
     updateFont();
     layoutChrome();
@@ -119,10 +115,20 @@ void SourceView::resizeEvent(QResizeEvent* event) {
     layoutChrome();
 }
 
+FindBar& SourceView::findBar() {
+    if (!findBar_) {
+        findBar_ = new FindBar(*this, this);
+        findBar_->hide();
+        connect(findBar_, &FindBar::shownChanged, this, &SourceView::layoutChrome);
+        connect(this, &MultiCursorView::edited, findBar_, &FindBar::textEdited);
+    }
+    return *findBar_;
+}
+
 void SourceView::layoutChrome() {
-    const int bar = findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
+    const int bar = !findBar_ || findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
     const int ruler = lineNumbers_->isHidden() ? 0 : LineNumbers::thickness;
-    findBar_->setGeometry(0, 0, width(), bar);
+    if (findBar_) findBar_->setGeometry(0, 0, width(), bar);
     lineNumbers_->setGeometry(0, bar, ruler, height() - bar);
     setViewportMargins(ruler, bar + verticalInset, 0, verticalInset);
 }
@@ -144,14 +150,14 @@ bool SourceView::softWrap() const { return wrapMode() != WrapNone; }
 void SourceView::highlight() {
     highlighter_->highlight();
     spelling_->check();
-    findBar_->refresh();
+    if (findBar_) findBar_->refresh();
 }
 
 void SourceView::setSpellChecking(bool enabled) { spelling_->setEnabled(enabled); }
 
 bool SourceView::spellChecking() const { return spelling_->isEnabled(); }
 
-void SourceView::findText(int action) { findBar_->perform(action); }
+void SourceView::findText(int action) { findBar().perform(action); }
 
 bool SourceView::handleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -45,7 +45,8 @@ public:
     void setLineNumbersVisible(bool visible);
     bool lineNumbersVisible() const;
 
-    FindBar& findBar() const { return *findBar_; }
+    // Made on first use: most windows never search, and it is costly to build.
+    FindBar& findBar();
     // 1 shows the find bar, 2 finds the next match, 3 the previous one, 12 shows the replace row.
     void findText(int action);
 
@@ -72,5 +73,5 @@ private:
     std::unique_ptr<Highlighter> highlighter_;
     std::unique_ptr<SpellChecking> spelling_;
     LineNumbers* lineNumbers_;
-    FindBar* findBar_;
+    FindBar* findBar_ = nullptr;
 };

@@ -1,32 +1,64 @@
 #include "window/LivePreview.h"
 
 #include "document/MarkdownDocumentController.h"
-#include "preview/Preview.h"
+#include "shell/Localization.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
+#include "window/PreviewLoader.h"
 
 #include <EditorCore/Markdown.h>
 
-LivePreview::LivePreview(EditorWindow& editor) : editor_(editor), preview_(std::make_unique<Preview>(*this)) {}
+#include <QLabel>
+#include <QVBoxLayout>
+
+LivePreview::LivePreview(EditorWindow& editor) : editor_(editor) {
+    if (MakePreview* make = PreviewLoader::shared().make()) preview_.reset(make(*this));
+    else showUnavailable();
+}
 
 LivePreview::~LivePreview() = default;
 
-QWidget* LivePreview::view() const { return preview_->web(); }
+void LivePreview::showUnavailable() {
+    unavailable_ = new QLabel(Localization::text("The preview is not available: its module could not be loaded."), editor_.reader);
+    unavailable_->setAlignment(Qt::AlignCenter);
+    unavailable_->setWordWrap(true);
+    unavailable_->setEnabled(false);  // drawn in the placeholder colour
+    if (!editor_.reader->layout()) {
+        auto* layout = new QVBoxLayout(editor_.reader);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    editor_.reader->layout()->addWidget(unavailable_);
+}
 
-void LivePreview::refresh() { preview_->refresh(); }
+QWidget* LivePreview::view() const { return preview_ ? preview_->view() : unavailable_.data(); }
 
-void LivePreview::requestRefresh() { preview_->requestRefresh(); }
+void LivePreview::refresh() {
+    if (preview_) preview_->refresh();
+}
 
-void LivePreview::sync(double fraction) { preview_->sync(fraction); }
+void LivePreview::requestRefresh() {
+    if (preview_) preview_->requestRefresh();
+}
+
+void LivePreview::sync(double fraction) {
+    if (preview_) preview_->sync(fraction);
+}
 
 // The page zoom follows the source's point size, which the preview reads itself.
-void LivePreview::setPageZoom(double) { preview_->updateZoom(); }
+void LivePreview::setPageZoom(double) {
+    if (preview_) preview_->updateZoom();
+}
 
-std::optional<qint64> LivePreview::interactiveRevision() const { return preview_->interactiveRevision(); }
+std::optional<qint64> LivePreview::interactiveRevision() const {
+    return preview_ ? preview_->interactiveRevision() : std::nullopt;
+}
 
-std::optional<qint64> LivePreview::insertionPoint() const { return preview_->insertionPoint(); }
+std::optional<qint64> LivePreview::insertionPoint() const { return preview_ ? preview_->insertionPoint() : std::nullopt; }
 
-void LivePreview::close() { preview_->close(); }
+void LivePreview::close() {
+    if (preview_) preview_->close();
+    delete unavailable_.data();
+}
 
 int64_t LivePreview::revision() const { return editor_.revision(); }
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "preview/PreviewController.h"
 #include "preview/PreviewHost.h"
 #include "window/EditorPreview.h"
 
+#include <QPointer>
 #include <memory>
 
 class EditorWindow;
-class Preview;
+class QLabel;
 
-// The rendered preview of an editor window: the window's side of the Preview it owns.
+// The rendered preview of an editor window: the window's side of the preview it makes through the preview
+// module. Without the module the reader pane says that the preview is not available, and nothing renders.
 class LivePreview final : public EditorPreview, public PreviewHost {
 public:
     explicit LivePreview(EditorWindow& editor);
@@ -40,6 +43,9 @@ public:
     void openFile(const QString& path) override;
 
 private:
+    void showUnavailable();
+
     EditorWindow& editor_;
-    std::unique_ptr<Preview> preview_;
+    std::unique_ptr<PreviewController> preview_;
+    QPointer<QLabel> unavailable_;
 };

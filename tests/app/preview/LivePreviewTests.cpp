@@ -1,0 +1,57 @@
+#include "document/Alerts.h"
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "source/SourceView.h"
+#include "window/EditorWindow.h"
+#include "window/PreviewLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+void settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The tests run from a folder with no preview module beside them, as an installation missing it would.
+TEST(LivePreviewTest, WithoutTheModuleTheReaderPaneSaysSoAndTheSourceStaysUsable) {
+    ASSERT_EQ(PreviewLoader::shared().make(), nullptr) << "no module beside the test executable";
+    EXPECT_FALSE(PreviewLoader::shared().error().isEmpty());
+
+    Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
+    MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
+    document->addWindowController(std::make_unique<EditorWindow>(QStringLiteral("# Title\n")));
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    settle();
+
+    for (const Mode mode : {Mode::split, Mode::reading}) {
+        editor->setMode(mode, false);
+        settle();
+        ASSERT_NE(editor->preview(), nullptr);
+        auto* message = qobject_cast<QLabel*>(editor->preview()->view());
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->parentWidget(), editor->reader);
+        EXPECT_TRUE(message->text().contains(QStringLiteral("not available")));
+        EXPECT_EQ(editor->reader->findChildren<QLabel*>().size(), 1) << "said once";
+        editor->preview()->refresh();
+        editor->preview()->sync(0.5);
+    }
+
+    editor->setMode(Mode::source, false);
+    settle();
+    EXPECT_EQ(editor->preview(), nullptr);
+    EXPECT_TRUE(editor->reader->findChildren<QLabel*>().isEmpty());
+    editor->text->insertText(QStringLiteral("more "));
+    EXPECT_TRUE(editor->string().startsWith(QStringLiteral("more ")));
+
+    MarkdownDocumentController::shared().closeAll();
+    settle();
+    Alerts::capture({}, {});
+}
+
+}  // namespace
