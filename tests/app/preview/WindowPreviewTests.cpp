@@ -154,8 +154,18 @@ TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndT
     EXPECT_EQ(editor->mode(), Mode::reading);
     EXPECT_TRUE(pageSays(editor, "document.querySelector('button.task-box').getAttribute('aria-checked')", "true"));
 
-    editor->text->undo();
+    // Undo pressed in the page, which has nothing to undo of its own, is the Edit menu's.
+    QWidget* page = QApplication::focusWidget();
+    ASSERT_TRUE(page && editor->reader->isAncestorOf(page));
+    QKeyEvent undoKey(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    undoKey.ignore();
+    QApplication::sendEvent(page, &undoKey);
+    EXPECT_FALSE(undoKey.isAccepted()) << "the page does not claim the shortcut";
+    QAction* undo = item(QStringLiteral("undo:"), QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(application.chain().perform(undo, page));
     EXPECT_EQ(editor->string(), typed) << "one step undoes the toggle and nothing else";
+    EXPECT_EQ(editor->mode(), Mode::reading);
 }
 
 TEST_F(WindowPreview, EditingACodeBlockFromThePageOpensTheSourceInsideIt) {
