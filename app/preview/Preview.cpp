@@ -163,6 +163,11 @@ void Preview::sync(double fraction) {
     runScript(QStringLiteral("preview.scroll(") + PreviewScript::number(fraction) + u')');
 }
 
+void Preview::scrollToLine(int64_t line) {
+    if (!ready || closed || line < 0) return;
+    runScript(PreviewScript::lineScroll(line));
+}
+
 void Preview::reset() {
     scheduled.stop();
     ++page;

@@ -32,6 +32,8 @@ public:
     void refresh() override;
     // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
     void sync(double fraction) override;
+    // Scroll the page to the block rendered from this 0-based source line.
+    void scrollToLine(int64_t line) override;
     // Forget everything tied to the current page load.
     void reset();
     // Detach the web view for good; the preview does nothing afterwards.

@@ -17,6 +17,7 @@ public:
     virtual void requestRefresh() = 0;
     virtual void refresh() = 0;
     virtual void sync(double fraction) = 0;
+    virtual void scrollToLine(int64_t line) = 0;
     virtual void updateZoom() = 0;
     virtual std::optional<int64_t> insertionPoint() const = 0;
     virtual std::optional<int64_t> interactiveRevision() const = 0;

@@ -40,4 +40,9 @@ QString number(double value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
+QString lineScroll(int64_t line) {
+    return QStringLiteral("document.querySelector('[data-line=\"") + QString::number(line)
+        + QStringLiteral("\"]')?.scrollIntoView()");
+}
+
 }  // namespace PreviewScript

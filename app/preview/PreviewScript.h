@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // Text that goes into scripts run in the preview page.
 namespace PreviewScript {
 
@@ -11,5 +13,8 @@ QString literal(const QString& text);
 
 // The shortest decimal text that reads back as the same double.
 QString number(double value);
+
+// Scrolls the page to the block rendered from the 0-based source `line`, when there is one.
+QString lineScroll(int64_t line);
 
 }  // namespace PreviewScript

@@ -16,6 +16,8 @@ public:
     virtual void refresh() = 0;         // render now
     virtual void requestRefresh() = 0;  // render soon, at the preview's own pace
     virtual void sync(double fraction) = 0;
+    // Scrolls the page to the block rendered from this 0-based source line; nothing when there is none.
+    virtual void scrollToLine(qint64 line) = 0;
     virtual void setPageZoom(double factor) = 0;
     // The revision the page declared itself interactive for, and the caret it last reported.
     virtual std::optional<qint64> interactiveRevision() const = 0;

@@ -439,13 +439,15 @@ bool EditorWindow::respondsTo(const QString& action) const {
         QStringLiteral("fontNormal:"),  QStringLiteral("findText:"),     QStringLiteral("printPreview:"),
         QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:"), QStringLiteral("insertBlock:"),
         QStringLiteral("insertTemplate:"), QStringLiteral("outline:"),  QStringLiteral("goTo:"),
-        QStringLiteral("wrap:")};
+        QStringLiteral("wrap:"), QStringLiteral("undo:"), QStringLiteral("redo:")};
     return actions.contains(action);
 }
 
 bool EditorWindow::validate(QAction* item, QString* reason) {
     const QString action = item->property("action").toString();
     if (action == QLatin1String("switchMode:")) item->setChecked(tagOf(item) == static_cast<int>(mode_));
+    if (action == QLatin1String("undo:")) return text->isUndoAvailable();
+    if (action == QLatin1String("redo:")) return text->isRedoAvailable();
     if (action != QLatin1String("performExtra:")) return true;
     const std::optional<ExtraCommand> row = ExtraCommand::of(item);
     if (!row) return false;
@@ -473,6 +475,9 @@ void EditorWindow::perform(QAction* item) {
     else if (action == QLatin1String("outline:")) outline();
     else if (action == QLatin1String("goTo:")) goTo(item->property("tag").toLongLong());
     else if (action == QLatin1String("wrap:")) wrap(tagOf(item));
+    // The document's undo, wherever the focus is in the window: a task ticked in the page is undone here.
+    else if (action == QLatin1String("undo:")) text->undo();
+    else if (action == QLatin1String("redo:")) text->redo();
     else if (action == QLatin1String("performClose:") && document_) MarkdownDocumentController::shared().close(document_);
 }
 

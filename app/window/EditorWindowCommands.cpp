@@ -106,9 +106,15 @@ void EditorWindow::insertTemplate(int index) {
     replace(insertion->range, QString::fromStdU16String(insertion->replacement), insertion->selection);
 }
 
+// Reading mode stays: the page scrolls to the heading's block and the hidden source keeps its caret.
 void EditorWindow::goTo(qint64 offset) {
-    // The preview cannot yet be scrolled to a source line, so reading mode shows the heading in the source.
-    jump(offset);
+    if (mode_ != Mode::reading) {
+        jump(offset);
+        return;
+    }
+    const QString string = this->string();
+    const std::optional<int64_t> line = EditorCore::Navigation::lineNumber(viewOf(string), offset);
+    if (line && preview_) preview_->scrollToLine(*line);
 }
 
 void EditorWindow::jump(qint64 offset) {
@@ -125,6 +131,7 @@ void EditorWindow::edit(qint64 line) {
 }
 
 bool EditorWindow::replace(TextRange range, const QString& string, TextRange selection) {
+    loadPendingText();
     return text->replaceText(range, string, selection, mode_ != Mode::reading);
 }
 

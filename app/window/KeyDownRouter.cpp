@@ -18,6 +18,18 @@ DocumentWindow* documentWindowOf(QWidget* widget) {
     if (auto* group = qobject_cast<TabGroupWindow*>(widget->window())) return group->current();
     return nullptr;
 }
+
+// Undo or Redo pressed in a page that has no edit of its own under way: the Edit menu's items take it.
+bool isDocumentUndoInPage(QObject* receiver, const QKeyEvent& key) {
+    if (!receiver->isWidgetType() || !(key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo))) return false;
+    auto* widget = static_cast<QWidget*>(receiver);
+    DocumentWindow* window = documentWindowOf(widget);
+    if (!window) return false;
+    const EditorWindow* editor = window->controller();
+    if (!editor->reader->isAncestorOf(widget)) return false;
+    const EditorPreview* preview = editor->preview();
+    return !preview || preview->interactiveRevision() != editor->revision();
+}
 }  // namespace
 
 void KeyDownRouter::install() {
@@ -29,6 +41,8 @@ void KeyDownRouter::install() {
 }
 
 bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
+    // Not delivered, and so not accepted: the shortcut goes on to the menu item.
+    if (event->type() == QEvent::ShortcutOverride) return isDocumentUndoInPage(receiver, *static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress || routing_ || !receiver->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(receiver);
     // A key climbs from the focused widget to its ancestors; only its first delivery is routed.

@@ -6,13 +6,13 @@
 #include "window/EditorWindow.h"
 #include "window/PreviewLoader.h"
 
-#include <EditorCore/Markdown.h>
-
 #include <QLabel>
 #include <QVBoxLayout>
 
-LivePreview::LivePreview(EditorWindow& editor) : editor_(editor) {
-    if (MakePreview* make = PreviewLoader::shared().make()) preview_.reset(make(*this));
+LivePreview::LivePreview(EditorWindow& editor) : LivePreview(editor, PreviewLoader::shared().make()) {}
+
+LivePreview::LivePreview(EditorWindow& editor, MakePreview* make) : editor_(editor) {
+    if (make) preview_.reset(make(*this));
     else showUnavailable();
 }
 
@@ -45,6 +45,10 @@ void LivePreview::sync(double fraction) {
 }
 
 // The page zoom follows the source's point size, which the preview reads itself.
+void LivePreview::scrollToLine(qint64 line) {
+    if (preview_) preview_->scrollToLine(line);
+}
+
 void LivePreview::setPageZoom(double) {
     if (preview_) preview_->updateZoom();
 }
@@ -82,15 +86,10 @@ bool LivePreview::hasMarkedText() const { return editor_.text->hasMarkedText(); 
 EditorCore::TextRange LivePreview::selectedRange() const { return editor_.text->primarySelection(); }
 
 void LivePreview::replace(EditorCore::TextRange range, const QString& with, EditorCore::TextRange selection) {
-    editor_.text->replaceText(range, with, selection);
+    editor_.replace(range, with, selection);
 }
 
-void LivePreview::editLine(int64_t line) {
-    const QString string = editor_.string();
-    const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()), static_cast<size_t>(string.size()));
-    const auto range = EditorCore::Markdown::lineRange(line, view);
-    editor_.jump(range ? range->location : string.size());
-}
+void LivePreview::editLine(int64_t line) { editor_.edit(line); }
 
 QWidget* LivePreview::reader() const { return editor_.reader; }
 

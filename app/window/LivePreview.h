@@ -14,13 +14,17 @@ class QLabel;
 // module. Without the module the reader pane says that the preview is not available, and nothing renders.
 class LivePreview final : public EditorPreview, public PreviewHost {
 public:
+    // The preview the loaded module makes.
     explicit LivePreview(EditorWindow& editor);
+    // The preview `make` makes; none: the module is missing.
+    LivePreview(EditorWindow& editor, MakePreview* make);
     ~LivePreview() override;
 
     QWidget* view() const override;
     void refresh() override;
     void requestRefresh() override;
     void sync(double fraction) override;
+    void scrollToLine(qint64 line) override;
     void setPageZoom(double factor) override;
     std::optional<qint64> interactiveRevision() const override;
     std::optional<qint64> insertionPoint() const override;

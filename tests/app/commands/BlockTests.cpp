@@ -105,12 +105,30 @@ TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     EXPECT_EQ(items[1]->property("indentationLevel").toInt(), 2);
     EXPECT_EQ(items[2]->property("tag").toLongLong(), 28);
 
-    window->setMode(Mode::reading, false);
     items[2]->trigger();
     EXPECT_EQ(window->text->primarySelection(), (TextRange{28, 0}));
     EXPECT_TRUE(window->lineFlash().isShowing());
     wait(LineFlash::duration + 100);
     EXPECT_FALSE(window->lineFlash().isShowing());
+}
+
+TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading) {
+    EditorWindow* window = editor(QStringLiteral("# One\r\ntext\r\n\r\n## Two\r\n"));
+    window->setMode(Mode::reading, false);
+    settle();
+    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    ASSERT_TRUE(preview);
+    select(window, {{2, 0}});
+    const std::unique_ptr<QMenu> menu = window->outlineMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(preview->lines, std::vector<qint64>{3}) << "a CR LF ends one line";
+    EXPECT_EQ(window->mode(), Mode::reading);
+    EXPECT_EQ(window->text->primarySelection(), (TextRange{2, 0})) << "the hidden source keeps its caret";
+    EXPECT_FALSE(window->lineFlash().isShowing());
+
+    window->goTo(9'999);  // a heading offset the text no longer reaches
+    EXPECT_EQ(preview->lines.size(), 1u);
 }
 
 TEST_F(Blocks, AnOutlineWithoutHeadingsSaysSo) {

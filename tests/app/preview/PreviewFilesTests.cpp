@@ -100,4 +100,9 @@ TEST(PreviewScriptTest, LiteralsAndNumbersReadBackExactly) {
     EXPECT_EQ(PreviewScript::number(0.1), "0.1");
 }
 
+TEST(PreviewScriptTest, ALineScrollNamesTheBlockOfThatSourceLine) {
+    EXPECT_EQ(PreviewScript::lineScroll(0), R"(document.querySelector('[data-line="0"]')?.scrollIntoView())");
+    EXPECT_EQ(PreviewScript::lineScroll(12345678901), R"(document.querySelector('[data-line="12345678901"]')?.scrollIntoView())");
+}
+
 }  // namespace

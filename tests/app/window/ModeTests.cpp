@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScrollBar>
 #include <QSplitter>
 
 namespace {
@@ -119,6 +120,44 @@ TEST_F(Modes, ZoomStaysWithinItsLimitsAndZoomsThePage) {
     EXPECT_DOUBLE_EQ(preview->pageZoom(), 1.0);
     window->zoom(-400);
     EXPECT_EQ(window->pointSize(), 11);
+}
+
+TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
+    QStringList lines;
+    for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
+    EditorWindow* window = editor(lines.join(u'\n'));
+    settle();
+    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    ASSERT_TRUE(preview);
+    wait(60);
+    preview->syncs.clear();
+    QScrollBar* bar = window->text->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (const int step : {10, 20, 30}) {
+        bar->setValue(step);
+        wait(5);
+    }
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(preview->syncs.empty()) << "debounced";
+    wait(60);
+    ASSERT_EQ(preview->syncs.size(), 1u);
+    EXPECT_NEAR(preview->syncs[0], 0.5, 0.01);
+    bar->setValue(bar->maximum());
+    wait(60);
+    EXPECT_EQ(preview->syncs.back(), 1.0);
+
+    window->setMode(Mode::reading, false);
+    bar->setValue(0);
+    wait(60);
+    EXPECT_EQ(preview->syncs.size(), 2u) << "only the split mode syncs";
+
+    EditorWindow* shortText = editor(QStringLiteral("short"));
+    settle();
+    auto* unscrolled = dynamic_cast<BlankPreview*>(shortText->preview());
+    ASSERT_TRUE(unscrolled);
+    shortText->scrolled();
+    wait(60);
+    EXPECT_TRUE(unscrolled->syncs.empty()) << "a text that fits has nothing to sync";
 }
 
 TEST_F(Modes, DividerLimits) {
