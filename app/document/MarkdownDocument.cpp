@@ -12,10 +12,28 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <span>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 EditorCore::TextView textView(const QString& string) {
     return {reinterpret_cast<const char16_t*>(string.utf16()), static_cast<size_t>(string.size())};
+}
+
+// The text of file bytes, decoded straight into the string's own storage. Throws
+// EditorCore::InapplicableEncoding.
+QString decoded(QByteArrayView bytes, bool* bom) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    const EditorCore::DecodedMarkdownFile result = EditorCore::decodeMarkdownFile(
+        std::string_view(bytes.data(), static_cast<size_t>(bytes.size())),
+        std::span(reinterpret_cast<char16_t*>(text.data()), static_cast<size_t>(text.size())));
+    text.truncate(static_cast<qsizetype>(result.length));
+    // Text far from ASCII takes fewer units than bytes; give back the room it did not use.
+    if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
+    *bom = result.bom;
+    return text;
 }
 }  // namespace
 
@@ -24,8 +42,8 @@ MarkdownDocument::MarkdownDocument(int untitledNumber) : untitledNumber_(untitle
 MarkdownDocument::~MarkdownDocument() = default;
 
 void MarkdownDocument::makeWindowControllers() {
-    addWindowController(std::make_unique<EditorWindow>(
-        QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size()))));
+    // The window shares the string; letting go of it here leaves the view's copy the only one.
+    addWindowController(std::make_unique<EditorWindow>(std::exchange(text_, QString())));
 }
 
 void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> controller) {
@@ -35,14 +53,17 @@ void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> control
 }
 
 void MarkdownDocument::read(QByteArrayView bytes) {
-    EditorCore::MarkdownFile decoded(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
-    file = std::move(decoded);
-    if (editor_) editor_->load(QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size())));
+    bool bom = false;
+    QString text = decoded(bytes, &bom);
+    bom_ = bom;
+    if (editor_) editor_->load(text);
+    else text_ = std::move(text);
 }
 
 QByteArray MarkdownDocument::data() const {
-    const std::string bytes =
-        editor_ ? file.encode(textView(editor_->string())) : file.encode(EditorCore::TextView(file.text));
+    EditorCore::MarkdownFile file;
+    file.bom = bom_;
+    const std::string bytes = file.encode(textView(editor_ ? editor_->string() : text_));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

@@ -3,6 +3,8 @@
 #include <unicode/ustring.h>
 
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 using namespace EditorCore;
 
@@ -105,6 +107,8 @@ class MarkdownFileRejects : public testing::TestWithParam<RejectedBytes> {};
 
 TEST_P(MarkdownFileRejects, WithInapplicableEncoding) {
     EXPECT_THROW(MarkdownFile{GetParam().bytes}, InapplicableEncoding);
+    std::vector<char16_t> storage(GetParam().bytes.size());
+    EXPECT_THROW(decodeMarkdownFile(GetParam().bytes, storage), InapplicableEncoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,5 +160,28 @@ TEST(MarkdownFile, RoundTripsEveryAcceptedInput) {
         } catch (const InapplicableEncoding&) {
             EXPECT_FALSE(valid) << "round " << round;
         }
+        // Decoding into the caller's storage agrees, within storage of exactly the promised size.
+        std::vector<char16_t> storage(bytes.size());
+        try {
+            const DecodedMarkdownFile decoded = decodeMarkdownFile(bytes, storage);
+            EXPECT_TRUE(valid) << "round " << round;
+            EXPECT_EQ(decoded.bom, bytes.starts_with("\xEF\xBB\xBF")) << "round " << round;
+            if (judged) {
+                EXPECT_EQ(TextView(storage.data(), decoded.length), *judged) << "round " << round;
+            }
+        } catch (const InapplicableEncoding&) {
+            EXPECT_FALSE(valid) << "round " << round;
+        }
     }
+}
+
+TEST(MarkdownFile, DecodingIntoTooLittleStorageWritesNothing) {
+    std::vector<char16_t> storage(3, u'x');
+    EXPECT_THROW(decodeMarkdownFile("abcd", storage), std::length_error);
+    EXPECT_EQ(TextView(storage.data(), storage.size()), u"xxx");
+    // The promise is one unit per byte, a byte order mark included, whatever the text turns out to need.
+    EXPECT_THROW(decodeMarkdownFile("\xEF\xBB\xBF" "a", std::span(storage)), std::length_error);
+    const DecodedMarkdownFile decoded = decodeMarkdownFile("\xEF\xBB\xBF", storage);
+    EXPECT_TRUE(decoded.bom);
+    EXPECT_EQ(decoded.length, 0u);
 }

@@ -46,6 +46,36 @@ TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
     }
 }
 
+// The document holds the text only until its window takes it over; the bytes to store are the same on
+// either side of that hand-over, and a read that fails leaves both as they were.
+TEST_F(Saving, TheTextSurvivesTheHandOverToTheWindow) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"byte order mark", QByteArray("\xEF\xBB\xBF# Title\r\nbody\n"), QStringLiteral("# Title\r\nbody\n")},
+        {"far from ASCII", QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80\n"),
+         QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80\n")},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkdownDocument document;
+        document.read(c.bytes);
+        EXPECT_THROW(document.read(QByteArray("a\0b", 3)), EditorCore::InapplicableEncoding);
+        EXPECT_EQ(document.data(), c.bytes);
+        document.makeWindowControllers();
+        EXPECT_EQ(document.windowController()->string(), c.text);
+        EXPECT_EQ(document.data(), c.bytes);
+        EXPECT_THROW(document.read(QByteArray("\xFF")), EditorCore::InapplicableEncoding);
+        EXPECT_EQ(document.windowController()->string(), c.text);
+        EXPECT_EQ(document.data(), c.bytes);
+        document.close();
+    }
+}
+
 TEST_F(Saving, KeepsTheByteOrderMarkAfterTheWholeTextIsReplaced) {
     const QString marked = write(QStringLiteral("marked.md"), "\xEF\xBB\xBFold\n");
     const QString plain = write(QStringLiteral("plain.md"), "old\n");
