@@ -18,14 +18,24 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 #if defined(__SSE2__)
 constexpr size_t block = 16;
 
-// Widens the block at `in` into `out` (room for `block` units); counts its leading non-zero ASCII bytes.
+// Widens the leading non-zero ASCII bytes of the block at `in` into `out` and counts them. Nothing is
+// written past them, so that decoding never writes more units than it has read bytes (which lets it run
+// in place).
 size_t widenAscii(const unsigned char* in, char16_t* out) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
     const auto stops = static_cast<unsigned>(_mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-    return stops == 0 ? block : static_cast<size_t>(__builtin_ctz(stops));
+    const size_t ascii = stops == 0 ? block : static_cast<size_t>(__builtin_ctz(stops));
+    if (ascii == block) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    } else if (ascii > 0) {
+        char16_t wide[block];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(bytes, zero));
+        std::memcpy(out, wide, ascii * sizeof(char16_t));
+    }
+    return ascii;
 }
 
 // Whether the `block` units at `in` are all ASCII; if so narrows them into `out`.
@@ -68,8 +78,9 @@ size_t widenAscii(const unsigned char* in, char16_t* out) {
     std::memcpy(&word, in, sizeof word);
     constexpr uint64_t high = 0x8080808080808080ULL;
     const uint64_t stops = (word | ((word - 0x0101010101010101ULL) & ~word)) & high;
-    for (size_t k = 0; k < block; ++k) out[k] = in[k];
-    return stops == 0 ? block : static_cast<size_t>(__builtin_ctzll(stops)) / 8;
+    const size_t ascii = stops == 0 ? block : static_cast<size_t>(__builtin_ctzll(stops)) / 8;
+    for (size_t k = 0; k < ascii; ++k) out[k] = in[k];
+    return ascii;
 }
 
 bool narrowAscii(const char16_t* in, char* out) {
@@ -94,6 +105,7 @@ bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, to UTF-16 at `out`,
 // which has room for `data.size()` units: never more UTF-16 units than bytes, so a block always fits.
+// Every sequence is read before its units are written, and never more units than bytes read so far.
 // Returns the number of units written, or nothing at the first byte that breaks those rules.
 std::optional<size_t> decode(std::string_view data, char16_t* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());

@@ -67,6 +67,8 @@ Q_SIGNALS:
     void closed(MarkdownDocument* document);
 
 private:
+    // Takes the text of a read: into the window when there is one, kept for it otherwise.
+    void show(QString text, bool bom);
     QWidget* dialogParent() const;
     void markSaved();
 

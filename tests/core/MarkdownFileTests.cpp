@@ -43,6 +43,13 @@ void appendUtf8(char32_t c, std::string& out) {
     }
 }
 
+// Copies `bytes` into the back half of `storage` (room for one unit a byte), as a file is read there.
+std::string_view inBackHalf(const std::string& bytes, std::vector<char16_t>& storage) {
+    char* back = reinterpret_cast<char*>(storage.data()) + bytes.size();
+    bytes.copy(back, bytes.size());
+    return {back, bytes.size()};
+}
+
 }  // namespace
 
 TEST(MarkdownFile, ZeroBytesAreAnEmptyDocument) {
@@ -160,10 +167,10 @@ TEST(MarkdownFile, RoundTripsEveryAcceptedInput) {
         } catch (const InapplicableEncoding&) {
             EXPECT_FALSE(valid) << "round " << round;
         }
-        // Decoding into the caller's storage agrees, within storage of exactly the promised size.
+        // Decoding in place, from the back half of storage of exactly the promised size, agrees.
         std::vector<char16_t> storage(bytes.size());
         try {
-            const DecodedMarkdownFile decoded = decodeMarkdownFile(bytes, storage);
+            const DecodedMarkdownFile decoded = decodeMarkdownFile(inBackHalf(bytes, storage), storage);
             EXPECT_TRUE(valid) << "round " << round;
             EXPECT_EQ(decoded.bom, bytes.starts_with("\xEF\xBB\xBF")) << "round " << round;
             if (judged) {
@@ -171,6 +178,20 @@ TEST(MarkdownFile, RoundTripsEveryAcceptedInput) {
             }
         } catch (const InapplicableEncoding&) {
             EXPECT_FALSE(valid) << "round " << round;
+        }
+    }
+}
+
+// Long runs of ASCII cut short by every other kind of sequence, at every offset into a block.
+TEST(MarkdownFile, DecodesInPlaceWhateverFollowsARunOfAscii) {
+    for (const std::string& tail : {"\xC3\xA9"s, "\xE2\x9C\x93"s, "\xF0\x9F\x98\x80"s, "\xEF\xBB\xBF"s}) {
+        for (size_t run = 0; run < 40; ++run) {
+            std::string bytes;
+            for (int repeat = 0; repeat < 3; ++repeat) bytes += std::string(run, 'a') + tail;
+            const MarkdownFile file(bytes);
+            std::vector<char16_t> storage(bytes.size());
+            const DecodedMarkdownFile decoded = decodeMarkdownFile(inBackHalf(bytes, storage), storage);
+            EXPECT_EQ(TextView(storage.data(), decoded.length), file.text) << "run " << run;
         }
     }
 }

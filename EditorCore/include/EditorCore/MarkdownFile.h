@@ -33,7 +33,10 @@ struct DecodedMarkdownFile {
 // The decoding of MarkdownFile(data), written into storage the caller owns, so that a caller with a string
 // type of its own gets the text without a second copy. A text never has more UTF-16 units than its file
 // has bytes: `out` needs room for `data.size()` units (std::length_error otherwise, before anything is
-// written). Throws InapplicableEncoding as MarkdownFile(data) does; what `out` holds then is unspecified.
+// written). Decoding writes at most two bytes for every byte it has read, so `data` may lie in the back
+// half of `out`'s own storage (starting `data.size()` bytes or more after `out.data()`, as when the file
+// is read there) and is then decoded in place. Throws InapplicableEncoding as MarkdownFile(data) does;
+// what `out` holds then is unspecified.
 DecodedMarkdownFile decodeMarkdownFile(std::string_view data, std::span<char16_t> out);
 
 }  // namespace EditorCore

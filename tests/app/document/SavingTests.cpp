@@ -33,6 +33,8 @@ TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
         {"lone CR and no final newline", QByteArray("a\rb\r\nc")},
         {"non-ASCII text", QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80\n")},
         {"empty file", QByteArray()},
+        {"long runs of ASCII between other sequences",
+         QByteArray("plain words for a while, then caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80\r\n").repeated(4000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
