@@ -69,7 +69,7 @@ MarkdownDocument::MarkdownDocument(int untitledNumber) : untitledNumber_(untitle
 MarkdownDocument::~MarkdownDocument() = default;
 
 void MarkdownDocument::makeWindowControllers() {
-    // The window shares the string; letting go of it here leaves the view's copy the only one.
+    // The window takes the string over without a copy; the document keeps none.
     addWindowController(std::make_unique<EditorWindow>(std::exchange(text_, QString())));
 }
 
