@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,14 +18,24 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 #if defined(__SSE2__)
 constexpr size_t block = 16;
 
-// Widens the block at `in` into `out` (room for `block` units); counts its leading non-zero ASCII bytes.
+// Widens the leading non-zero ASCII bytes of the block at `in` into `out` and counts them. Nothing is
+// written past them, so that decoding never writes more units than it has read bytes (which lets it run
+// in place).
 size_t widenAscii(const unsigned char* in, char16_t* out) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
     const auto stops = static_cast<unsigned>(_mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-    return stops == 0 ? block : static_cast<size_t>(__builtin_ctz(stops));
+    const size_t ascii = stops == 0 ? block : static_cast<size_t>(__builtin_ctz(stops));
+    if (ascii == block) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    } else if (ascii > 0) {
+        char16_t wide[block];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(bytes, zero));
+        std::memcpy(out, wide, ascii * sizeof(char16_t));
+    }
+    return ascii;
 }
 
 // Whether the `block` units at `in` are all ASCII; if so narrows them into `out`.
@@ -67,8 +78,9 @@ size_t widenAscii(const unsigned char* in, char16_t* out) {
     std::memcpy(&word, in, sizeof word);
     constexpr uint64_t high = 0x8080808080808080ULL;
     const uint64_t stops = (word | ((word - 0x0101010101010101ULL) & ~word)) & high;
-    for (size_t k = 0; k < block; ++k) out[k] = in[k];
-    return stops == 0 ? block : static_cast<size_t>(__builtin_ctzll(stops)) / 8;
+    const size_t ascii = stops == 0 ? block : static_cast<size_t>(__builtin_ctzll(stops)) / 8;
+    for (size_t k = 0; k < ascii; ++k) out[k] = in[k];
+    return ascii;
 }
 
 bool narrowAscii(const char16_t* in, char* out) {
@@ -91,13 +103,14 @@ size_t utf8LengthOfBlock(const char16_t* in) {
 
 bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, to UTF-16.
-// Returns false on the first byte that breaks those rules.
-bool decode(std::string_view data, Text& out) {
-    out.resize(data.size());  // never more UTF-16 units than bytes, so a block always fits
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) without NUL, to UTF-16 at `out`,
+// which has room for `data.size()` units: never more UTF-16 units than bytes, so a block always fits.
+// Every sequence is read before its units are written, and never more units than bytes read so far.
+// Returns the number of units written, or nothing at the first byte that breaks those rules.
+std::optional<size_t> decode(std::string_view data, char16_t* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
     const size_t size = data.size();
-    char16_t* dst = out.data();
+    char16_t* dst = out;
     size_t i = 0;
     while (i < size) {
         if (i + block <= size) {
@@ -108,29 +121,29 @@ bool decode(std::string_view data, Text& out) {
         }
         const unsigned char lead = in[i];
         if (lead < 0x80) {
-            if (lead == 0) return false;
+            if (lead == 0) return std::nullopt;
             *dst++ = lead;
             i += 1;
         } else if (lead >= 0xC2 && lead <= 0xDF) {
-            if (i + 1 >= size || !continuation(in[i + 1])) return false;
+            if (i + 1 >= size || !continuation(in[i + 1])) return std::nullopt;
             *dst++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
             i += 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
-            if (i + 2 >= size || !continuation(in[i + 1]) || !continuation(in[i + 2])) return false;
+            if (i + 2 >= size || !continuation(in[i + 1]) || !continuation(in[i + 2])) return std::nullopt;
             const unsigned char second = in[i + 1];
             const bool overlong = lead == 0xE0 && second < 0xA0;
             const bool surrogate = lead == 0xED && second > 0x9F;
-            if (overlong || surrogate) return false;
+            if (overlong || surrogate) return std::nullopt;
             *dst++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (in[i + 2] & 0x3F));
             i += 3;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             if (i + 3 >= size || !continuation(in[i + 1]) || !continuation(in[i + 2]) || !continuation(in[i + 3])) {
-                return false;
+                return std::nullopt;
             }
             const unsigned char second = in[i + 1];
             const bool overlong = lead == 0xF0 && second < 0x90;
             const bool beyondUnicode = lead == 0xF4 && second > 0x8F;
-            if (overlong || beyondUnicode) return false;
+            if (overlong || beyondUnicode) return std::nullopt;
             const char32_t scalar = (static_cast<char32_t>(lead & 0x07) << 18) |
                                     (static_cast<char32_t>(second & 0x3F) << 12) |
                                     (static_cast<char32_t>(in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
@@ -138,11 +151,10 @@ bool decode(std::string_view data, Text& out) {
             *dst++ = static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
             i += 4;
         } else {
-            return false;  // a stray continuation byte, C0, C1 or F5–FF
+            return std::nullopt;  // a stray continuation byte, C0, C1 or F5–FF
         }
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
-    return true;
+    return static_cast<size_t>(dst - out);
 }
 
 bool highSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -204,9 +216,20 @@ char* put(char32_t scalar, char* out) {
 
 InapplicableEncoding::InapplicableEncoding() : std::runtime_error("The file is not UTF-8 text.") {}
 
-MarkdownFile::MarkdownFile(std::string_view data) : bom(data.starts_with(byteOrderMark)) {
+DecodedMarkdownFile decodeMarkdownFile(std::string_view data, std::span<char16_t> out) {
+    if (out.size() < data.size()) throw std::length_error("decodeMarkdownFile: no room for the text");
+    const bool bom = data.starts_with(byteOrderMark);
     if (bom) data.remove_prefix(byteOrderMark.size());
-    if (!decode(data, text)) throw InapplicableEncoding();
+    const std::optional<size_t> length = decode(data, out.data());
+    if (!length) throw InapplicableEncoding();
+    return {*length, bom};
+}
+
+MarkdownFile::MarkdownFile(std::string_view data) {
+    text.resize(data.size());
+    const DecodedMarkdownFile decoded = decodeMarkdownFile(data, text);
+    text.resize(decoded.length);
+    bom = decoded.bom;
 }
 
 std::string MarkdownFile::encode(TextView text) const {

@@ -12,10 +12,55 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
 namespace {
 
 EditorCore::TextView textView(const QString& string) {
     return {reinterpret_cast<const char16_t*>(string.utf16()), static_cast<size_t>(string.size())};
+}
+
+// Decodes `data` into `text`, which has room for one unit a byte; `data` may lie in the back half of the
+// text's own storage. Throws EditorCore::InapplicableEncoding.
+void decodeInto(QString& text, std::string_view data, bool* bom) {
+    const EditorCore::DecodedMarkdownFile result = EditorCore::decodeMarkdownFile(
+        data, std::span(reinterpret_cast<char16_t*>(text.data()), static_cast<size_t>(text.size())));
+    text.truncate(static_cast<qsizetype>(result.length));
+    // Text far from ASCII takes fewer units than bytes; give back the room it did not use.
+    if (text.capacity() - text.size() > text.size() / 4) text.squeeze();
+    *bom = result.bom;
+}
+
+// The text of file bytes. Throws EditorCore::InapplicableEncoding.
+QString decoded(QByteArrayView bytes, bool* bom) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    decodeInto(text, std::string_view(bytes.data(), static_cast<size_t>(bytes.size())), bom);
+    return text;
+}
+
+// The text of the whole of `file`, opened unbuffered, or nothing when it cannot be read. A file whose size
+// is known is read into the back half of the text's own storage and decoded there: no buffer for the bytes
+// (fresh memory is what costs most in opening a large file). Throws EditorCore::InapplicableEncoding.
+std::optional<QString> readText(QFile& file, bool* bom) {
+    const qint64 size = file.size();
+    if (!file.isSequential() && size > 0) {
+        QString text(size, Qt::Uninitialized);
+        char* back = reinterpret_cast<char*>(text.data()) + size;
+        const qint64 read = file.read(back, size);
+        char beyond;
+        if (read == size && file.read(&beyond, 1) == 0) {
+            decodeInto(text, std::string_view(back, static_cast<size_t>(size)), bom);
+            return text;
+        }
+        // Unreadable, or it changed size while being read: read what it holds now.
+        if (read < 0 || !file.seek(0)) return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return decoded(bytes, bom);
 }
 }  // namespace
 
@@ -24,8 +69,8 @@ MarkdownDocument::MarkdownDocument(int untitledNumber) : untitledNumber_(untitle
 MarkdownDocument::~MarkdownDocument() = default;
 
 void MarkdownDocument::makeWindowControllers() {
-    addWindowController(std::make_unique<EditorWindow>(
-        QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size()))));
+    // The window takes the string over without a copy; the document keeps none.
+    addWindowController(std::make_unique<EditorWindow>(std::exchange(text_, QString())));
 }
 
 void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> controller) {
@@ -35,14 +80,21 @@ void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> control
 }
 
 void MarkdownDocument::read(QByteArrayView bytes) {
-    EditorCore::MarkdownFile decoded(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
-    file = std::move(decoded);
-    if (editor_) editor_->load(QString::fromUtf16(file.text.data(), static_cast<qsizetype>(file.text.size())));
+    bool bom = false;
+    QString text = decoded(bytes, &bom);
+    show(std::move(text), bom);
+}
+
+void MarkdownDocument::show(QString text, bool bom) {
+    bom_ = bom;
+    if (editor_) editor_->load(text);
+    else text_ = std::move(text);
 }
 
 QByteArray MarkdownDocument::data() const {
-    const std::string bytes =
-        editor_ ? file.encode(textView(editor_->string())) : file.encode(EditorCore::TextView(file.text));
+    EditorCore::MarkdownFile file;
+    file.bom = bom_;
+    const std::string bytes = file.encode(textView(editor_ ? editor_->string() : text_));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -78,21 +130,23 @@ bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
         return false;
     }
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = source.errorString();
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        *error = source.errorString();
-        return false;
-    }
+    bool bom = false;
+    std::optional<QString> text;
     try {
-        read(bytes);
+        text = readText(source, &bom);
     } catch (const EditorCore::InapplicableEncoding&) {
         *error = tr("The file is not UTF-8 text, or it holds a NUL character.");
         return false;
     }
+    if (!text) {
+        *error = source.errorString();
+        return false;
+    }
+    show(std::move(*text), bom);
     return true;
 }
 

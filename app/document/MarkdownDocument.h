@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -14,8 +15,9 @@ class EditorWindow;
 class QFileDialog;
 class QWidget;
 
-// One open file: the text as it was last read, the file it belongs to and its one editor window. While
-// the window exists its source view holds the live text; saving takes the text from there.
+// One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
+// The source view of the window holds the only copy of the text; until the window exists the document
+// keeps the text of the last read for it.
 class MarkdownDocument : public QObject, public Responder {
     Q_OBJECT
 
@@ -24,14 +26,12 @@ public:
     explicit MarkdownDocument(int untitledNumber = 1);
     ~MarkdownDocument() override;
 
-    EditorCore::MarkdownFile file;
-
     void makeWindowControllers();
     void addWindowController(std::unique_ptr<EditorWindow> controller);
     EditorWindow* windowController() const { return editor_.get(); }
 
-    // Decodes `bytes` into `file` and shows the text when a window exists. Throws
-    // EditorCore::InapplicableEncoding and then changes nothing.
+    // Decodes `bytes` and shows the text when a window exists. Throws EditorCore::InapplicableEncoding and
+    // then changes nothing.
     void read(QByteArrayView bytes);
     QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
     bool prepareSavePanel(QFileDialog& panel) const;
@@ -67,9 +67,15 @@ Q_SIGNALS:
     void closed(MarkdownDocument* document);
 
 private:
+    // Takes the text of a read: into the window when there is one, kept for it otherwise.
+    void show(QString text, bool bom);
     QWidget* dialogParent() const;
     void markSaved();
 
+    // The byte order mark of the last read, written again by every save.
+    bool bom_ = false;
+    // The text of the last read until the window takes it over (makeWindowControllers), empty after that.
+    QString text_;
     std::unique_ptr<EditorWindow> editor_;
     QUrl fileURL_;
     int untitledNumber_;

@@ -1,20 +1,70 @@
 #include "source/SpellDictionary.h"
 
+#include <QLibrary>
+
+#include <type_traits>
+
 #include <enchant.h>
 
-SpellDictionary::SpellDictionary(const QString& language) : broker_(enchant_broker_init()) {
-    if (broker_) dictionary_ = enchant_broker_request_dict(broker_, language.toUtf8().constData());
+namespace {
+
+// Enchant is loaded with the first dictionary rather than linked, so that a session that never checks
+// spelling never maps it (spell checking is off by default).
+struct Enchant {
+    decltype(&enchant_broker_init) brokerInit = nullptr;
+    decltype(&enchant_broker_free) brokerFree = nullptr;
+    decltype(&enchant_broker_request_dict) requestDict = nullptr;
+    decltype(&enchant_broker_free_dict) freeDict = nullptr;
+    decltype(&enchant_dict_check) check = nullptr;
+    decltype(&enchant_dict_suggest) suggest = nullptr;
+    decltype(&enchant_dict_free_string_list) freeStringList = nullptr;
+
+    bool isComplete() const {
+        return brokerInit && brokerFree && requestDict && freeDict && check && suggest && freeStringList;
+    }
+};
+
+// The library's functions, or none of them when it is missing; loaded once and never unloaded.
+const Enchant* enchant() {
+    static const Enchant functions = [] {
+        Enchant found;
+        QLibrary library(QStringLiteral("enchant-2"), 2);
+        if (!library.load()) return found;
+        const auto resolve = [&library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        };
+        resolve(found.brokerInit, "enchant_broker_init");
+        resolve(found.brokerFree, "enchant_broker_free");
+        resolve(found.requestDict, "enchant_broker_request_dict");
+        resolve(found.freeDict, "enchant_broker_free_dict");
+        resolve(found.check, "enchant_dict_check");
+        resolve(found.suggest, "enchant_dict_suggest");
+        resolve(found.freeStringList, "enchant_dict_free_string_list");
+        return found;
+    }();
+    return functions.isComplete() ? &functions : nullptr;
+}
+
+}  // namespace
+
+SpellDictionary::SpellDictionary(const QString& language) {
+    const Enchant* library = enchant();
+    if (!library) return;
+    broker_ = library->brokerInit();
+    if (broker_) dictionary_ = library->requestDict(broker_, language.toUtf8().constData());
 }
 
 SpellDictionary::~SpellDictionary() {
-    if (dictionary_) enchant_broker_free_dict(broker_, dictionary_);
-    if (broker_) enchant_broker_free(broker_);
+    // A broker exists only when the library was loaded.
+    if (!broker_) return;
+    if (dictionary_) enchant()->freeDict(broker_, dictionary_);
+    enchant()->brokerFree(broker_);
 }
 
 bool SpellDictionary::check(const QString& word) const {
     if (!dictionary_) return true;
     const QByteArray bytes = word.toUtf8();
-    return enchant_dict_check(dictionary_, bytes.constData(), bytes.size()) == 0;
+    return enchant()->check(dictionary_, bytes.constData(), bytes.size()) == 0;
 }
 
 QStringList SpellDictionary::suggestions(const QString& word) const {
@@ -22,8 +72,8 @@ QStringList SpellDictionary::suggestions(const QString& word) const {
     if (!dictionary_) return result;
     const QByteArray bytes = word.toUtf8();
     size_t count = 0;
-    char** list = enchant_dict_suggest(dictionary_, bytes.constData(), bytes.size(), &count);
+    char** list = enchant()->suggest(dictionary_, bytes.constData(), bytes.size(), &count);
     for (size_t i = 0; i < count; ++i) result.append(QString::fromUtf8(list[i]));
-    if (list) enchant_dict_free_string_list(dictionary_, list);
+    if (list) enchant()->freeStringList(dictionary_, list);
     return result;
 }

@@ -6,7 +6,7 @@
 struct str_enchant_broker;
 struct str_enchant_dict;
 
-// One Enchant dictionary; without the dictionary every word counts as correct.
+// One Enchant dictionary; without the dictionary (or without Enchant) every word counts as correct.
 class SpellDictionary {
 public:
     explicit SpellDictionary(const QString& language = QStringLiteral("en_US"));

@@ -3,6 +3,8 @@
 #include <unicode/ustring.h>
 
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 using namespace EditorCore;
 
@@ -39,6 +41,13 @@ void appendUtf8(char32_t c, std::string& out) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// Copies `bytes` into the back half of `storage` (room for one unit a byte), as a file is read there.
+std::string_view inBackHalf(const std::string& bytes, std::vector<char16_t>& storage) {
+    char* back = reinterpret_cast<char*>(storage.data()) + bytes.size();
+    bytes.copy(back, bytes.size());
+    return {back, bytes.size()};
 }
 
 }  // namespace
@@ -105,6 +114,8 @@ class MarkdownFileRejects : public testing::TestWithParam<RejectedBytes> {};
 
 TEST_P(MarkdownFileRejects, WithInapplicableEncoding) {
     EXPECT_THROW(MarkdownFile{GetParam().bytes}, InapplicableEncoding);
+    std::vector<char16_t> storage(GetParam().bytes.size());
+    EXPECT_THROW(decodeMarkdownFile(GetParam().bytes, storage), InapplicableEncoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,5 +167,42 @@ TEST(MarkdownFile, RoundTripsEveryAcceptedInput) {
         } catch (const InapplicableEncoding&) {
             EXPECT_FALSE(valid) << "round " << round;
         }
+        // Decoding in place, from the back half of storage of exactly the promised size, agrees.
+        std::vector<char16_t> storage(bytes.size());
+        try {
+            const DecodedMarkdownFile decoded = decodeMarkdownFile(inBackHalf(bytes, storage), storage);
+            EXPECT_TRUE(valid) << "round " << round;
+            EXPECT_EQ(decoded.bom, bytes.starts_with("\xEF\xBB\xBF")) << "round " << round;
+            if (judged) {
+                EXPECT_EQ(TextView(storage.data(), decoded.length), *judged) << "round " << round;
+            }
+        } catch (const InapplicableEncoding&) {
+            EXPECT_FALSE(valid) << "round " << round;
+        }
     }
+}
+
+// Long runs of ASCII cut short by every other kind of sequence, at every offset into a block.
+TEST(MarkdownFile, DecodesInPlaceWhateverFollowsARunOfAscii) {
+    for (const std::string& tail : {"\xC3\xA9"s, "\xE2\x9C\x93"s, "\xF0\x9F\x98\x80"s, "\xEF\xBB\xBF"s}) {
+        for (size_t run = 0; run < 40; ++run) {
+            std::string bytes;
+            for (int repeat = 0; repeat < 3; ++repeat) bytes += std::string(run, 'a') + tail;
+            const MarkdownFile file(bytes);
+            std::vector<char16_t> storage(bytes.size());
+            const DecodedMarkdownFile decoded = decodeMarkdownFile(inBackHalf(bytes, storage), storage);
+            EXPECT_EQ(TextView(storage.data(), decoded.length), file.text) << "run " << run;
+        }
+    }
+}
+
+TEST(MarkdownFile, DecodingIntoTooLittleStorageWritesNothing) {
+    std::vector<char16_t> storage(3, u'x');
+    EXPECT_THROW(decodeMarkdownFile("abcd", storage), std::length_error);
+    EXPECT_EQ(TextView(storage.data(), storage.size()), u"xxx");
+    // The promise is one unit per byte, a byte order mark included, whatever the text turns out to need.
+    EXPECT_THROW(decodeMarkdownFile("\xEF\xBB\xBF" "a", std::span(storage)), std::length_error);
+    const DecodedMarkdownFile decoded = decodeMarkdownFile("\xEF\xBB\xBF", storage);
+    EXPECT_TRUE(decoded.bom);
+    EXPECT_EQ(decoded.length, 0u);
 }

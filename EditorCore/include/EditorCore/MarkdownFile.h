@@ -2,6 +2,8 @@
 
 #include <EditorCore/Text.h>
 
+#include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,5 +22,21 @@ struct MarkdownFile {
     explicit MarkdownFile(std::string_view data);  // throws InapplicableEncoding
     std::string encode(TextView text) const;       // bytes to store
 };
+
+// What decodeMarkdownFile found: the length of the text it wrote and whether the data began with a byte
+// order mark.
+struct DecodedMarkdownFile {
+    size_t length = 0;
+    bool bom = false;
+};
+
+// The decoding of MarkdownFile(data), written into storage the caller owns, so that a caller with a string
+// type of its own gets the text without a second copy. A text never has more UTF-16 units than its file
+// has bytes: `out` needs room for `data.size()` units (std::length_error otherwise, before anything is
+// written). Decoding writes at most two bytes for every byte it has read, so `data` may lie in the back
+// half of `out`'s own storage (starting `data.size()` bytes or more after `out.data()`, as when the file
+// is read there) and is then decoded in place. Throws InapplicableEncoding as MarkdownFile(data) does;
+// what `out` holds then is unspecified.
+DecodedMarkdownFile decodeMarkdownFile(std::string_view data, std::span<char16_t> out);
 
 }  // namespace EditorCore

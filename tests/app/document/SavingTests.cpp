@@ -33,6 +33,8 @@ TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
         {"lone CR and no final newline", QByteArray("a\rb\r\nc")},
         {"non-ASCII text", QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80\n")},
         {"empty file", QByteArray()},
+        {"long runs of ASCII between other sequences",
+         QByteArray("plain words for a while, then caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80\r\n").repeated(4000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +45,36 @@ TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
         EXPECT_EQ(contents(file), c.bytes);
         controller.close(document);
         settle();
+    }
+}
+
+// The document holds the text only until its window takes it over; the bytes to store are the same on
+// either side of that hand-over, and a read that fails leaves both as they were.
+TEST_F(Saving, TheTextSurvivesTheHandOverToTheWindow) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"byte order mark", QByteArray("\xEF\xBB\xBF# Title\r\nbody\n"), QStringLiteral("# Title\r\nbody\n")},
+        {"far from ASCII", QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80\n"),
+         QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80\n")},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkdownDocument document;
+        document.read(c.bytes);
+        EXPECT_THROW(document.read(QByteArray("a\0b", 3)), EditorCore::InapplicableEncoding);
+        EXPECT_EQ(document.data(), c.bytes);
+        document.makeWindowControllers();
+        EXPECT_EQ(document.windowController()->string(), c.text);
+        EXPECT_EQ(document.data(), c.bytes);
+        EXPECT_THROW(document.read(QByteArray("\xFF")), EditorCore::InapplicableEncoding);
+        EXPECT_EQ(document.windowController()->string(), c.text);
+        EXPECT_EQ(document.data(), c.bytes);
+        document.close();
     }
 }
 
