@@ -27,7 +27,6 @@ QList<ExtraCommand> makeTable() {
         {G::folder, "Refresh Folder", {"", command}, Kind::refresh},
         {G::folder, "Collapse All Folders", {"", command}, Kind::collapse},
         {G::folder, "Close Folder", {"", command}, Kind::detach},
-        // The file manager is not Finder here.
         {G::folder, "Show in File Manager", {"r", option | command}, Kind::reveal},
         {G::folder, "Copy Path", {"c", option | command}, Kind::copyPath},
         {G::folder, "Copy File Name", {"", command}, Kind::copyName},
