@@ -5,8 +5,10 @@
 #include "FuzzyScore.h"
 #include "PathText.h"
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace EditorCore {
 namespace {
@@ -64,6 +66,30 @@ std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {
     if (!FuzzyScore::mayMatch(query, keyUnits_)) return std::nullopt;
     if (const std::optional<int64_t> name = FuzzyScore::score(query, nameKey)) return *name + 100;
     return FuzzyScore::score(query, key);
+}
+
+std::vector<std::optional<int64_t>> ProjectItem::scores(const std::vector<Ptr>& items, TextView normalizedQuery) {
+    std::vector<std::optional<int64_t>> result(items.size());
+    const auto scoreRange = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) result[i] = items[i]->score(normalizedQuery);
+    };
+    // Scoring is memory-bound (every item and its keys are a cache miss), so threads pay off only on
+    // lists far larger than the cost of starting them.
+    constexpr size_t itemsPerThread = 8192;
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                            (items.size() + itemsPerThread - 1) / itemsPerThread);
+    if (threads <= 1) {
+        scoreRange(0, items.size());
+        return result;
+    }
+    const size_t chunk = (items.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> workers;  // each joins when the block ends
+        for (size_t from = chunk; from < items.size(); from += chunk)
+            workers.emplace_back(scoreRange, from, std::min(items.size(), from + chunk));
+        scoreRange(0, chunk);
+    }
+    return result;
 }
 
 const std::set<Text>& ProjectItem::extensions() {

@@ -65,8 +65,9 @@ std::vector<ProjectItem::Ptr> rank(const std::vector<ProjectItem::Ptr>& files, T
     };
     std::vector<Hit> hits;
     hits.reserve(files.size());
+    const std::vector<std::optional<int64_t>> scores = ProjectItem::scores(files, query);
     for (size_t i = 0; i < files.size(); ++i)
-        if (const std::optional<int64_t> score = files[i]->score(query)) hits.push_back({*score * 32, i});
+        if (scores[i]) hits.push_back({*scores[i] * 32, i});
     const auto kept = hits.begin() + static_cast<ptrdiff_t>(std::min(hits.size(), rowLimit));
     std::partial_sort(hits.begin(), kept, hits.end(),
                       [](const Hit& a, const Hit& b) { return a.value != b.value ? a.value > b.value : a.index < b.index; });

@@ -261,3 +261,17 @@ TEST(ProjectItem, ScoresExactlyAsTheNameAndPathKeysDo) {
         }
     }
 }
+
+TEST(ProjectItem, ScoresAListAsItsItemsDo) {
+    std::vector<ProjectItem::Ptr> items;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string path = "notes/" + std::to_string(i % 97) + "/read" + std::to_string(i) + ".md";
+        items.push_back(std::make_shared<ProjectItem>("/root/" + path, Text(path.begin(), path.end()), false, true));
+    }
+    for (const Text query : {u"read1", u"zz", u"97 md", u""}) {
+        const std::vector<std::optional<int64_t>> scores = ProjectItem::scores(items, query);
+        ASSERT_EQ(scores.size(), items.size());
+        for (size_t i = 0; i < items.size(); i += 7) EXPECT_EQ(scores[i], items[i]->score(query)) << i;
+    }
+    EXPECT_TRUE(ProjectItem::scores({}, u"a").empty());
+}

@@ -25,6 +25,8 @@ public:
     std::vector<Ptr> children;
     bool inaccessible = false;
     std::optional<int64_t> score(TextView normalizedQuery) const;
+    // score() of every item, in order; large lists are scored on several threads at once.
+    static std::vector<std::optional<int64_t>> scores(const std::vector<Ptr>& items, TextView normalizedQuery);
     static const std::set<Text>& extensions();
     struct Scan {
         Ptr tree;
