@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
     std::sort(rootReadyMs.begin(), rootReadyMs.end());
     const double readyMedian = rootReadyMs.empty() ? -1 : rootReadyMs[rootReadyMs.size() / 2];
     const double readyWorst = rootReadyMs.empty() ? -1 : rootReadyMs.back();
-    std::printf("\nscan %.1f ms (median), find | sort %.1f ms: ratio %.2fx  %s\n", ours, peer, ours > 0 ? peer / ours : 0,
-                ours < peer ? "within budget" : "OVER BUDGET");
+    if (peer > 0)
+        std::printf("\nscan %.1f ms (median), find | sort %.1f ms: ratio %.2fx  %s\n", ours, peer, ours > 0 ? peer / ours : 0,
+                    ours < peer ? "within budget" : "OVER BUDGET");
+    else
+        std::printf("\nscan %.1f ms (median); find | sort was not run\n", ours);
     std::printf("rootReady after %.2f ms (median), %.2f ms (worst), budget %.0f ms  %s\n", readyMedian, readyWorst,
                 rootReadyBudgetMs, readyMedian >= 0 && readyMedian <= rootReadyBudgetMs ? "within budget" : "OVER BUDGET");
     benchmark::Shutdown();

@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
     for (const Query& query : queries) {
         const double ours = reporter.median(std::string("rank/") + query.label);
         const double fzf = reporter.median(std::string("fzf/") + query.label);
+        const char* verdict = ours > budgetMs || (fzf > 0 && ours >= fzf) ? "OVER BUDGET" : fzf > 0 ? "within budget" : "(fzf not run)";
         std::printf("%-20s %11.2f ms %7.0f ms %13.2f ms %9.1fx  %s\n", query.label, ours, budgetMs, fzf,
-                    ours > 0 ? fzf / ours : 0, ours <= budgetMs && ours < fzf ? "within budget" : "OVER BUDGET");
+                    ours > 0 ? fzf / ours : 0, verdict);
     }
     benchmark::Shutdown();
 }
