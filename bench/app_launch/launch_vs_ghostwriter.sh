@@ -8,27 +8,7 @@
 # file given on the command line, and until the process tree is settled (idle CPU); the peak memory of
 # the whole process tree with one window and no preview.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-quillory=${1:-$root/build/default/app/quillory}
-ghostwriter=$(command -v ghostwriter || true)
-[[ -x "$quillory" ]] || { echo "no executable at $quillory (build first)"; exit 1; }
-[[ -n "$ghostwriter" ]] || { echo "ghostwriter is not installed (scripts/install-dependencies)"; exit 1; }
-for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }; done
-
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-# Chromium refuses to run as root without this; ghostwriter embeds it.
-(( EUID == 0 )) && export QTWEBENGINE_DISABLE_SANDBOX=1
-sleep 1
+source "$(dirname "$0")/session.sh"
 
 # The corpus: 10 MB of ordinary Markdown (headings, paragraphs, lists, code), generated, never stored.
 large=$work/large.md

@@ -12,27 +12,8 @@
 # shared page divided among the processes that map it: what the tree really costs). The budget is
 # checked against the proportional figure; both are printed.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-quillory=${1:-$root/build/default/app/quillory}
-ghostwriter=$(command -v ghostwriter || true)
-[[ -x "$quillory" ]] || { echo "no executable at $quillory (build first)"; exit 1; }
-[[ -n "$ghostwriter" ]] || { echo "ghostwriter is not installed (scripts/install-dependencies)"; exit 1; }
-for tool in Xvfb xdotool convert; do command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }; done
-
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-# Chromium refuses to run as root without this; both programs embed it.
-(( EUID == 0 )) && export QTWEBENGINE_DISABLE_SANDBOX=1
-sleep 1
+extra_tools=convert
+source "$(dirname "$0")/session.sh"
 
 # The document: about 60 kB of varied Markdown and a picture beside it, generated, never stored.
 rich=$work/rich.md

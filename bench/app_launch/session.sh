@@ -1,0 +1,25 @@
+# Shared by the launch benchmarks (sourced): checks what they need, starts a private Xvfb display and
+# cleans up on exit. Reads the optional path to quillory from $1 and extra tools from $extra_tools; sets
+# root, quillory, ghostwriter, work (a temporary folder) and DISPLAY. A started program's PID goes in
+# $app so that it is ended on exit too.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+quillory=${1:-$root/build/default/app/quillory}
+ghostwriter=$(command -v ghostwriter || true)
+[[ -x "$quillory" ]] || { echo "no executable at $quillory (build first)"; exit 1; }
+[[ -n "$ghostwriter" ]] || { echo "ghostwriter is not installed (scripts/install-dependencies)"; exit 1; }
+for tool in Xvfb xdotool ${extra_tools:-}; do command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }; done
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# Chromium refuses to run as root without this; both programs embed it.
+(( EUID == 0 )) && export QTWEBENGINE_DISABLE_SANDBOX=1
+sleep 1
