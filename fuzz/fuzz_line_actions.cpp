@@ -3,7 +3,7 @@
 // text that results from that edit.
 
 #include <EditorCore/Editing.h>
-#include <fuzzer/FuzzedDataProvider.h>
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,9 +19,7 @@ constexpr char16_t interesting[] = {u'\n', u'\r', u'\u0085', u'\u2028', u'\u2029
                                     u'*',  u'1',  u'.',      u')',      u'[',      u']',      u'x',     u'X',      u'#',
                                     u'>',  u'<',  u'!',      u'a',      u'\u0301', u'\xD83D', u'\xDE00'};
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using FuzzInput::check;
 
 void checkEdits(TextView text, const std::vector<TextEdit>& edits) {
     const auto size = static_cast<int64_t>(text.size());
@@ -45,27 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LineAction action =
         kind == LineAction::Kind::heading ? LineAction::heading(input.ConsumeIntegralInRange<int>(-1, 8)) : kind;
 
-    std::vector<TextRange> selections(input.ConsumeIntegralInRange<size_t>(0, 6));
-    for (TextRange& s : selections) {
-        // Mostly small offsets that land inside the text; now and then anything at all.
-        if (input.ConsumeBool()) {
-            s = {input.ConsumeIntegral<int64_t>(), input.ConsumeIntegral<int64_t>()};
-        } else {
-            s = {input.ConsumeIntegralInRange<int64_t>(-2, 64), input.ConsumeIntegralInRange<int64_t>(-2, 64)};
-        }
-    }
+    const std::vector<TextRange> selections = FuzzInput::ranges(input, 0, 6);
 
-    Text text;
-    while (input.remaining_bytes() > 0) {
-        const uint8_t byte = input.ConsumeIntegral<uint8_t>();
-        if (byte < sizeof interesting / sizeof *interesting) {
-            text += interesting[byte];
-        } else if (byte == 255 && input.remaining_bytes() >= 2) {
-            text += static_cast<char16_t>(input.ConsumeIntegral<uint16_t>());
-        } else {
-            text += static_cast<char16_t>(byte);
-        }
-    }
+    const Text text = FuzzInput::text(input, interesting);
 
     checkEdits(text, Editing::changes(action, text, selections));
     for (const TextRange& s : selections) {

@@ -7,7 +7,7 @@
 #include <EditorCore/Navigation.h>
 #include <EditorCore/SelectionCommands.h>
 #include <EditorCore/Templates.h>
-#include <fuzzer/FuzzedDataProvider.h>
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,9 +22,7 @@ constexpr char16_t interesting[] = {u'\n',     u'\r', u'\u0085', u'\u2028', u'\u
                                     u'\u00A0', u'a',  u'A',      u'\u00DF', u'\u0130', u'\u03A3', u'\u0301', u'\xD83D',
                                     u'\xDE00', u'*',  u'\\',     u'`',      u'-',      u'$',      u'~',      u'.'};
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using FuzzInput::check;
 
 bool inside(TextView text, TextRange r) {
     const auto size = static_cast<int64_t>(text.size());
@@ -41,27 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const auto conversion =
         static_cast<Conversion>(input.ConsumeIntegralInRange<int>(0, static_cast<int>(Conversion::unescape)));
-    std::vector<TextRange> ranges(input.ConsumeIntegralInRange<size_t>(1, 4));
-    for (TextRange& r : ranges) {
-        // Mostly small offsets that land inside the text; now and then anything at all.
-        if (input.ConsumeBool()) {
-            r = {input.ConsumeIntegral<int64_t>(), input.ConsumeIntegral<int64_t>()};
-        } else {
-            r = {input.ConsumeIntegralInRange<int64_t>(-2, 64), input.ConsumeIntegralInRange<int64_t>(-2, 64)};
-        }
-    }
+    const std::vector<TextRange> ranges = FuzzInput::ranges(input, 1, 4);
 
-    Text text;
-    while (input.remaining_bytes() > 0) {
-        const uint8_t byte = input.ConsumeIntegral<uint8_t>();
-        if (byte < sizeof interesting / sizeof *interesting) {
-            text += interesting[byte];
-        } else if (byte == 255 && input.remaining_bytes() >= 2) {
-            text += static_cast<char16_t>(input.ConsumeIntegral<uint16_t>());
-        } else {
-            text += static_cast<char16_t>(byte);
-        }
-    }
+    const Text text = FuzzInput::text(input, interesting);
 
     const std::vector<TextEdit> edits = Conversions::convert(text, ranges, conversion);
     check(edits.empty() || edits.size() == ranges.size());
