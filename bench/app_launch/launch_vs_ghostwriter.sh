@@ -25,22 +25,6 @@ while size < 10 * 1024 * 1024:
 open(sys.argv[1], "w").write("".join(parts))
 PY
 
-now() { date +%s%N; }
-
-# Every process of the tree rooted at $1.
-tree() {
-    local pids=$1 frontier=$1 next
-    while [[ -n "$frontier" ]]; do
-        next=$(for p in $frontier; do cat /proc/$p/task/*/children 2>/dev/null; done | tr '\n' ' ')
-        pids="$pids $next"
-        frontier=$next
-    done
-    echo $pids
-}
-
-# CPU ticks used so far by the tree.
-ticks() { local t=0 v; for p in $(tree "$1"); do v=$(awk '{print $14 + $15}' /proc/$p/stat 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
-
 # Resident memory of the tree in KiB.
 rss() { local t=0 v; for p in $(tree "$1"); do v=$(awk '/^VmRSS/ {print $2}' /proc/$p/status 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
 

@@ -1,7 +1,7 @@
 # Shared by the launch benchmarks (sourced): checks what they need, starts a private Xvfb display and
 # cleans up on exit. Reads the optional path to quillory from $1 and extra tools from $extra_tools; sets
 # root, quillory, ghostwriter, work (a temporary folder) and DISPLAY. A started program's PID goes in
-# $app so that it is ended on exit too.
+# $app so that it is ended on exit too. Also gives now, tree and ticks for timing a process tree.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quillory=${1:-$root/build/default/app/quillory}
 ghostwriter=$(command -v ghostwriter || true)
@@ -23,3 +23,19 @@ export DISPLAY=$display QT_QPA_PLATFORM=xcb
 # Chromium refuses to run as root without this; both programs embed it.
 (( EUID == 0 )) && export QTWEBENGINE_DISABLE_SANDBOX=1
 sleep 1
+
+now() { date +%s%N; }
+
+# Every process of the tree rooted at $1.
+tree() {
+    local pids=$1 frontier=$1 next
+    while [[ -n "$frontier" ]]; do
+        next=$(for p in $frontier; do cat /proc/$p/task/*/children 2>/dev/null; done | tr '\n' ' ')
+        pids="$pids $next"
+        frontier=$next
+    done
+    echo $pids
+}
+
+# CPU ticks used so far by the tree.
+ticks() { local t=0 v; for p in $(tree "$1"); do v=$(awk '{print $14 + $15}' /proc/$p/stat 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
