@@ -13,6 +13,7 @@
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
 #include "shell/ResponderChain.h"
+#include "support/TestSupport.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -45,16 +46,7 @@ protected:
 
     // The menu item with this action and English title.
     QAction* item(const QString& action, const QString& title) const {
-        QAction* found = nullptr;
-        const std::function<void(const QList<QAction*>&)> search = [&](const QList<QAction*>& items) {
-            for (QAction* each : items) {
-                if (each->menu()) search(each->menu()->actions());
-                if (each->property("action").toString() == action && each->property("englishTitle").toString() == title)
-                    found = each;
-            }
-        };
-        for (QMenu* menu : application.menus()) search(menu->actions());
-        return found;
+        return menuItem(application.menus(), action, title);
     }
 
     // Validates and performs `item` as its menu or its shortcut does; false when it was disabled.

@@ -2,6 +2,8 @@
 #include "preview/Preview.h"
 #include "preview/PreviewBridge.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,16 +24,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 QVariant evaluate(Preview& preview, const QString& script) {
     std::optional<QVariant> result;

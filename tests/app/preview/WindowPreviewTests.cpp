@@ -12,6 +12,8 @@
 #include "window/PreviewLoader.h"
 #include "window/TabGroupWindow.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,16 +31,6 @@
 using EditorCore::TextRange;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 void settle() {
     QApplication::processEvents();
@@ -103,16 +95,7 @@ protected:
     }
 
     QAction* item(const QString& action, const QString& title) const {
-        QAction* found = nullptr;
-        const std::function<void(const QList<QAction*>&)> search = [&](const QList<QAction*>& items) {
-            for (QAction* each : items) {
-                if (each->menu()) search(each->menu()->actions());
-                if (each->property("action").toString() == action && each->property("englishTitle").toString() == title)
-                    found = each;
-            }
-        };
-        for (QMenu* menu : application.menus()) search(menu->actions());
-        return found;
+        return menuItem(application.menus(), action, title);
     }
 
     static QString paragraphs(int count) {

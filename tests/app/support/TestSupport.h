@@ -1,0 +1,35 @@
+#pragma once
+
+// Helpers the offscreen application tests share.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+
+#include <functional>
+
+// Runs the event loop until `done` holds; false when `milliseconds` pass first.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The item of `menus` (submenus included) with this action name and English title, or null.
+inline QAction* menuItem(const QList<QMenu*>& menus, const QString& action, const QString& title) {
+    QAction* found = nullptr;
+    const std::function<void(const QList<QAction*>&)> search = [&](const QList<QAction*>& items) {
+        for (QAction* each : items) {
+            if (each->menu()) search(each->menu()->actions());
+            if (each->property("action").toString() == action && each->property("englishTitle").toString() == title)
+                found = each;
+        }
+    };
+    for (QMenu* menu : menus) search(menu->actions());
+    return found;
+}
