@@ -1,5 +1,7 @@
 #include "PreviewScheme.h"
 
+#include "PreviewEngine.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,7 @@ QUrl PreviewScheme::pageUrl() {
 
 QWebEngineProfile* PreviewScheme::profile() {
     static QWebEngineProfile* shared = [] {
+        PreviewEngine::configure();
         registerScheme();
         // Deliberately never deleted: web pages may outlive any owner we could give it at exit.
         auto* profile = new QWebEngineProfile();

@@ -20,8 +20,8 @@ public:
     // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one built with the app.
     static QString folder();
     static QUrl pageUrl();
-    // Off the record: no cache, cookies or storage on disk. Created on first use, after registering the
-    // scheme, and kept for the process.
+    // Off the record: no cache, cookies or storage on disk. Created on first use, after configuring the
+    // engine and registering the scheme, and kept for the process.
     static QWebEngineProfile* profile();
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;

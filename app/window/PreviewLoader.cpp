@@ -6,29 +6,23 @@
 #include <QOpenGLContext>
 
 // Exported by Qt GUI without a public declaration; Qt::AA_ShareOpenGLContexts has Qt GUI call it at start-up.
-// Widgets that draw with GL share with this context whether or not the attribute is set.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
-// The web engine draws through GL contexts shared with one global context, which it expects to exist when
-// it loads. Qt makes that context at start-up when asked to, which costs every launch the GL driver; made
-// here, before the engine loads and before any window uses GL, only a window with a preview pays for it.
-void shareOpenGLContexts() {
+// The web engine looks for the global GL context when it loads and reads its format, even though the
+// preview's module has it composite in software; without one it warns and later crashes. Qt makes that
+// context at start-up when asked to, which costs every launch the GL driver. One never created costs
+// nothing and is what Qt leaves where GL is unavailable: the engine sees it is invalid and uses no GL.
+void provideGlobalShareContext() {
     if (QOpenGLContext::globalShareContext()) return;
-    auto* context = new QOpenGLContext;  // kept for the process, as Qt keeps its own
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    if (!context->create()) {
-        delete context;  // the engine draws without GL then
-        return;
-    }
-    qt_gl_set_global_share_context(context);
+    qt_gl_set_global_share_context(new QOpenGLContext);  // kept for the process, as Qt keeps its own
 }
 
 }  // namespace
 
 PreviewLoader::PreviewLoader(const QString& path) {
-    shareOpenGLContexts();
+    provideGlobalShareContext();
     // Unloading is never asked for: the QLibrary going out of scope leaves the module loaded.
     QLibrary library(path);
     if (!library.load()) {

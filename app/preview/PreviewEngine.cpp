@@ -1,0 +1,22 @@
+#include "PreviewEngine.h"
+
+#include <QByteArray>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+void PreviewEngine::configure() {
+    // The page is text and a few pictures, which Chromium rasterises in software anyway. Compositing it
+    // in software too keeps any GL driver (tens of MiB; a software rasteriser under a virtual display)
+    // and a GPU process out of the way.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Asked whether the display can do GL, Qt on X11 loads the GL driver to find out; no window here
+    // draws with GL, so it is told there is none (read when first asked, which is the engine's start).
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The page's script runs on every keystroke but its heap is what most of the render process holds:
+    // V8 is asked to favour size over peak speed. The GPU and network services run inside this process,
+    // so no process needs the zygote kept for unsandboxed helpers; the few that might are started
+    // directly. Flags the user set come last, so theirs win.
+    constexpr char ownFlags[] = "--js-flags=--optimize-for-size --no-unsandboxed-zygote";
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray(ownFlags) : ownFlags + (' ' + flags));
+}
