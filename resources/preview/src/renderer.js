@@ -109,19 +109,24 @@ export class DocumentRenderer {
             if (list) list.push(record); else reusable.set(record.key, [record]);
         }
         const created = [];
-        const middle = scan.chunks.map((chunk) => {
+        const wanted = [];
+        const middle = scan.chunks.map((chunk, index) => {
             const key = this.key(chunk.text);
             const record = reusable.get(key)?.shift();
-            if (record) {
-                record.offset = chunk.offset;
-                record.end = chunk.end;
-                this.moveTo(record, chunk.line);
-                return record;
+            if (!record) {
+                wanted.push({ chunk, key, index });
+                return null;
             }
-            const fresh = this.create(chunk, key);
-            created.push(...fresh.nodes);
-            return fresh;
+            record.offset = chunk.offset;
+            record.end = chunk.end;
+            this.moveTo(record, chunk.line);
+            return record;
         });
+        const fresh = this.create(wanted);
+        for (let i = 0; i < wanted.length; i++) {
+            middle[wanted[i].index] = fresh[i];
+            created.push(...fresh[i].nodes);
+        }
         for (const list of reusable.values()) {
             for (const record of list) for (const node of record.nodes) node.remove();
         }
@@ -153,16 +158,20 @@ export class DocumentRenderer {
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
         if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
+            const stale = [];
             for (let i = 0; i < old.length; i++) {
+                const key = this.key(old[i].text);
+                if (key !== old[i].key) stale.push({ chunk: old[i], key, index: i });
+            }
+            const fresh = this.create(stale);
+            for (let n = 0; n < stale.length; n++) {
+                const i = stale[n].index;
                 const record = old[i];
-                const key = this.key(record.text);
-                if (key === record.key) continue;
-                const fresh = this.create(record, key);
                 const anchor = record.nodes.length > 0 ? record.nodes[0] : this.nextNode(i);
-                for (const node of fresh.nodes) this.main.insertBefore(node, anchor);
+                for (const node of fresh[n].nodes) this.main.insertBefore(node, anchor);
                 for (const node of record.nodes) node.remove();
-                old[i] = fresh;
-                created.push(...fresh.nodes);
+                old[i] = fresh[n];
+                created.push(...fresh[n].nodes);
             }
         }
         return created;
@@ -224,7 +233,29 @@ export class DocumentRenderer {
         return context;
     }
 
-    create(chunk, key) {
+    /// Records for `wanted` ({ chunk, key } each), in order. Parsing and cleaning cost most per call, so
+    /// chunks are parsed and cleaned together, each in a wrapper. Only raw HTML (which needs "<" in the
+    /// source) can leave elements open or close a wrapper early: such chunks are parsed on their own.
+    create(wanted) {
+        const records = new Array(wanted.length);
+        const together = [];
+        for (let i = 0; i < wanted.length; i++) {
+            if (wanted[i].chunk.text.includes('<')) records[i] = this.record(wanted[i], this.parse(this.html(wanted[i].chunk)));
+            else together.push(i);
+        }
+        if (together.length > 0) {
+            // An array, not the live collection: indexing that after edits inside it walks it again.
+            const wrappers = [...this.parse(together.map((i) => `<div>${this.html(wanted[i].chunk)}</div>`).join('')).children];
+            const whole = wrappers.length === together.length;
+            together.forEach((i, n) => {
+                records[i] = this.record(wanted[i], whole ? wrappers[n] : this.parse(this.html(wanted[i].chunk)));
+            });
+        }
+        return records;
+    }
+
+    html(chunk) {
+        if (!chunk.text) return '';
         const env = { lines: chunk.text.split('\n') };
         if (this.context.references) env.references = this.context.references;
         if (this.context.footnotes) {
@@ -232,12 +263,21 @@ export class DocumentRenderer {
             env.footnotes = { refs: {} };
             for (const label of this.context.footnotes.keys()) env.footnotes.refs[`:${label}`] = -1;
         }
+        return this.markdown.render(chunk.text, env);
+    }
+
+    /// Cleaned nodes of `html`, parsed where nothing loads or runs.
+    parse(html) {
         const template = this.main.ownerDocument.createElement('template');
-        template.innerHTML = chunk.text ? this.sanitize(this.markdown.render(chunk.text, env)) : '';
-        const fragment = template.content;
-        activateControls(fragment, this.nonce);
+        template.innerHTML = this.sanitize(html);
+        return template.content;
+    }
+
+    /// The record of a chunk whose nodes are the children of `root`.
+    record({ chunk, key }, root) {
+        activateControls(root, this.nonce);
         const lineElements = [];
-        for (const element of fragment.querySelectorAll('[data-line]')) {
+        for (const element of root.querySelectorAll('[data-line]')) {
             const relative = Number(element.getAttribute('data-line'));
             if (!Number.isInteger(relative)) {
                 element.removeAttribute('data-line');
@@ -247,7 +287,7 @@ export class DocumentRenderer {
             lineElements.push([element, relative]);
         }
         // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
-        const nodes = [...fragment.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
+        const nodes = [...root.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
         return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, nodes, lineElements };
     }
 }

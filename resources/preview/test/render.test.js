@@ -47,6 +47,14 @@ test('an edit re-renders only its chunk and keeps the other nodes', () => {
     assert.equal(main.children[50].getAttribute('data-line'), '100');
 });
 
+test('raw HTML left open or closed early stays inside its own block', () => {
+    const { preview, main } = page();
+    preview.render('Para one\n\n<div class="open">\n\nPara two\n\n</div>\n\nPara three\n\n<section>unclosed\n\nPara four', 1);
+    assert.deepEqual([...main.children].map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
+        ['p:0', 'div:2', 'p:4', 'div:6', 'p:8', 'div:10', 'p:12']);
+    assert.equal(main.querySelectorAll('p').length, 4, 'no paragraph swallowed by an open element');
+});
+
 test('links and footnotes resolve across chunks', () => {
     const { preview, main } = page();
     preview.render('See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.org', 1);
