@@ -12,6 +12,11 @@ void PreviewEngine::configure() {
     // Asked whether the display can do GL, Qt on X11 loads the GL driver to find out; no window here
     // draws with GL, so it is told there is none (read when first asked, which is the engine's start).
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The render process allocates and frees large buffers with every rendering, and glibc then raises
+    // its thresholds and keeps what was freed: about 20 MiB of a settled page. Fixing the trim threshold
+    // at glibc's default hands it back. The engine's processes inherit the variable; a value set by the
+    // user is kept.
+    if (qEnvironmentVariableIsEmpty("MALLOC_TRIM_THRESHOLD_")) qputenv("MALLOC_TRIM_THRESHOLD_", "131072");
     // The page's script runs on every keystroke but its heap is what most of the render process holds:
     // V8 is asked to favour size over peak speed. The GPU and network services run inside this process,
     // so no process needs the zygote kept for unsandboxed helpers; the few that might are started
