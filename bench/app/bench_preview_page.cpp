@@ -1,17 +1,14 @@
 // The preview page in the real engine, configured as the application configures it: from
 // preview.render(text, revision) called to the DOM updated after a one-character edit in the middle of
-// a large document, beside the page's first render of that document (everything parsed and built).
+// a large document, beside the page's first rendering of that document (first screens, then all).
 // bench/preview/render.mjs measures the same page logic under Node against markdown-it itself;
 // bench/preview/render_in_engine.sh runs this twice to price the engine's script flags.
 //
-//   QT_QPA_PLATFORM=offscreen build/default/bench/app/bench_preview_page
+//   build/default/bench/app/bench_preview_page
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -23,11 +20,13 @@
 
 namespace {
 
-// Runs in the page: the document generator of render.mjs, a first render, then `rounds` renders that
-// alternately add and remove one character inside the paragraph nearest the middle.
-constexpr char script[] = R"JS(
+// Run in the page, one after the other. The first makes the document of render.mjs and renders it:
+// the call returns once the first screens are in, the rest follows between the page's other tasks
+// until ready() settles. The last times `rounds` renders that alternately add and remove one character
+// inside the paragraph nearest the middle.
+constexpr char firstRender[] = R"JS(
 (() => {
-    const size = %1, rounds = %2;
+    const size = %1;
     const parts = [];
     let length = 0;
     for (let i = 0; length < size; i++) {
@@ -43,21 +42,47 @@ constexpr char script[] = R"JS(
         parts.push(section);
         length += section.length + 1;
     }
-    const text = parts.join('\n').slice(0, size);
-    let start = performance.now();
-    preview.render(text, 1);
+    window.benchText = parts.join('\n').slice(0, size);
+    window.benchComplete = null;
+    const start = performance.now();
+    preview.render(window.benchText, 1);
+    void document.documentElement.offsetHeight; // laid out, as they are shown
     const first = performance.now() - start;
+    preview.ready().then(() => {
+        void document.documentElement.offsetHeight;
+        window.benchComplete = performance.now() - start;
+    });
+    return first;
+})()
+)JS";
+constexpr char completion[] = "window.benchComplete";
+constexpr char edits[] = R"JS(
+(() => {
+    const rounds = %1, text = window.benchText;
     const at = text.indexOf('Paragraph', Math.floor(text.length / 2)) + 12;
     const edited = text.slice(0, at) + 'x' + text.slice(at);
     const samples = [];
     for (let i = 0; i < rounds; i++) {
-        start = performance.now();
+        const start = performance.now();
         preview.render(i % 2 === 0 ? edited : text, i + 2);
         samples.push(performance.now() - start);
     }
-    return JSON.stringify({ first, samples });
+    return samples;
 })()
 )JS";
+
+/// The value of `script` run in `page`, waiting for it (and the events it causes) at most a minute.
+QVariant evaluate(QWebEnginePage* page, const QString& script) {
+    QVariant result;
+    QEventLoop running;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        running.quit();
+    });
+    QTimer::singleShot(60'000, &running, &QEventLoop::quit);
+    running.exec();
+    return result;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -85,31 +110,30 @@ bool measure(int size, int rounds, double budget) {
         return false;
     }
 
-    QString result;
-    QEventLoop running;
-    page->runJavaScript(QString::fromLatin1(script).arg(size).arg(rounds), [&](const QVariant& value) {
-        result = value.toString();
-        running.quit();
-    });
-    QTimer::singleShot(120'000, &running, &QEventLoop::quit);
-    running.exec();
-    const QJsonObject figures = QJsonDocument::fromJson(result.toUtf8()).object();
+    const double first = evaluate(page, QString::fromLatin1(firstRender).arg(size)).toDouble();
+    QVariant complete;
+    for (int polls = 0; polls < 1200 && !complete.isValid(); ++polls) {
+        QEventLoop pause;
+        QTimer::singleShot(50, &pause, &QEventLoop::quit);
+        pause.exec();
+        complete = evaluate(page, QString::fromLatin1(completion));
+    }
     std::vector<double> samples;
-    for (const QJsonValue& sample : figures.value(QStringLiteral("samples")).toArray()) samples.push_back(sample.toDouble());
-    if (samples.empty()) {
-        std::fprintf(stderr, "the page returned no figures: %s\n", qUtf8Printable(result));
+    for (const QVariant& sample : evaluate(page, QString::fromLatin1(edits).arg(rounds)).toList()) samples.push_back(sample.toDouble());
+    if (samples.empty() || !complete.isValid()) {
+        std::fprintf(stderr, "the page did not finish rendering\n");
         return false;
     }
     const double incremental = median(samples);
-    const double first = figures.value(QStringLiteral("first")).toDouble();
-    std::printf("%9d chars: render -> DOM %.2f ms (budget %.0f ms) | first render %.2f ms | ratio %.3f | %s\n", size,
-                incremental, budget, first, incremental / first, incremental <= budget ? "ok" : "OVER");
+    std::printf("%9d chars: render -> DOM %.2f ms (budget %.0f ms) | first screens %.1f ms, all rendered %.0f ms | %s\n", size,
+                incremental, budget, first, complete.toDouble(), incremental <= budget ? "ok" : "OVER");
     return incremental <= budget;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // Chromium refuses to run as root with its sandbox
     QApplication application(argc, argv);
     const bool small = measure(150'000, 41, 16);

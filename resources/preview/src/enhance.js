@@ -22,7 +22,9 @@ export class Enhancer {
         this.imageWaiters = [];
     }
 
-    enhance(nodes) {
+    /// After a rendering (`again`: pictures still missing are asked for again, see below) or after
+    /// chunks of the same rendering that waited (only their own pictures are asked for).
+    enhance(nodes, again = true) {
         const images = [];
         const diagrams = [];
         for (const node of nodes) {
@@ -32,18 +34,25 @@ export class Enhancer {
             if (node.matches('.mermaid')) diagrams.push(node);
             diagrams.push(...node.querySelectorAll('.mermaid'));
         }
+        const fresh = new Map();
         for (const image of images) {
             const id = `picture-${++this.counter}`;
             image.id = id;
             const known = this.pictures.get(image.dataset.path);
             if (known) image.src = known;
-            this.pending.set(id, image);
+            fresh.set(id, image);
         }
         // Pictures still missing are asked for again with every rendering, as an answer for an
         // older revision is dropped by the application.
-        for (const [id, image] of this.pending) {
-            if (!image.isConnected) this.pending.delete(id);
-            else this.bridge.post('image', { path: image.dataset.path, id });
+        if (again) {
+            for (const [id, image] of this.pending) {
+                if (!image.isConnected) this.pending.delete(id);
+                else this.bridge.post('image', { path: image.dataset.path, id });
+            }
+        }
+        for (const [id, image] of fresh) {
+            this.pending.set(id, image);
+            this.bridge.post('image', { path: image.dataset.path, id });
         }
         this.settleImages();
         if (diagrams.length > 0) this.draw(diagrams);

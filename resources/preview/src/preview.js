@@ -8,17 +8,22 @@ import { createMarkdown } from './markdown.js';
 import { DocumentRenderer } from './renderer.js';
 import { createSanitizer } from './sanitize.js';
 
-export function createPreview(window, { loadMermaid } = {}) {
+/// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
+/// default chunks beyond the first screens are rendered between the page's other tasks.
+export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0) } = {}) {
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
     const bridge = new Bridge(window);
+    const enhancer = new Enhancer(document, bridge, loadMermaid ?? (() => Promise.reject(new Error('no diagrams'))));
     const renderer = new DocumentRenderer(main, {
         markdown: createMarkdown(nonce),
         sanitize: createSanitizer(window, nonce),
         nonce,
+        eager,
+        schedule,
+        onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
-    const enhancer = new Enhancer(document, bridge, loadMermaid ?? (() => Promise.reject(new Error('no diagrams'))));
     const interaction = new Interaction(main, bridge, renderer);
     const dark = window.matchMedia?.('(prefers-color-scheme: dark)');
     enhancer.setDark(Boolean(dark?.matches));
@@ -31,7 +36,7 @@ export function createPreview(window, { loadMermaid } = {}) {
             interaction.rendered();
         },
         ready() {
-            return enhancer.ready();
+            return renderer.rendered().then(() => enhancer.ready());
         },
         scroll(fraction) {
             if (!Number.isFinite(fraction)) return;

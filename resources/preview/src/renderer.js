@@ -46,16 +46,33 @@ function mayChangeContext(text) {
     return text.includes('[^') || referenceDefinition.test(text);
 }
 
+// While chunks wait they are rendered in slices, between which the page lays out and paints what came
+// so far. That costs more the longer the page, so slices start short (the first screens show at once)
+// and grow, which bounds the number of them.
+const firstSlice = 50; // ms
+const longestSlice = 800; // ms
+const batch = 256; // waiting chunks parsed and cleaned together
+
 export class DocumentRenderer {
-    constructor(main, { markdown, sanitize, nonce }) {
+    /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
+    /// once. With it, an update that creates more than `eager` chunks renders the first `eager` at once
+    /// and the rest in slices, in document order, handing their nodes to `onCreated`.
+    constructor(main, { markdown, sanitize, nonce, eager = 150 /* a few screens */, schedule = null, onCreated = () => {} }) {
         this.main = main;
         this.markdown = markdown;
         this.sanitize = sanitize;
         this.nonce = nonce;
-        this.records = []; // one per chunk, in document order
+        this.eager = eager;
+        this.schedule = schedule;
+        this.onCreated = onCreated;
+        this.records = []; // one per chunk, in document order; a waiting chunk's record has no nodes yet
         this.text = '';
         this.context = noContext;
         this.lineCache = null;
+        this.waitingFrom = 0; // no record before this index is waiting
+        this.scheduled = false;
+        this.slice = firstSlice;
+        this.waiters = [];
     }
 
     /// The source line `index` (0-based) of the text last rendered.
@@ -122,10 +139,16 @@ export class DocumentRenderer {
             this.moveTo(record, chunk.line);
             return record;
         });
-        const fresh = this.create(wanted);
+        const atOnce = this.schedule && wanted.length > this.eager ? wanted.slice(0, this.eager) : wanted;
+        const fresh = this.create(atOnce);
         for (let i = 0; i < wanted.length; i++) {
-            middle[wanted[i].index] = fresh[i];
-            created.push(...fresh[i].nodes);
+            if (i < atOnce.length) {
+                middle[wanted[i].index] = fresh[i];
+                created.push(...fresh[i].nodes);
+            } else {
+                const { chunk, key } = wanted[i];
+                middle[wanted[i].index] = { ...chunk, key, nodes: [], lineElements: [], waiting: true };
+            }
         }
         for (const list of reusable.values()) {
             for (const record of list) for (const node of record.nodes) node.remove();
@@ -155,13 +178,16 @@ export class DocumentRenderer {
             for (const node of nodes) this.main.insertBefore(node, cursor);
         }
         old.splice(from, keptFrom - from, ...middle);
+        this.waitingFrom = Math.min(this.waitingFrom, from);
+        if (atOnce.length < wanted.length) this.renderLater();
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
         if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
             const stale = [];
             for (let i = 0; i < old.length; i++) {
                 const key = this.key(old[i].text);
-                if (key !== old[i].key) stale.push({ chunk: old[i], key, index: i });
+                if (key === old[i].key) continue;
+                if (old[i].waiting) old[i].key = key; else stale.push({ chunk: old[i], key, index: i });
             }
             const fresh = this.create(stale);
             for (let n = 0; n < stale.length; n++) {
@@ -175,6 +201,59 @@ export class DocumentRenderer {
             }
         }
         return created;
+    }
+
+    /// Settles once no chunk waits to be rendered.
+    rendered() {
+        return this.firstWaiting() < this.records.length ? new Promise((resolve) => this.waiters.push(resolve)) : Promise.resolve();
+    }
+
+    firstWaiting() {
+        let i = this.waitingFrom;
+        while (i < this.records.length && !this.records[i].waiting) i++;
+        this.waitingFrom = i;
+        return i;
+    }
+
+    renderLater() {
+        if (this.scheduled) return;
+        this.scheduled = true;
+        this.schedule(() => {
+            this.scheduled = false;
+            this.renderWaiting();
+        });
+    }
+
+    /// Renders waiting chunks in document order for a slice of time, then yields.
+    renderWaiting() {
+        const started = performance.now();
+        const records = this.records;
+        const created = [];
+        let i = this.firstWaiting();
+        while (i < records.length && performance.now() - started < this.slice) {
+            let end = i;
+            while (end < records.length && end - i < batch && records[end].waiting) end++;
+            // Every record between the last one with nodes and this run has none.
+            let before = i - 1;
+            while (before >= 0 && records[before].nodes.length === 0) before--;
+            const anchor = before >= 0 ? records[before].nodes[records[before].nodes.length - 1].nextSibling : this.main.firstChild;
+            const run = records.slice(i, end);
+            const fresh = this.create(run.map((record) => ({ chunk: record, key: record.key })));
+            for (let n = 0; n < fresh.length; n++) {
+                records[i + n] = fresh[n];
+                for (const node of fresh[n].nodes) this.main.insertBefore(node, anchor);
+                created.push(...fresh[n].nodes);
+            }
+            i = this.firstWaiting();
+        }
+        if (created.length > 0) this.onCreated(created);
+        if (i < records.length) {
+            this.slice = Math.min(longestSlice, this.slice * 2);
+            this.renderLater();
+        } else {
+            this.slice = firstSlice;
+            for (const resolve of this.waiters.splice(0)) resolve();
+        }
     }
 
     nextNode(index) {

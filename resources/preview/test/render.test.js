@@ -110,6 +110,44 @@ test('after any series of edits the page equals a fresh rendering of the same te
     }
 });
 
+test('a large rendering shows its first chunks at once and the rest in slices, edits included', async () => {
+    const queue = [];
+    const { preview, main, messages } = page({ eager: 3, schedule: (work) => queue.push(work) });
+    const sections = Array.from({ length: 40 }, (_, i) => `## Part ${i}\n\nText ${i} with a note[^n].\n\n![p](p${i}.png)`);
+    let text = `${sections.join('\n\n')}\n\n[^n]: The note.`;
+    preview.render(text, 1);
+    assert.equal(main.children.length, 3, 'the first three chunks at once');
+    assert.equal(main.querySelectorAll('h2').length, 1);
+    let settled = false;
+    preview.ready().then(() => { settled = true; });
+    const answerPictures = async (revision) => {
+        for (const m of messages.filter((m) => m.action === 'image')) preview.image(revision, m.id, 'data:image/png;base64,AA==');
+        await new Promise((resolve) => setTimeout(resolve, 0));
+    };
+    await answerPictures(1);
+    assert.ok(!settled, 'not ready while chunks wait');
+
+    // Edits while chunks wait: one at the top, one among the waiting chunks, one to the shared note.
+    text = text.replace('Text 0 ', 'Text zero ');
+    preview.render(text, 2);
+    text = text.replace('Text 30 ', 'Text thirty ');
+    preview.render(text, 3);
+    queue.shift()();
+    text = text.replace('[^n]: The note.', '[^n]: The note.\n\n[^m]: Another.').replace('Text 1 ', 'Text 1[^m] ');
+    preview.render(text, 4);
+    while (queue.length > 0) queue.shift()();
+    await answerPictures(4);
+    assert.ok(settled, 'ready once nothing waits');
+
+    const fresh = page();
+    fresh.preview.render(text, 4);
+    const withoutPictures = (html) => html.replace(/ id="picture-\d+"| src="data:[^"]*"/g, '');
+    assert.equal(withoutPictures(main.innerHTML), withoutPictures(fresh.main.innerHTML));
+    const asked = messages.filter((m) => m.action === 'image').map((m) => m.path);
+    assert.equal(new Set(asked).size, 40, 'every picture asked for');
+    assert.ok(asked.length < 80, `waiting chunks ask only for their own pictures (${asked.length} asks)`);
+});
+
 test('typing a fence swallows the chunks after it until it is closed', () => {
     const { preview, main } = page();
     preview.render('Intro\n\nAfter one\n\nAfter two', 1);
