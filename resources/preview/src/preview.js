@@ -25,6 +25,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
     const interaction = new Interaction(main, bridge, renderer);
+    let lastScroll = null;
     const dark = window.matchMedia?.('(prefers-color-scheme: dark)');
     enhancer.setDark(Boolean(dark?.matches));
 
@@ -41,8 +42,18 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         scroll(fraction) {
             if (!Number.isFinite(fraction)) return;
             const root = document.documentElement;
-            const span = Math.max(0, root.scrollHeight - window.innerHeight);
-            window.scrollTo(0, Math.min(1, Math.max(0, fraction)) * span);
+            const place = () => {
+                const span = Math.max(0, root.scrollHeight - window.innerHeight);
+                window.scrollTo(0, Math.min(1, Math.max(0, fraction)) * span);
+                return window.scrollY;
+            };
+            const placed = place();
+            lastScroll = fraction;
+            // Chunks still waiting make the page longer: the same place is found again once they are
+            // in, unless another place was asked for or the reader scrolled meanwhile.
+            renderer.rendered().then(() => {
+                if (lastScroll === fraction && window.scrollY === placed) place();
+            });
         },
         image(revision, id, url) {
             if (revision === bridge.revision) enhancer.image(id, url);
