@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -20,29 +21,13 @@
 
 namespace {
 
-// Run in the page, one after the other. The first makes the document of render.mjs and renders it:
-// the call returns once the first screens are in, the rest follows between the page's other tasks
-// until ready() settles. The last times `rounds` renders that alternately add and remove one character
-// inside the paragraph nearest the middle.
+// Run in the page, one after the other, after the document generator of bench/preview/document.mjs.
+// The first renders the document: the call returns once the first screens are in, the rest follows
+// between the page's other tasks until ready() settles. The last times `rounds` renders that
+// alternately add and remove one character inside the paragraph nearest the middle.
 constexpr char firstRender[] = R"JS(
 (() => {
-    const size = %1;
-    const parts = [];
-    let length = 0;
-    for (let i = 0; length < size; i++) {
-        const section = [
-            `## Section ${i}`, '',
-            `Paragraph ${i} has *emphasis*, **strong text**, \`code\`, a [link](https://example.org/${i}) and`,
-            `a second line with ~~strike~~ and an autolink www.example.com/${i} to keep the parser busy.`, '',
-            `- item ${i} one`, `- item ${i} two with **bold**`, `- [ ] task ${i}`, `- [x] done ${i}`, '',
-            '```js', `function f${i}(a, b) {`, '    return a + b; // sum', '}', '```', '',
-            '| Name | Value |', '|------|------:|', `| row ${i} | ${i * 3} |`, '',
-            `> A quote in section ${i}, with _emphasis_.`, '',
-        ].join('\n');
-        parts.push(section);
-        length += section.length + 1;
-    }
-    window.benchText = parts.join('\n').slice(0, size);
+    window.benchText = documentOf(%1);
     window.benchComplete = null;
     const start = performance.now();
     preview.render(window.benchText, 1);
@@ -110,6 +95,12 @@ bool measure(int size, int rounds, double budget) {
         return false;
     }
 
+    QFile generator(QStringLiteral(QUILLORY_SOURCE_DIR "/bench/preview/document.mjs"));
+    if (!generator.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qUtf8Printable(generator.fileName()));
+        return false;
+    }
+    evaluate(page, QString::fromUtf8(generator.readAll()).replace(QStringLiteral("export function"), QStringLiteral("function")));
     const double first = evaluate(page, QString::fromLatin1(firstRender).arg(size)).toDouble();
     QVariant complete;
     for (int polls = 0; polls < 1200 && !complete.isValid(); ++polls) {

@@ -13,41 +13,7 @@ const { JSDOM } = require('jsdom');
 const MarkdownIt = require('markdown-it');
 const { createPreview } = await import(pathToFileURL(resolve(page, 'src/preview.js')));
 const { createMarkdown } = await import(pathToFileURL(resolve(page, 'src/markdown.js')));
-
-// A document of typical Markdown: sections of prose with inline markup, lists, tasks, code, tables.
-function documentOf(size) {
-    const parts = [];
-    let length = 0;
-    for (let i = 0; length < size; i++) {
-        const section = [
-            `## Section ${i}`,
-            '',
-            `Paragraph ${i} has *emphasis*, **strong text**, \`code\`, a [link](https://example.org/${i}) and`,
-            `a second line with ~~strike~~ and an autolink www.example.com/${i} to keep the parser busy.`,
-            '',
-            `- item ${i} one`,
-            `- item ${i} two with **bold**`,
-            `- [ ] task ${i}`,
-            `- [x] done ${i}`,
-            '',
-            '```js',
-            `function f${i}(a, b) {`,
-            '    return a + b; // sum',
-            '}',
-            '```',
-            '',
-            '| Name | Value |',
-            '|------|------:|',
-            `| row ${i} | ${i * 3} |`,
-            '',
-            `> A quote in section ${i}, with _emphasis_.`,
-            '',
-        ].join('\n');
-        parts.push(section);
-        length += section.length + 1;
-    }
-    return parts.join('\n').slice(0, size);
-}
+import { documentOf } from './document.mjs';
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
