@@ -13,7 +13,7 @@ namespace {
 // The web engine looks for the global GL context when it loads and reads its format, even though the
 // preview's module has it composite in software; without one it warns and later crashes. Qt makes that
 // context at start-up when asked to, which costs every launch the GL driver. One never created costs
-// nothing and is what Qt leaves where GL is unavailable: the engine sees it is invalid and uses no GL.
+// nothing: the engine sees it is invalid and uses no GL.
 void provideGlobalShareContext() {
     if (QOpenGLContext::globalShareContext()) return;
     qt_gl_set_global_share_context(new QOpenGLContext);  // kept for the process, as Qt keeps its own
