@@ -56,7 +56,7 @@ QUrl PreviewScheme::pageUrl() {
 
 QWebEngineProfile* PreviewScheme::profile() {
     static QWebEngineProfile* shared = [] {
-        PreviewEngine::configure();
+        const PreviewEngine engine;  // its settings, while it starts with the first profile
         registerScheme();
         // Deliberately never deleted: web pages may outlive any owner we could give it at exit.
         auto* profile = new QWebEngineProfile();
