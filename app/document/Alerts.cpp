@@ -15,6 +15,10 @@ Alerts::SaveHandler& saveHandler() {
     static Alerts::SaveHandler handler;
     return handler;
 }
+Alerts::RevertHandler& revertHandler() {
+    static Alerts::RevertHandler handler;
+    return handler;
+}
 Alerts::InformationHandler& informationHandler() {
     static Alerts::InformationHandler handler;
     return handler;
@@ -52,6 +56,19 @@ Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     return SaveChoice::cancel;
 }
 
+bool Alerts::confirmRevert(QWidget* parent, const QString& name) {
+    if (revertHandler()) return revertHandler()(name);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    tr("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(tr("Your current changes will be lost."));
+    QPushButton* revert = box.addButton(tr("Revert"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(revert);
+    box.setEscapeButton(box.addButton(tr("Cancel"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == revert;
+}
+
 void Alerts::showInformation(QWidget* parent, const QString& message, const QString& detail) {
     if (informationHandler()) {
         informationHandler()(message, detail);
@@ -80,7 +97,8 @@ void Alerts::captureInformation(InformationHandler information, BeepHandler beep
     beepHandler() = std::move(beeps);
 }
 
-void Alerts::capture(ErrorHandler errors, SaveHandler saves) {
+void Alerts::capture(ErrorHandler errors, SaveHandler saves, RevertHandler reverts) {
     errorHandler() = std::move(errors);
     saveHandler() = std::move(saves);
+    revertHandler() = std::move(reverts);
 }

@@ -15,6 +15,8 @@ public:
     static void showError(QWidget* parent, const QString& message, const QString& detail);
     // Asks whether to save the edited document `name` before it closes.
     static SaveChoice askToSave(QWidget* parent, const QString& name);
+    // Asks whether to throw away the edits of the document `name` for the saved file; true to revert.
+    static bool confirmRevert(QWidget* parent, const QString& name);
     // An informational alert with its one default button, as a sheet on `parent`'s window; it does not wait.
     static void showInformation(QWidget* parent, const QString& message, const QString& detail);
     // The system alert sound: a command that cannot run changes nothing and says so.
@@ -22,8 +24,9 @@ public:
 
     using ErrorHandler = std::function<void(const QString& message, const QString& detail)>;
     using SaveHandler = std::function<SaveChoice(const QString& name)>;
+    using RevertHandler = std::function<bool(const QString& name)>;
     // Replaces the dialogs; an empty handler restores them.
-    static void capture(ErrorHandler errors, SaveHandler saves);
+    static void capture(ErrorHandler errors, SaveHandler saves, RevertHandler reverts = {});
 
     using InformationHandler = std::function<void(const QString& message, const QString& detail)>;
     using BeepHandler = std::function<void()>;

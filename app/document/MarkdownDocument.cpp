@@ -232,7 +232,8 @@ void MarkdownDocument::perform(QAction* item) {
     const QString action = item->property("action").toString();
     if (action == QLatin1String("saveDocument:")) save();
     else if (action == QLatin1String("saveDocumentAs:")) saveAs();
-    else if (action == QLatin1String("revertDocumentToSaved:")) revertToSaved();
+    else if (action == QLatin1String("revertDocumentToSaved:") && Alerts::confirmRevert(dialogParent(), displayName()))
+        revertToSaved();
 }
 
 QWidget* MarkdownDocument::dialogParent() const { return editor_ ? editor_->window() : nullptr; }

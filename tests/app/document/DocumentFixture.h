@@ -29,11 +29,16 @@ protected:
                             const Alerts::SaveChoice answer = answers.front();
                             answers.pop_front();
                             return answer;
+                        },
+                        [this](const QString& name) {
+                            asked.push_back(name);
+                            return revert;
                         });
     }
 
     void TearDown() override {
         answers.clear();
+        revert = true;
         MarkdownDocumentController::shared().closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Alerts::capture({}, {});
@@ -63,4 +68,5 @@ protected:
     std::vector<QString> errors;
     std::vector<QString> asked;
     std::deque<Alerts::SaveChoice> answers;
+    bool revert = true;  // the answer to "revert to the saved version?"
 };

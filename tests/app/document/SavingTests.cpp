@@ -4,6 +4,7 @@
 #include "window/DocumentWindow.h"
 #include "source/SourceView.h"
 
+#include <QAction>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -171,6 +172,26 @@ TEST_F(Saving, RevertReplacesTheTextAndPutsTheCaretAtTheStart) {
     editor->text->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(index, 0);
+}
+
+TEST_F(Saving, RevertToSavedAsksFirstAndARefusalKeepsTheEdits) {
+    const QString file = write(QStringLiteral("notes.md"), "saved\n");
+    MarkdownDocument* document = open(file);
+    type(document, QStringLiteral("edited "));
+    QAction item;
+    item.setProperty("action", QStringLiteral("revertDocumentToSaved:"));
+
+    revert = false;
+    document->perform(&item);
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("notes.md")});
+    EXPECT_EQ(document->windowController()->string(), QStringLiteral("edited saved\n"));
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    revert = true;
+    document->perform(&item);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(document->windowController()->string(), QStringLiteral("saved\n"));
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 TEST_F(Saving, ARevertThatCannotReadKeepsTheText) {
