@@ -40,9 +40,6 @@ QString number(double value) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
-QString lineScroll(int64_t line) {
-    return QStringLiteral("document.querySelector('[data-line=\"") + QString::number(line)
-        + QStringLiteral("\"]')?.scrollIntoView()");
-}
+QString lineScroll(int64_t line) { return QStringLiteral("preview.scrollToLine(%1)").arg(line); }
 
 }  // namespace PreviewScript

@@ -14,7 +14,8 @@ QString literal(const QString& text);
 // The shortest decimal text that reads back as the same double.
 QString number(double value);
 
-// Scrolls the page to the block rendered from the 0-based source `line`, when there is one.
+// Scrolls the page to the block rendered from the 0-based source `line`, when there is one (once it is
+// rendered, when it waits).
 QString lineScroll(int64_t line);
 
 }  // namespace PreviewScript

@@ -55,6 +55,13 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
                 if (lastScroll === fraction && window.scrollY === placed) place();
             });
         },
+        /// Brings the block rendered from the 0-based source `line` into view, once it is rendered.
+        scrollToLine(line) {
+            if (!Number.isInteger(line)) return;
+            const block = () => main.querySelector(`[data-line="${line}"]`);
+            if (block()) block().scrollIntoView();
+            else renderer.rendered().then(() => block()?.scrollIntoView());
+        },
         image(revision, id, url) {
             if (revision === bridge.revision) enhancer.image(id, url);
         },

@@ -148,7 +148,7 @@ test('a large rendering shows its first chunks at once and the rest in slices, e
     assert.ok(asked.length < 80, `waiting chunks ask only for their own pictures (${asked.length} asks)`);
 });
 
-test('a place asked for while chunks wait is found again once they are in', async () => {
+test('a place or a line asked for while chunks wait is reached once they are in', async () => {
     const queue = [];
     const { preview, window, document } = page({ eager: 2, schedule: (work) => queue.push(work) });
     // No layout here: the page is as tall as its blocks, 100 px each, in a 100 px window.
@@ -164,8 +164,18 @@ test('a place asked for while chunks wait is found again once they are in', asyn
     await Promise.resolve();
     assert.equal(window.scrollY, 1000, 'half of the whole page');
 
+    // A line asked for is shown once its block is rendered.
+    preview.render(text.replaceAll('Paragraph', 'Item'), 3);
+    let shown = null;
+    window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() { shown = this; };
+    preview.scrollToLine(40);
+    assert.equal(shown, null, 'the last block waits');
+    while (queue.length > 0) queue.shift()();
+    await Promise.resolve();
+    assert.equal(shown?.textContent, 'Item 20.');
+
     // A reader who scrolled meanwhile stays where they are.
-    preview.render(`${text}\n\n${text}`, 2);
+    preview.render(`${text}\n\n${text}`, 4);
     preview.scroll(0.5);
     window.scrollY = 7;
     while (queue.length > 0) queue.shift()();

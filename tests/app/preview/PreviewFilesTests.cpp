@@ -101,8 +101,8 @@ TEST(PreviewScriptTest, LiteralsAndNumbersReadBackExactly) {
 }
 
 TEST(PreviewScriptTest, ALineScrollNamesTheBlockOfThatSourceLine) {
-    EXPECT_EQ(PreviewScript::lineScroll(0), R"(document.querySelector('[data-line="0"]')?.scrollIntoView())");
-    EXPECT_EQ(PreviewScript::lineScroll(12345678901), R"(document.querySelector('[data-line="12345678901"]')?.scrollIntoView())");
+    EXPECT_EQ(PreviewScript::lineScroll(0), "preview.scrollToLine(0)");
+    EXPECT_EQ(PreviewScript::lineScroll(12345678901), "preview.scrollToLine(12345678901)");
 }
 
 }  // namespace
