@@ -1,6 +1,6 @@
 #include "document/MarkdownDocument.h"
 
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"

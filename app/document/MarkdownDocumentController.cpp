@@ -1,6 +1,6 @@
 #include "document/MarkdownDocumentController.h"
 
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocument.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"

@@ -1,6 +1,6 @@
 #include "document/RecentDocuments.h"
 
-#include "document/Settings.h"
+#include "shell/Settings.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
-#include "document/Settings.h"
+#include "shell/Settings.h"
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
 #include "shell/Localization.h"

@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocumentController.h"
 #include "platform/FileManager.h"
 #include "shell/Localization.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocumentController.h"
 #include "document/MarkdownDocument.h"
-#include "document/Settings.h"
+#include "shell/Settings.h"
 #include "window/EditorWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "source/SourceView.h"

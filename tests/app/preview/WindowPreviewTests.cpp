@@ -1,6 +1,6 @@
 // Editor windows with the rendered page, made by the preview module as the application makes it: what a
 // person does in the page or the window reaches the other side.
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "shell/Application.h"

@@ -1,4 +1,4 @@
-#include "document/Alerts.h"
+#include "shell/Alerts.h"
 
 #include <QApplication>
 #include <QLabel>
