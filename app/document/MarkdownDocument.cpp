@@ -236,6 +236,8 @@ void MarkdownDocument::perform(QAction* item) {
         revertToSaved();
 }
 
+DocumentController& MarkdownDocument::controller() const { return MarkdownDocumentController::shared(); }
+
 QWidget* MarkdownDocument::dialogParent() const { return editor_ ? editor_->window() : nullptr; }
 
 void MarkdownDocument::markSaved() {

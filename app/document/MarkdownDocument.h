@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Responder.h"
+#include "shell/Document.h"
 
 #include <EditorCore/MarkdownFile.h>
 
@@ -18,7 +18,7 @@ class QWidget;
 // One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
 // The source view of the window holds the only copy of the text; until the window exists the document
 // keeps the text of the last read for it.
-class MarkdownDocument : public QObject, public Responder {
+class MarkdownDocument : public QObject, public Document {
     Q_OBJECT
 
 public:
@@ -36,9 +36,10 @@ public:
     QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
     bool prepareSavePanel(QFileDialog& panel) const;
 
-    QUrl fileURL() const { return fileURL_; }
+    QUrl fileURL() const override { return fileURL_; }
     void setFileURL(const QUrl& url);
-    QString displayName() const;
+    QString displayName() const override;
+    DocumentController& controller() const override;
     int untitledNumber() const { return untitledNumber_; }
     bool isDocumentEdited() const;
 

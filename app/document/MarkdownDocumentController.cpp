@@ -149,12 +149,9 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.
-    if (source && source != editor && source->isPristine() && source->document()) source->document()->close();
+    if (source && source != editor && source->isPristine() && source->document())
+        static_cast<MarkdownDocument*>(source->document())->close();
     if (completion) completion(editor);
-}
-
-void MarkdownDocumentController::openFile(const QUrl& url, std::optional<int> line) {
-    openFile(url, activeEditor(), line ? std::optional<qint64>(*line) : std::nullopt, {});
 }
 
 bool MarkdownDocumentController::respondsTo(const QString& action) const {
@@ -176,17 +173,17 @@ void MarkdownDocumentController::perform(QAction* item) {
     else if (action == QLatin1String("saveAllDocuments:")) saveAllDocuments();
 }
 
-bool MarkdownDocumentController::close(MarkdownDocument* document) {
-    if (!document) return true;
-    if (!document->canClose()) return false;
-    document->close();
+bool MarkdownDocumentController::close(Document& document) {
+    auto& markdown = static_cast<MarkdownDocument&>(document);
+    if (!markdown.canClose()) return false;
+    markdown.close();
     return true;
 }
 
 bool MarkdownDocumentController::closeAll() {
     const std::vector<MarkdownDocument*> open = documents_;
     for (MarkdownDocument* document : open)
-        if (!close(document)) return false;
+        if (!close(*document)) return false;
     return true;
 }
 

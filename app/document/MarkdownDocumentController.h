@@ -24,9 +24,14 @@ public:
     static MarkdownDocumentController& shared();
     ~MarkdownDocumentController() override;
 
-    void openURLs(const QList<QUrl>& urls) override { openURLs(urls, activeEditor()); }
-    void openFile(const QUrl& url, std::optional<int> line) override;
-    void newUntitledDocument() override { newTab(nullptr); }
+    EditorWindow* activeEditor() const override;
+    void openURLs(const QList<QUrl>& urls, EditorWindow* from) override;
+    // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
+    void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+                  const std::function<void(EditorWindow*)>& completion = {}) override;
+    void panel(bool folderOnly, EditorWindow* from) override;
+    EditorWindow* newTab(EditorWindow* from) override;
+    bool close(Document& document) override;
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }
     void clearRecentDocuments() override { recent_.clear(); }
 
@@ -42,22 +47,11 @@ public:
     MarkdownDocument* openDocument(const QUrl& url, QString* error);
     RecentDocuments& recent() { return recent_; }
 
-    // The editor of the current tab of the active window, or of the window that was active last.
-    EditorWindow* activeEditor() const;
     // A new untitled document with its editor, not shown yet.
     EditorWindow* createEditor();
-    // A new untitled editor, shown as the tab after `from` when given.
-    EditorWindow* newTab(EditorWindow* from);
     void newFile();
     void chooseFiles();
-    void panel(bool folderOnly, EditorWindow* from);
-    void openURLs(const QList<QUrl>& urls, EditorWindow* from);
-    // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
-    void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
-                  const std::function<void(EditorWindow*)>& completion);
 
-    // Asks to save `document` when edited, then closes it; false when the user keeps it open.
-    bool close(MarkdownDocument* document);
     // Closes every document the same way, stopping at the first one the user keeps.
     bool closeAll();
     void saveAllDocuments();

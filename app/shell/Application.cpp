@@ -73,11 +73,11 @@ QMenuBar* Application::makeMenuBar(QWidget* window) const {
 }
 
 void Application::openURLs(const QList<QUrl>& urls) {
-    if (controller_) controller_->openURLs(urls);
+    if (controller_) controller_->openURLs(urls, controller_->activeEditor());
 }
 
-void Application::openFile(const QUrl& url, std::optional<int> line) {
-    if (controller_) controller_->openFile(url, line);
+void Application::openFile(const QUrl& url, std::optional<qint64> line) {
+    if (controller_) controller_->openFile(url, controller_->activeEditor(), line);
 }
 
 void Application::open(const QList<OpenRequest>& requests) {
@@ -85,7 +85,7 @@ void Application::open(const QList<OpenRequest>& requests) {
     if (requests.isEmpty()) {
         const QList<QWidget*> windows = visibleWindows();
         if (windows.isEmpty()) {
-            controller_->newUntitledDocument();
+            controller_->newTab(nullptr);
         } else {
             windows.first()->raise();
             windows.first()->activateWindow();
@@ -100,10 +100,10 @@ void Application::open(const QList<OpenRequest>& requests) {
             batch.append(url);
             continue;
         }
-        if (!batch.isEmpty()) controller_->openURLs(std::exchange(batch, {}));
-        controller_->openFile(url, request.line);
+        if (!batch.isEmpty()) controller_->openURLs(std::exchange(batch, {}), controller_->activeEditor());
+        controller_->openFile(url, controller_->activeEditor(), request.line);
     }
-    if (!batch.isEmpty()) controller_->openURLs(batch);
+    if (!batch.isEmpty()) controller_->openURLs(batch, controller_->activeEditor());
 }
 
 bool Application::handlesItself(const QString& action) const {

@@ -40,10 +40,9 @@ public:
     ResponderChain& chain() const { return *chain_; }
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
-    DocumentController* documentController() const { return controller_; }
 
     void openURLs(const QList<QUrl>& urls);
-    void openFile(const QUrl& url, std::optional<int> line);
+    void openFile(const QUrl& url, std::optional<qint64> line);
     // The command line or a hand-over: each path at its line, or one untitled document when there is nothing
     // to open and no window shows.
     void open(const QList<OpenRequest>& requests);

@@ -2,22 +2,34 @@
 
 #include <QList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 #include "shell/Responder.h"
 
-// The document side as the application sees it: it opens files and folders, keeps the recent documents and
-// handles the application-level commands that need an editor window ("newFile:", "chooseFiles:",
-// "chooseFolder:", "saveAllDocuments:", "showCommands:", "showFiles:", "showShortcuts:", …) through Responder.
-// The application forwards to it every action it does not handle itself.
+class Document;
+class EditorWindow;  // the window layer's; the shell only passes it on
+
+// The document side as the layers below it see it: it keeps the open documents, opens files and folders into
+// the right window, and closes documents after asking to save them. The application and the editor windows
+// reach it through this interface only.
 class DocumentController : public Responder {
 public:
-    // Files and folders, in order, from the active editor.
-    virtual void openURLs(const QList<QUrl>& urls) = 0;
-    // One document from the active editor; the caret goes to the 1-based `line` when given and positive.
-    virtual void openFile(const QUrl& url, std::optional<int> line) = 0;
-    // One new untitled document, shown: a start with nothing to open.
-    virtual void newUntitledDocument() = 0;
+    // The editor of the current tab of the active window, or of the window that was active last.
+    virtual EditorWindow* activeEditor() const = 0;
+
+    // Files and folders, in order, from `from` (none: no editor).
+    virtual void openURLs(const QList<QUrl>& urls, EditorWindow* from) = 0;
+    // One document from `from`; the caret goes to the 1-based `line` when given and positive; `completion`
+    // gets the editor once it shows.
+    virtual void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
+                          const std::function<void(EditorWindow*)>& completion = {}) = 0;
+    // The open panel, modeless, for files or for one folder.
+    virtual void panel(bool folderOnly, EditorWindow* from) = 0;
+    // A new untitled editor, shown as the tab after `from` when given; none when it could not be made.
+    virtual EditorWindow* newTab(EditorWindow* from) = 0;
+    // Asks to save `document` when edited, then closes it; false when the user keeps it open.
+    virtual bool close(Document& document) = 0;
 
     // Most recent first.
     virtual QList<QUrl> recentDocuments() const = 0;

@@ -1,6 +1,5 @@
 #include "window/EditorRoot.h"
 
-#include "document/MarkdownDocumentController.h"
 #include "window/EditorWindow.h"
 
 #include <EditorCore/ProjectItem.h>
@@ -49,5 +48,5 @@ void EditorRoot::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    MarkdownDocumentController::shared().openURLs(urls, editor_);
+    if (editor_) editor_->open(urls);
 }

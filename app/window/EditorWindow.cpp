@@ -1,7 +1,7 @@
 #include "window/EditorWindow.h"
 
-#include "document/MarkdownDocumentController.h"
-#include "document/MarkdownDocument.h"
+#include "shell/Document.h"
+#include "shell/DocumentController.h"
 #include "shell/Settings.h"
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
@@ -190,8 +190,6 @@ void EditorWindow::buildHeader() {
 
 DocumentWindow* EditorWindow::window() const { return window_; }
 
-MarkdownDocument* EditorWindow::document() const { return document_; }
-
 void EditorWindow::runMenuItem(const QString& action, std::optional<EditorAction::Kind> extra) {
     Application* application = Application::instance();
     if (!application) return;
@@ -200,9 +198,19 @@ void EditorWindow::runMenuItem(const QString& action, std::optional<EditorAction
     if (QAction* item = findItem(items, action, extra)) application->chain().perform(item, text);
 }
 
-void EditorWindow::setDocument(MarkdownDocument* document) {
+void EditorWindow::setDocument(Document* document) {
     document_ = document;
     documentRenamed();
+}
+
+bool EditorWindow::close() { return !document_ || document_->controller().close(*document_); }
+
+void EditorWindow::open(const QList<QUrl>& urls) {
+    if (document_) document_->controller().openURLs(urls, this);
+}
+
+void EditorWindow::openFile(const QString& path) {
+    if (document_) document_->controller().openFile(QUrl::fromLocalFile(path), this, std::nullopt);
 }
 
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
@@ -397,7 +405,9 @@ void EditorWindow::printPreview() {
     preparePreview();
 }
 
-void EditorWindow::newWindowForTab() { MarkdownDocumentController::shared().newTab(this); }
+void EditorWindow::newWindowForTab() {
+    if (document_) document_->controller().newTab(this);
+}
 
 void EditorWindow::present() {
     TabGroupWindow::place(window_);
@@ -478,7 +488,7 @@ void EditorWindow::perform(QAction* item) {
     // The document's undo, wherever the focus is in the window: a task ticked in the page is undone here.
     else if (action == QLatin1String("undo:")) text->undo();
     else if (action == QLatin1String("redo:")) text->redo();
-    else if (action == QLatin1String("performClose:") && document_) MarkdownDocumentController::shared().close(document_);
+    else if (action == QLatin1String("performClose:")) close();
 }
 
 Responder* EditorWindow::nextResponder() const { return document_; }

@@ -19,7 +19,8 @@
 class DocumentWindow;
 class EditorRoot;
 class LineFlash;
-class MarkdownDocument;
+class Document;
+class DocumentController;
 class QAbstractButton;
 class QButtonGroup;
 class QKeyEvent;
@@ -61,8 +62,14 @@ public:
     QAbstractButton* const contents;
 
     DocumentWindow* window() const;
-    MarkdownDocument* document() const;
-    void setDocument(MarkdownDocument* document);
+    // The document that owns this window; none for a window made without one.
+    Document* document() const { return document_; }
+    void setDocument(Document* document);
+    // Asks to save the edited document, then closes it with its window; false when the user keeps it.
+    bool close();
+    // Opens files and folders as if chosen from this window (drops, links in the page, new files).
+    void open(const QList<QUrl>& urls);
+    void openFile(const QString& path);
     QUrl fileURL() const;
     bool isPristine() const;
 
@@ -190,7 +197,7 @@ private:
     void showMenu(std::unique_ptr<QMenu> menu, QAbstractButton* under);
 
     QPointer<DocumentWindow> window_;
-    QPointer<MarkdownDocument> document_;
+    Document* document_ = nullptr;
     QTimer highlightWork_;
     QTimer scrollWork_;
     Mode mode_ = Mode::source;

@@ -18,7 +18,8 @@
 #include <algorithm>
 
 #include "shell/Alerts.h"
-#include "document/MarkdownDocumentController.h"
+#include "shell/Document.h"
+#include "shell/DocumentController.h"
 #include "platform/FileManager.h"
 #include "shell/Localization.h"
 #include "source/SourceView.h"
@@ -202,7 +203,9 @@ void EditorWindow::performAction(const EditorAction& action) {
 }
 
 // Without a folder open, both the sidebar toggle and "Focus Sidebar" ask for a folder to open.
-void EditorWindow::toggleSidebar() { MarkdownDocumentController::shared().panel(true, this); }
+void EditorWindow::toggleSidebar() {
+    if (document_) document_->controller().panel(true, this);
+}
 
 void EditorWindow::focusSource() {
     loadPendingText();
@@ -412,7 +415,7 @@ void EditorWindow::newInFolder(const QString& folder, bool directory) {
             return;
         }
         file.close();
-        MarkdownDocumentController::shared().openFile(QUrl::fromLocalFile(path), self, std::nullopt, {});
+        self->openFile(path);
     });
     panel->open();
 }

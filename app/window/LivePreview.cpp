@@ -1,6 +1,5 @@
 #include "window/LivePreview.h"
 
-#include "document/MarkdownDocumentController.h"
 #include "shell/Localization.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
@@ -101,5 +100,5 @@ std::optional<QString> LivePreview::documentPath() const {
 }
 
 void LivePreview::openFile(const QString& path) {
-    MarkdownDocumentController::shared().openFile(QUrl::fromLocalFile(path), &editor_, std::nullopt, {});
+    editor_.openFile(path);
 }

@@ -1,6 +1,5 @@
 #include "window/TabGroupWindow.h"
 
-#include "document/MarkdownDocumentController.h"
 #include "shell/Application.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
@@ -199,14 +198,14 @@ void TabGroupWindow::updateTitles() {
 }
 
 void TabGroupWindow::closeTab(int index) {
-    if (DocumentWindow* window = page(index)) MarkdownDocumentController::shared().close(window->controller()->document());
+    if (DocumentWindow* window = page(index)) window->controller()->close();
 }
 
 void TabGroupWindow::closeEvent(QCloseEvent* event) {
     // Each tab's document asks to save; a cancel keeps this window and the tabs not yet closed.
     QPointer<TabGroupWindow> self(this);
     while (self && count() > 0) {
-        if (!MarkdownDocumentController::shared().close(current()->controller()->document())) {
+        if (!current()->controller()->close()) {
             event->ignore();
             return;
         }

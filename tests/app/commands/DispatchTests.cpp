@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
         EditorWindow* window = editor();
-        window->document()->setFileURL(QUrl::fromLocalFile(path));
+        static_cast<MarkdownDocument*>(window->document())->setFileURL(QUrl::fromLocalFile(path));
         return window;
     }
 };

@@ -112,7 +112,7 @@ TEST_F(Opening, ALineNumberPutsTheCaretOnThatLine) {
         EditorWindow* editor = openFile(file, nullptr, c.line);
         ASSERT_TRUE(editor);
         EXPECT_EQ(caretLine(editor), c.expected);
-        controller.close(editor->document());
+        editor->close();
         settle();
     }
 }

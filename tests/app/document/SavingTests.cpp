@@ -44,7 +44,7 @@ TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
         ASSERT_TRUE(document);
         EXPECT_TRUE(document->saveTo(document->fileURL()));
         EXPECT_EQ(contents(file), c.bytes);
-        controller.close(document);
+        controller.close(*document);
         settle();
     }
 }
@@ -209,11 +209,11 @@ TEST_F(Saving, ClosingAnEditedDocumentAsksFirst) {
     type(document, QStringLiteral("more "));
 
     answers = {Alerts::SaveChoice::cancel};
-    EXPECT_FALSE(controller.close(document));
+    EXPECT_FALSE(controller.close(*document));
     EXPECT_EQ(controller.documents().size(), 1u);
 
     answers = {Alerts::SaveChoice::save};
-    EXPECT_TRUE(controller.close(document));
+    EXPECT_TRUE(controller.close(*document));
     EXPECT_TRUE(controller.documents().empty());
     EXPECT_EQ(contents(file), QByteArray("more text\n"));
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("notes.md"), QStringLiteral("notes.md")}));

@@ -11,20 +11,27 @@ public:
     QList<QUrl> recent;
     QList<QList<QUrl>> batches;  // openURLs calls
     QList<QUrl> opened;
-    QList<std::optional<int>> lines;
+    QList<std::optional<qint64>> lines;
     int untitled = 0;
     QStringList handles{"newFile:", "saveAllDocuments:"};
     QStringList performed;
 
-    void openURLs(const QList<QUrl>& urls) override {
+    EditorWindow* activeEditor() const override { return nullptr; }
+    void openURLs(const QList<QUrl>& urls, EditorWindow* from) override {
         batches.append(urls);
-        for (const QUrl& url : urls) openFile(url, std::nullopt);
+        for (const QUrl& url : urls) openFile(url, from, std::nullopt);
     }
-    void openFile(const QUrl& url, std::optional<int> line) override {
+    void openFile(const QUrl& url, EditorWindow*, std::optional<qint64> line,
+                  const std::function<void(EditorWindow*)>& = {}) override {
         opened.append(url);
         lines.append(line);
     }
-    void newUntitledDocument() override { ++untitled; }
+    void panel(bool, EditorWindow*) override {}
+    EditorWindow* newTab(EditorWindow*) override {
+        ++untitled;
+        return nullptr;
+    }
+    bool close(Document&) override { return true; }
     QList<QUrl> recentDocuments() const override { return recent; }
     void clearRecentDocuments() override { recent.clear(); }
 

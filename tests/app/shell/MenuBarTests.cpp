@@ -128,7 +128,7 @@ TEST_F(MenuBar, OpenRecentIsRebuiltEachTimeItOpens) {
 
     recent->actions()[1]->trigger();
     EXPECT_EQ(documents.opened, QList<QUrl>{QUrl::fromLocalFile("/notes/a.md")});
-    EXPECT_EQ(documents.lines, QList<std::optional<int>>{std::nullopt});
+    EXPECT_EQ(documents.lines, QList<std::optional<qint64>>{std::nullopt});
 
     recent->actions()[3]->trigger();
     EXPECT_TRUE(documents.recent.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(MenuBar, CommandLinePathsOpenInOrderAndPathsWithoutLinesTogether) {
     application.open(
         {{"/notes", std::nullopt}, {"/notes/b.md", std::nullopt}, {"/notes/a.md", 12}, {"/c.md", std::nullopt}});
     EXPECT_EQ(documents.opened, (QList<QUrl>{folder, b, a, c}));
-    EXPECT_EQ(documents.lines, (QList<std::optional<int>>{std::nullopt, std::nullopt, 12, std::nullopt}));
+    EXPECT_EQ(documents.lines, (QList<std::optional<qint64>>{std::nullopt, std::nullopt, 12, std::nullopt}));
     EXPECT_EQ(documents.batches, (QList<QList<QUrl>>{{folder, b}, {c}}));
     EXPECT_EQ(documents.untitled, 0);
 }

@@ -31,7 +31,7 @@ TEST_F(Tabs, WindowsOfOneIdentifierShareATopLevelWindow) {
     group->selectPrevious();
     EXPECT_EQ(group->current(), second->window());
 
-    MarkdownDocumentController::shared().close(second->document());
+    second->close();
     settle();
     EXPECT_EQ(group->count(), 1);
     EXPECT_FALSE(tabBar(first)->isVisible());

@@ -1,0 +1,1 @@
+#include "source/SourceView.h"  // the shell is below every view

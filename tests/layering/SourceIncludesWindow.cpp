@@ -1,0 +1,1 @@
+#include "window/EditorWindow.h"  // the source view knows nothing of the window around it

@@ -1,0 +1,1 @@
+#include "document/MarkdownDocument.h"  // the window layer is below the documents
