@@ -217,23 +217,10 @@ void MarkdownDocument::close() {
     Q_EMIT closed(this);
 }
 
-bool MarkdownDocument::respondsTo(const QString& action) const {
-    return action == QLatin1String("saveDocument:") || action == QLatin1String("saveDocumentAs:") ||
-           action == QLatin1String("revertDocumentToSaved:");
-}
+bool MarkdownDocument::canRevert() const { return !fileURL_.isEmpty() && isDocumentEdited(); }
 
-bool MarkdownDocument::validate(QAction* item, QString*) {
-    if (item->property("action").toString() == QLatin1String("revertDocumentToSaved:"))
-        return !fileURL_.isEmpty() && isDocumentEdited();
-    return true;
-}
-
-void MarkdownDocument::perform(QAction* item) {
-    const QString action = item->property("action").toString();
-    if (action == QLatin1String("saveDocument:")) save();
-    else if (action == QLatin1String("saveDocumentAs:")) saveAs();
-    else if (action == QLatin1String("revertDocumentToSaved:") && Alerts::confirmRevert(dialogParent(), displayName()))
-        revertToSaved();
+void MarkdownDocument::confirmRevert() {
+    if (canRevert() && Alerts::confirmRevert(dialogParent(), displayName())) revertToSaved();
 }
 
 DocumentController& MarkdownDocument::controller() const { return MarkdownDocumentController::shared(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Document.h"
+#include "shell/DocumentMenuTarget.h"
 
 #include <EditorCore/MarkdownFile.h>
 
@@ -18,7 +19,7 @@ class QWidget;
 // One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
 // The source view of the window holds the only copy of the text; until the window exists the document
 // keeps the text of the last read for it.
-class MarkdownDocument : public QObject, public Document {
+class MarkdownDocument : public QObject, public Document, public DocumentMenuTarget {
     Q_OBJECT
 
 public:
@@ -49,18 +50,17 @@ public:
     bool writeToURL(const QUrl& url, QString* error);
 
     // The user's commands; failures are shown with the standard error alert.
-    bool save();
-    bool saveAs();
+    bool save() override;
+    bool saveAs() override;
     bool saveTo(const QUrl& url);
+    bool canRevert() const override;
+    void confirmRevert() override;
     void revertToSaved();
     // Asks to save when edited; false when the user cancels or the save fails.
     bool canClose();
     // Closes the window and leaves the document controller; the document is deleted later.
     void close();
 
-    bool respondsTo(const QString& action) const override;
-    bool validate(QAction* item, QString* reason) override;
-    void perform(QAction* item) override;
 
 Q_SIGNALS:
     void editedChanged(bool edited);

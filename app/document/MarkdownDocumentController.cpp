@@ -96,10 +96,6 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     return editor;
 }
 
-void MarkdownDocumentController::newFile() { newTab(activeEditor()); }
-
-void MarkdownDocumentController::chooseFiles() { panel(false, activeEditor()); }
-
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
     auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -154,23 +150,9 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
     if (completion) completion(editor);
 }
 
-bool MarkdownDocumentController::respondsTo(const QString& action) const {
-    return action == QLatin1String("newFile:") || action == QLatin1String("chooseFiles:") ||
-           action == QLatin1String("saveAllDocuments:");
-}
-
-bool MarkdownDocumentController::validate(QAction* item, QString*) {
-    if (item->property("action").toString() == QLatin1String("saveAllDocuments:"))
-        return std::any_of(documents_.begin(), documents_.end(),
-                           [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
-    return true;
-}
-
-void MarkdownDocumentController::perform(QAction* item) {
-    const QString action = item->property("action").toString();
-    if (action == QLatin1String("newFile:")) newFile();
-    else if (action == QLatin1String("chooseFiles:")) chooseFiles();
-    else if (action == QLatin1String("saveAllDocuments:")) saveAllDocuments();
+bool MarkdownDocumentController::hasEditedDocuments() const {
+    return std::any_of(documents_.begin(), documents_.end(),
+                       [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
 }
 
 bool MarkdownDocumentController::close(Document& document) {

@@ -35,9 +35,6 @@ public:
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }
     void clearRecentDocuments() override { recent_.clear(); }
 
-    bool respondsTo(const QString& action) const override;
-    bool validate(QAction* item, QString* reason) override;
-    void perform(QAction* item) override;
 
     const std::vector<MarkdownDocument*>& documents() const { return documents_; }
     // The open document of the file at `url` (the same file under another path, too), if any.
@@ -49,12 +46,11 @@ public:
 
     // A new untitled document with its editor, not shown yet.
     EditorWindow* createEditor();
-    void newFile();
-    void chooseFiles();
 
     // Closes every document the same way, stopping at the first one the user keeps.
     bool closeAll();
-    void saveAllDocuments();
+    void saveAllDocuments() override;
+    bool hasEditedDocuments() const override;
 
 Q_SIGNALS:
     void documentsChanged();

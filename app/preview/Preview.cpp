@@ -209,6 +209,26 @@ bool Preview::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool Preview::canEdit(PageEdit edit) const {
+    if (!webView) return false;
+    // Only an element of the page that is being edited takes text.
+    const bool editing = interactive && *interactive == owner.revision();
+    switch (edit) {
+        case PageEdit::copy: return webView->page()->hasSelection();
+        case PageEdit::selectAll: return true;
+        case PageEdit::cut: return editing && webView->page()->hasSelection();
+        case PageEdit::paste: return editing;
+    }
+    return false;
+}
+
+void Preview::edit(PageEdit edit) {
+    if (!webView || !canEdit(edit)) return;
+    const QWebEnginePage::WebAction actions[] = {QWebEnginePage::Cut, QWebEnginePage::Copy, QWebEnginePage::Paste,
+                                                 QWebEnginePage::SelectAll};
+    webView->page()->triggerAction(actions[static_cast<int>(edit)]);
+}
+
 void Preview::updateZoom() {
     if (webView && owner.fontPointSize() > 0) webView->setZoomFactor(owner.fontPointSize() / 15.0);
 }

@@ -45,6 +45,8 @@ public:
 
     // Page zoom follows the source font: 15 points show the page at 100 %.
     void updateZoom() override;
+    bool canEdit(PageEdit edit) const override;
+    void edit(PageEdit edit) override;
 
     // Renders per second for a text of this many UTF-16 units.
     static int renderRate(qsizetype length);

@@ -6,21 +6,37 @@
 class PreviewHost;
 class QWidget;
 
-// What an editor window holds of its preview. The preview lives in a module of its own, loaded on first
-// use, so the window sees it only through this interface and the module's one entry point below.
+// The preview of an editor window as the window holds it. The rendered preview lives in a module of its own,
+// loaded on first use, so the window sees it only through this interface and the module's one entry point below.
 class PreviewController {
 public:
     virtual ~PreviewController() = default;
 
-    // The web view, inside the host's reader pane.
+    // The view, inside the host's reader pane.
     virtual QWidget* view() const = 0;
+    // Render soon, at the preview's own pace: after every text change.
     virtual void requestRefresh() = 0;
+    // Render now if the text changed since the last render, or a print or HTML copy waits.
     virtual void refresh() = 0;
+    // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
     virtual void sync(double fraction) = 0;
+    // Scroll the page to the block rendered from this 0-based source line; nothing when there is none.
     virtual void scrollToLine(int64_t line) = 0;
+    // The page zoom follows the host's font size: 15 points show the page at 100 %.
     virtual void updateZoom() = 0;
+    // The source offset of the caret the page last reported, while it belongs to the current revision.
     virtual std::optional<int64_t> insertionPoint() const = 0;
+    // The revision the page declared itself interactive for (an element of the page that takes typing has the
+    // focus).
     virtual std::optional<int64_t> interactiveRevision() const = 0;
+
+    // The Edit menu in the page: copying and selecting the rendered text, and cutting and pasting inside an
+    // element of the page being edited.
+    enum class PageEdit { cut, copy, paste, selectAll };
+    virtual bool canEdit(PageEdit edit) const = 0;
+    virtual void edit(PageEdit edit) = 0;
+
+    // Detach the view for good; the preview does nothing afterwards.
     virtual void close() = 0;
 };
 

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <utility>
 
+#include "shell/CommandRegistry.h"
 #include "shell/DocumentController.h"
+#include "shell/ExtraCommand.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
 #include "shell/ResponderChain.h"
@@ -19,11 +21,6 @@
 namespace {
 
 Application* current = nullptr;
-
-// Window commands the application performs on the active top-level window when nothing nearer handles them.
-const QStringList windowActions{"performClose:", "performMiniaturize:", "performZoom:", "toggleFullScreen:"};
-const QStringList ownActions{
-    "orderFrontStandardAboutPanel:", "terminate:", "arrangeInFront:", "clearRecentDocuments:", "openRecent:"};
 
 // The windows a person sees as windows: no menus, tool tips or other popups.
 QList<QWidget*> visibleWindows() {
@@ -38,6 +35,17 @@ QList<QWidget*> visibleWindows() {
 // A name shown as a menu item as it is: "R&D.md" must not underline the D.
 QString withoutMnemonic(QString name) { return name.replace(u'&', QStringLiteral("&&")); }
 
+QAction* findItem(const QList<QAction*>& items, const QString& action, std::optional<EditorAction::Kind> extra) {
+    for (QAction* item : items) {
+        if (item->menu())
+            if (QAction* found = findItem(item->menu()->actions(), action, extra)) return found;
+        if (item->property("action").toString() != action) continue;
+        const std::optional<ExtraCommand> row = ExtraCommand::of(item);
+        if (!extra || (row && row->action.kind() == *extra)) return item;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Application::Application(QObject* parent) : QObject(parent), chain_(std::make_unique<ResponderChain>(this)) {
@@ -51,10 +59,8 @@ Application::~Application() {
 Application* Application::instance() { return current; }
 
 void Application::makeMenu() {
-    mainMenu_ = std::make_unique<MainMenu>(this, *chain_, feedbackConfigured());
-    // Open Recent is validated after it is rebuilt.
+    mainMenu_ = std::make_unique<MainMenu>(*chain_, feedbackConfigured());
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
-    chain_->watch(mainMenu_->openRecent());
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
     catalog_ = MenuCommand::collect(mainMenu_->menus());
@@ -70,6 +76,18 @@ QMenuBar* Application::makeMenuBar(QWidget* window) const {
     auto* bar = new QMenuBar(window);
     for (QMenu* menu : mainMenu_->menus()) bar->addAction(menu->menuAction());
     return bar;
+}
+
+QAction* Application::item(const QString& action, std::optional<EditorAction::Kind> extra) const {
+    if (!mainMenu_) return nullptr;
+    QList<QAction*> items;
+    for (QMenu* menu : mainMenu_->menus()) items.append(menu->menuAction());
+    return findItem(items, action, extra);
+}
+
+bool Application::perform(const QString& action, QWidget* from, std::optional<EditorAction::Kind> extra) {
+    QAction* found = item(action, extra);
+    return found && chain_->perform(found, from);
 }
 
 void Application::openURLs(const QList<QUrl>& urls) {
@@ -106,53 +124,63 @@ void Application::open(const QList<OpenRequest>& requests) {
     if (!batch.isEmpty()) controller_->openURLs(batch, controller_->activeEditor());
 }
 
-bool Application::handlesItself(const QString& action) const {
-    return ownActions.contains(action) || windowActions.contains(action);
+void Application::about() {
+    QMessageBox::about(QApplication::activeWindow(), Localization::text("About Quillory"),
+                       QStringLiteral("<b>Quillory</b> %1").arg(QApplication::applicationVersion()));
 }
 
-bool Application::respondsTo(const QString& action) const {
-    return handlesItself(action) || (controller_ && controller_->respondsTo(action));
+void Application::quit() {
+    // Each window may ask to save its documents; one that refuses keeps the application running.
+    QApplication::closeAllWindows();
+    if (visibleWindows().isEmpty()) QApplication::quit();
 }
 
-bool Application::validate(QAction* item, QString* reason) {
-    const QString action = item->property("action").toString();
-    if (windowActions.contains(action)) return QApplication::activeWindow() != nullptr;
-    if (action == "arrangeInFront:") return !visibleWindows().isEmpty();
-    if (action == "clearRecentDocuments:") return controller_ && !controller_->recentDocuments().isEmpty();
-    if (handlesItself(action)) return true;
-    return controller_ && controller_->validate(item, reason);
+void Application::newFile() {
+    if (controller_) controller_->newTab(controller_->activeEditor());
 }
 
-void Application::perform(QAction* item) {
-    const QString action = item->property("action").toString();
-    QWidget* window = QApplication::activeWindow();
-    if (action == "orderFrontStandardAboutPanel:") {
-        QMessageBox::about(window, Localization::text("About Quillory"),
-                           QStringLiteral("<b>Quillory</b> %1").arg(QApplication::applicationVersion()));
-    } else if (action == "terminate:") {
-        // Each window may ask to save its documents; one that refuses keeps the application running.
-        QApplication::closeAllWindows();
-        if (visibleWindows().isEmpty()) QApplication::quit();
-    } else if (action == "arrangeInFront:") {
-        for (QWidget* each : visibleWindows()) each->raise();
-        if (window) window->raise();
-    } else if (action == "clearRecentDocuments:") {
-        if (controller_) controller_->clearRecentDocuments();
-    } else if (action == "openRecent:") {
-        const QUrl url = item->data().toUrl();
-        if (url.isLocalFile()) openFile(url, std::nullopt);
-    } else if (action == "performClose:") {
-        if (window) window->close();
-    } else if (action == "performMiniaturize:") {
-        if (window) window->showMinimized();
-    } else if (action == "performZoom:") {
-        if (window) window->isMaximized() ? window->showNormal() : window->showMaximized();
-    } else if (action == "toggleFullScreen:") {
-        if (window) window->isFullScreen() ? window->showNormal() : window->showFullScreen();
-    } else if (controller_) {
-        controller_->perform(item);
-    }
+void Application::chooseFiles() {
+    if (controller_) controller_->panel(false, controller_->activeEditor());
 }
+
+void Application::saveAllDocuments() {
+    if (controller_) controller_->saveAllDocuments();
+}
+
+bool Application::hasEditedDocuments() const { return controller_ && controller_->hasEditedDocuments(); }
+
+void Application::openRecent(const QUrl& url) {
+    if (url.isLocalFile()) openFile(url, std::nullopt);
+}
+
+void Application::clearRecentDocuments() {
+    if (controller_) controller_->clearRecentDocuments();
+}
+
+bool Application::hasRecentDocuments() const { return controller_ && !controller_->recentDocuments().isEmpty(); }
+
+void Application::minimize() {
+    if (QWidget* window = QApplication::activeWindow()) window->showMinimized();
+}
+
+void Application::zoom() {
+    if (QWidget* window = QApplication::activeWindow()) window->isMaximized() ? window->showNormal() : window->showMaximized();
+}
+
+void Application::toggleFullScreen() {
+    if (QWidget* window = QApplication::activeWindow())
+        window->isFullScreen() ? window->showNormal() : window->showFullScreen();
+}
+
+void Application::bringAllToFront() {
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* each : visibleWindows()) each->raise();
+    if (active) active->raise();
+}
+
+bool Application::hasActiveWindow() const { return QApplication::activeWindow() != nullptr; }
+
+bool Application::hasWindows() const { return !visibleWindows().isEmpty(); }
 
 void Application::refreshOpenRecent() {
     QMenu* menu = mainMenu_->openRecent();
@@ -160,15 +188,17 @@ void Application::refreshOpenRecent() {
     const QList<QUrl> recent = controller_ ? controller_->recentDocuments() : QList<QUrl>{};
     for (const QUrl& url : recent) {
         QAction* item = menu->addAction(withoutMnemonic(url.fileName()));
-        item->setProperty("action", "openRecent:");
-        item->setProperty("target", QVariant::fromValue<QObject*>(this));
+        CommandRegistry::attach(item, CommandRegistry::recentDocument());
         item->setData(url);
         item->setToolTip(url.toLocalFile());
         chain_->dispatch(item);
     }
     if (!menu->isEmpty()) menu->addSeparator();
-    mainMenu_->item(menu, "Clear Menu", "clearRecentDocuments:");
+    mainMenu_->item(menu, CommandRegistry::clearRecentDocuments());
     menu->setToolTipsVisible(true);
+    // Rebuilt after the menu's own validation ran: its new items are validated here.
+    for (QAction* item : menu->actions())
+        if (CommandRegistry::of(item)) item->setEnabled(chain_->validate(item).enabled);
 }
 
 void Application::refreshViewMenu() {

@@ -6,19 +6,22 @@
 #include <memory>
 #include <optional>
 
+#include "shell/EditorAction.h"
 #include "shell/MenuCommand.h"
 #include "shell/OpenRequest.h"
 #include "shell/Responder.h"
 
 class DocumentController;
 class MainMenu;
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
 class ResponderChain;
 
 // The one application delegate of the process: builds the menus once, keeps the command catalog, ends the focus
-// chain, keeps Open Recent and the Window menu current and passes every opening to the document controller.
+// chain with the application's own commands, keeps Open Recent and the Window menu current and passes every
+// opening to the document controller.
 class Application final : public QObject, public Responder {
     Q_OBJECT
 
@@ -38,6 +41,11 @@ public:
     // Every menu command, built at the end of makeMenu(); empty before.
     const QList<MenuCommand>& catalog() const { return catalog_; }
     ResponderChain& chain() const { return *chain_; }
+    // Runs the menu item of `action` (of the extra command `extra` for "performExtra:") from `from`, as if chosen
+    // from the menu: the header buttons run their commands this way.
+    bool perform(const QString& action, QWidget* from, std::optional<EditorAction::Kind> extra = std::nullopt);
+    // The menu item of `action`, as perform() finds it.
+    QAction* item(const QString& action, std::optional<EditorAction::Kind> extra = std::nullopt) const;
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
 
@@ -47,12 +55,24 @@ public:
     // to open and no window shows.
     void open(const QList<OpenRequest>& requests);
 
-    bool respondsTo(const QString& action) const override;
-    bool validate(QAction* item, QString* reason) override;
-    void perform(QAction* item) override;
+    // The application's own commands (the menu rows that name the Application as their handler).
+    void about();
+    void quit();
+    void newFile();
+    void chooseFiles();
+    void saveAllDocuments();
+    bool hasEditedDocuments() const;
+    void openRecent(const QUrl& url);
+    void clearRecentDocuments();
+    bool hasRecentDocuments() const;
+    void minimize();
+    void zoom();
+    void toggleFullScreen();
+    void bringAllToFront();
+    bool hasActiveWindow() const;
+    bool hasWindows() const;
 
 private:
-    bool handlesItself(const QString& action) const;
     void refreshOpenRecent();
     void refreshWindowMenu();
     void refreshViewMenu();

@@ -5,16 +5,16 @@
 #include <functional>
 #include <optional>
 
-#include "shell/Responder.h"
-
 class Document;
 class EditorWindow;  // the window layer's; the shell only passes it on
 
 // The document side as the layers below it see it: it keeps the open documents, opens files and folders into
 // the right window, and closes documents after asking to save them. The application and the editor windows
 // reach it through this interface only.
-class DocumentController : public Responder {
+class DocumentController {
 public:
+    virtual ~DocumentController() = default;
+
     // The editor of the current tab of the active window, or of the window that was active last.
     virtual EditorWindow* activeEditor() const = 0;
 
@@ -30,6 +30,10 @@ public:
     virtual EditorWindow* newTab(EditorWindow* from) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     virtual bool close(Document& document) = 0;
+
+    // Saves every edited document; true when one is edited.
+    virtual void saveAllDocuments() = 0;
+    virtual bool hasEditedDocuments() const = 0;
 
     // Most recent first.
     virtual QList<QUrl> recentDocuments() const = 0;

@@ -2,16 +2,57 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
 
-#include "shell/Responder.h"
+#include "shell/Alerts.h"
+#include "shell/CommandRegistry.h"
+#include "shell/TextFieldTarget.h"
 
-ResponderChain::ResponderChain(Responder* last, QObject* parent) : QObject(parent), last_(last) {}
+namespace {
+// The menu bar and open menus take the keyboard while a person browses the menus; they are not a place commands
+// act on.
+bool isMenu(const QWidget* widget) {
+    for (const QWidget* each = widget; each; each = each->parentWidget())
+        if (qobject_cast<const QMenuBar*>(each) || qobject_cast<const QMenu*>(each)) return true;
+    return false;
+}
+}  // namespace
+
+ResponderChain::ResponderChain(Responder* last, QObject* parent)
+    : QObject(parent), last_(last), field_(std::make_unique<TextFieldTarget>()) {
+    if (qApp) connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
+}
+
+ResponderChain::~ResponderChain() = default;
+
+void ResponderChain::noteFocus(QWidget* now) {
+    if (!now || isMenu(now)) return;
+    QWidget* window = now->window();
+    std::erase_if(focus_, [window](const auto& entry) { return !entry.first || entry.first == window; });
+    focus_.insert(focus_.begin(), {window, now});
+}
+
+QWidget* ResponderChain::origin() const {
+    QWidget* window = QApplication::activeWindow();
+    if (!window) {
+        const auto shown = std::find_if(focus_.begin(), focus_.end(),
+                                        [](const auto& entry) { return entry.first && entry.first->isVisible(); });
+        if (shown == focus_.end()) return nullptr;
+        window = shown->first;
+    }
+    for (const auto& [top, focused] : focus_) {
+        if (top == window && focused && focused->isVisible() && window->isAncestorOf(focused)) return focused;
+    }
+    QWidget* focused = window->focusWidget();
+    return focused && !isMenu(focused) ? focused : window;
+}
 
 QList<Responder*> ResponderChain::chain(QWidget* from) const {
-    if (!from) from = QApplication::focusWidget();
-    if (!from) from = QApplication::activeWindow();
+    if (!from) from = origin();
     QList<Responder*> result;
     auto append = [&result](Responder* responder) {
         // A responder reachable twice (a document named by two views) is asked once; this also ends cycles.
@@ -19,48 +60,57 @@ QList<Responder*> ResponderChain::chain(QWidget* from) const {
             result.append(responder);
         }
     };
+    field_->setField(TextFieldTarget::field(from));
+    if (TextFieldTarget::field(from)) append(field_.get());
     for (QWidget* widget = from; widget; widget = widget->parentWidget()) append(dynamic_cast<Responder*>(widget));
     append(last_);
     return result;
 }
 
-Responder* ResponderChain::responder(QAction* item, QWidget* from) const {
-    const QString action = item->property("action").toString();
-    if (action.isEmpty()) return nullptr;
-    if (auto* target = dynamic_cast<Responder*>(item->property("target").value<QObject*>())) {
-        return target->respondsTo(action) ? target : nullptr;
-    }
+std::optional<std::pair<Responder*, Availability>> ResponderChain::resolve(QAction* item, QWidget* from) const {
+    const CommandRow* row = CommandRegistry::of(item);
+    if (!row || !row->handler.exists()) return std::nullopt;
+    const CommandContext context{*item, from};
     for (Responder* responder : chain(from)) {
-        if (responder->respondsTo(action)) return responder;
+        if (const std::optional<Availability> availability = row->handler.validate(*responder, context))
+            return std::pair(responder, *availability);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-bool ResponderChain::validate(QAction* item, QString* reason, QWidget* from) const {
-    Responder* handler = responder(item, from);
-    return handler && handler->validate(item, reason);
+Responder* ResponderChain::handler(QAction* item, QWidget* from) const {
+    const auto found = resolve(item, from ? from : origin());
+    return found ? found->first : nullptr;
+}
+
+Availability ResponderChain::validate(QAction* item, QWidget* from) const {
+    const auto found = resolve(item, from ? from : origin());
+    return found ? found->second : Availability{false, {}, {}};
 }
 
 bool ResponderChain::perform(QAction* item, QWidget* from) const {
-    Responder* handler = responder(item, from);
-    if (!handler || !handler->validate(item, nullptr)) {
-        QApplication::beep();
+    if (!from) from = origin();
+    const auto found = resolve(item, from);
+    if (!found || !found->second.enabled) {
+        Alerts::beep();
         return false;
     }
-    handler->perform(item);
+    CommandRegistry::of(item)->handler.perform(*found->first, CommandContext{*item, from});
     return true;
 }
 
 void ResponderChain::watch(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         for (QAction* item : menu->actions()) {
-            if (!item->property("action").toString().isEmpty()) item->setEnabled(validate(item));
+            if (!CommandRegistry::of(item)) continue;
+            const Availability availability = validate(item);
+            item->setEnabled(availability.enabled);
+            if (availability.checked && item->isCheckable()) item->setChecked(*availability.checked);
         }
     });
     connect(menu, &QMenu::aboutToHide, this, [menu] {
-        for (QAction* item : menu->actions()) {
-            if (!item->property("action").toString().isEmpty()) item->setEnabled(true);
-        }
+        for (QAction* item : menu->actions())
+            if (CommandRegistry::isBuilt(item)) item->setEnabled(true);
     });
 }
 

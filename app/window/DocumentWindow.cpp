@@ -1,5 +1,6 @@
 #include "window/DocumentWindow.h"
 
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "window/KeyDownRouter.h"
 #include "window/TabGroupWindow.h"
@@ -21,7 +22,7 @@ DocumentWindow::~DocumentWindow() {
 
 Responder* DocumentWindow::nextResponder() const { return controller_; }
 
-QWidget* DocumentWindow::header() const { return controller_->header; }
+QWidget* DocumentWindow::header() const { return controller_->layout().header(); }
 
 void DocumentWindow::setContent(QWidget* content) { layout()->addWidget(content); }
 

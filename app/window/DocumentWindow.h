@@ -23,24 +23,18 @@ public:
 
     // Windows with the same identifier share one top-level window as tabs.
     QString tabbingIdentifier() const { return tabbingIdentifier_; }
-    void setTabbingIdentifier(const QString& identifier) { tabbingIdentifier_ = identifier; }
     TabGroupWindow* tabGroup() const;
     // Puts `other` into this window's tab group, directly after this window.
     void addTabbedWindow(DocumentWindow* other);
 
     // The widget that has the keyboard focus in this window's top-level window, if any.
     QWidget* firstResponder() const;
-    QWidget* initialFirstResponder() const { return initialFirstResponder_; }
-    void setInitialFirstResponder(QWidget* widget) { initialFirstResponder_ = widget; }
     // Focuses `widget` (none: the window itself); true when it then has the focus.
     bool makeFirstResponder(QWidget* widget);
 
-    bool respondsTo(const QString&) const override { return false; }
-    void perform(QAction*) override {}
     Responder* nextResponder() const override;
 
 private:
     EditorWindow* controller_;
     QString tabbingIdentifier_ = QStringLiteral("Markdown");
-    QPointer<QWidget> initialFirstResponder_;
 };

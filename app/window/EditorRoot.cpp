@@ -1,6 +1,5 @@
 #include "window/EditorRoot.h"
 
-#include "window/EditorWindow.h"
 
 #include <EditorCore/ProjectItem.h>
 
@@ -9,7 +8,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-EditorRoot::EditorRoot(EditorWindow* editor) : editor_(editor) {
+EditorRoot::EditorRoot() {
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -48,5 +47,5 @@ void EditorRoot::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    if (editor_) editor_->open(urls);
+    Q_EMIT filesDropped(urls);
 }

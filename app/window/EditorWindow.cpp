@@ -1,35 +1,37 @@
 #include "window/EditorWindow.h"
 
-#include "shell/Document.h"
-#include "shell/DocumentController.h"
-#include "shell/Settings.h"
-#include "shell/Application.h"
-#include "shell/ExtraCommand.h"
-#include "shell/Localization.h"
-#include "shell/ResponderChain.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorRoot.h"
-#include "window/HeaderButtons.h"
-#include "window/LineFlash.h"
-#include "window/LivePreview.h"
-#include "window/TabGroupWindow.h"
-
-#include "source/LineNumbers.h"
-#include "source/SourceView.h"
+#include <EditorCore/Markdown.h>
+#include <EditorCore/Navigation.h>
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QHBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
-#include <QSplitter>
-#include <QVBoxLayout>
-
 #include <algorithm>
 #include <chrono>
+
+#include "shell/Application.h"
+#include "shell/CommandRegistry.h"
+#include "shell/Document.h"
+#include "shell/DocumentController.h"
+#include "shell/ExtraCommand.h"
+#include "shell/Settings.h"
+#include "source/LineFlash.h"
+#include "source/LineNumbers.h"
+#include "source/QtText.h"
+#include "source/SourceView.h"
+#include "window/BlockMenus.h"
+#include "window/DocumentFocus.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorActions.h"
+#include "window/EditorLayout.h"
+#include "window/TabGroupWindow.h"
+#include "window/TabSuspension.h"
+#include "window/TextCommands.h"
+#include "window/WindowPreviewHost.h"
 
 namespace {
 constexpr auto modeKey = "mode";
@@ -52,84 +54,41 @@ qint64 utf8Length(const QString& string) {
     return length;
 }
 
-void placeDivider(QSplitter& splitter, int position) {
-    QList<int> sizes = splitter.sizes();
-    if (sizes.size() < 2) return;
-    const int total = sizes[0] + sizes[1];
-    sizes[0] = position;
-    sizes[1] = total - position;
-    splitter.setSizes(sizes);
-}
-
-QAction* findItem(const QList<QAction*>& items, const QString& action, std::optional<EditorAction::Kind> extra) {
-    for (QAction* item : items) {
-        if (item->menu())
-            if (QAction* found = findItem(item->menu()->actions(), action, extra)) return found;
-        if (item->property("action").toString() != action) continue;
-        const std::optional<ExtraCommand> row = ExtraCommand::of(item);
-        if (!extra || (row && row->action.kind() == *extra)) return item;
-    }
-    return nullptr;
-}
-
-EditorWindow::PreviewFactory& previewFactory() {
-    static EditorWindow::PreviewFactory factory = [](EditorWindow& editor) {
-        return std::make_unique<LivePreview>(editor);
-    };
-    return factory;
-}
-
-int tagOf(QAction* item) { return item->property("tag").toInt(); }
+// Bold, Italic, Inline Code, Link: the Format menu's items carry the index as their tag.
+struct Wrapping {
+    const char16_t* left;
+    const char16_t* right;
+};
+constexpr std::array<Wrapping, 4> wrappings{{{u"**", u"**"}, {u"*", u"*"}, {u"`", u"`"}, {u"[", u"](https://)"}}};
 }  // namespace
 
 EditorWindow::EditorWindow(const QString& initialText)
-    : text(new SourceView),
-      rootView(new EditorRoot(this)),
-      layout(new QSplitter(Qt::Horizontal)),
-      split(new QSplitter(Qt::Horizontal)),
-      reader(new QWidget),
-      header(new QWidget),
-      buttons(new QButtonGroup(header)),
-      add(HeaderButtons::button("plus.circle", "Insert Block", "⌘/")),
-      folder(HeaderButtons::button("sidebar.left", "Toggle Sidebar", "⌥⌘B")),
-      commands(HeaderButtons::button("command", "Command Palette", "⇧⌘P")),
-      shortcuts(HeaderButtons::button("keyboard", "Keyboard Shortcuts", "⌥⌘/")),
-      contents(HeaderButtons::button("list.bullet", "Document Outline", "⇧⌘O")),
-      flash_(new LineFlash(*text)) {
-    window_ = new DocumentWindow(this);
-    buildHeader();
+    : text_(new SourceView),
+      window_(new DocumentWindow(this)),
+      layout_(new EditorLayout(*window_, *text_)),
+      previewHost_(std::make_unique<WindowPreviewHost>(*this)),
+      previews_(*previewHost_),
+      commands_(std::make_unique<TextCommands>(*this)),
+      actions_(std::make_unique<EditorActions>(*this)),
+      focus_(std::make_unique<DocumentFocus>(*this)),
+      flash_(new LineFlash(*text_)) {
+    connect(layout_, &EditorLayout::modeChosen, this, &EditorWindow::switchMode);
+    connect(layout_, &EditorLayout::buttonClicked, this, &EditorWindow::runHeaderButton);
+    connect(layout_, &EditorLayout::filesDropped, this, &EditorWindow::open);
+    // A button whose command is not built yet shows, disabled.
+    for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
+        const Application* application = Application::instance();
+        QAction* item = application ? application->item(QString::fromLatin1(spec.action), spec.extra) : nullptr;
+        layout_->button(spec.button)->setEnabled(!application || (item && CommandRegistry::isBuilt(item)));
+    }
 
-    split->setChildrenCollapsible(false);
-    split->setHandleWidth(1);
-    layout->setChildrenCollapsible(false);
-    layout->setHandleWidth(1);
-    window_->setContent(rootView);
-    rootView->setContent(layout);
-    layout->addWidget(split);
-    // QSplitter has no hook before a divider moves, so a position past the limits is corrected at once.
-    connect(layout, &QSplitter::splitterMoved, this, [this](int position, int index) {
-        const int allowed = constrainSidebar(position, layout->width());
-        if (index == 1 && allowed != position) placeDivider(*layout, allowed);
-    });
-    connect(split, &QSplitter::splitterMoved, this, [this](int position, int) {
-        const int allowed = constrainPanes(position, split->width());
-        if (allowed != position) placeDivider(*split, allowed);
-    });
-
-    text->setFrameShape(QFrame::NoFrame);
-    text->setReplacer(this);
-    connect(text, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
-    connect(text, &QsciScintilla::modificationChanged, this, [this](bool edited) {
+    text_->setReplacer(this);
+    connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
+    connect(text_, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
         Q_EMIT editedChanged(edited);
     });
-    connect(text->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::scrolled);
-
-    auto* readerLayout = new QVBoxLayout(reader);
-    readerLayout->setContentsMargins(0, 0, 0, 0);
-    split->addWidget(text);
-    split->addWidget(reader);
-    split->installEventFilter(this);
+    connect(text_->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::scrolled);
 
     highlightWork_.setSingleShot(true);
     highlightWork_.setInterval(highlightDelay);
@@ -140,11 +99,11 @@ EditorWindow::EditorWindow(const QString& initialText)
 
     const qint64 bytes = utf8Length(initialText);
     if (bytes > largeDocumentBytes) {
-        // Putting megabytes into the view takes long enough to be seen: the window shows first and
-        // takes the text once it is on screen, read-only until then.
+        // Putting megabytes into the view takes long enough to be seen: the window shows first and takes the text
+        // once it is on screen, read-only until then.
         pendingText_ = initialText;
-        text->setReadOnly(true);
-        text->viewport()->installEventFilter(this);
+        text_->setReadOnly(true);
+        text_->viewport()->installEventFilter(this);
     } else {
         load(initialText);
         forgetUndo();
@@ -152,55 +111,25 @@ EditorWindow::EditorWindow(const QString& initialText)
     setMode(startingMode(storedMode(), bytes), false);
 }
 
-void EditorWindow::loadPendingText() {
-    if (!pendingText_) return;
-    const QString pending = std::move(*pendingText_);
-    pendingText_.reset();
-    text->viewport()->removeEventFilter(this);
-    text->setReadOnly(false);
-    load(pending);
-    forgetUndo();
-}
-
-void EditorWindow::setPreviewFactory(PreviewFactory factory) { previewFactory() = std::move(factory); }
-
 EditorWindow::~EditorWindow() {
-    text->setReplacer(nullptr);
-    split->removeEventFilter(this);
-    text->viewport()->removeEventFilter(this);
-    closePreview();
+    text_->setReplacer(nullptr);
+    text_->viewport()->removeEventFilter(this);
+    previews_.close();
     delete window_;
-}
-
-void EditorWindow::buildHeader() {
-    auto* row = new QHBoxLayout(header);
-    row->setSpacing(10);
-    row->setContentsMargins(8, 0, 12, 0);
-    for (QAbstractButton* button : {folder, commands, shortcuts, contents, add}) row->addWidget(button);
-    // The buttons run the menu items of the same commands, so they follow the items' enabled state.
-    connect(folder, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("performExtra:"), EditorAction::Kind::sidebar); });
-    connect(commands, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("showCommands:")); });
-    connect(shortcuts, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("showShortcuts:")); });
-    connect(contents, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("outline:")); });
-    connect(add, &QAbstractButton::clicked, this, [this] { runMenuItem(QStringLiteral("insertBlock:")); });
-    row->addLayout(HeaderButtons::modeControl(*buttons));
-    connect(buttons, &QButtonGroup::idClicked, this, &EditorWindow::switchMode);
-    header->setFixedHeight(28);
 }
 
 DocumentWindow* EditorWindow::window() const { return window_; }
 
-void EditorWindow::runMenuItem(const QString& action, std::optional<EditorAction::Kind> extra) {
-    Application* application = Application::instance();
-    if (!application) return;
-    QList<QAction*> items;
-    for (QMenu* menu : application->menus()) items.append(menu->menuAction());
-    if (QAction* item = findItem(items, action, extra)) application->chain().perform(item, text);
-}
-
 void EditorWindow::setDocument(Document* document) {
     document_ = document;
     documentRenamed();
+}
+
+QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
+
+bool EditorWindow::isPristine() const {
+    return document_ && document_->fileURL().isEmpty() && !isEdited() && !pendingText_ && text_->length() == 0 &&
+           !text_->hasMarkedText() && !text_->isUndoAvailable();
 }
 
 bool EditorWindow::close() { return !document_ || document_->controller().close(*document_); }
@@ -213,38 +142,54 @@ void EditorWindow::openFile(const QString& path) {
     if (document_) document_->controller().openFile(QUrl::fromLocalFile(path), this, std::nullopt);
 }
 
-QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
-
-bool EditorWindow::isPristine() const {
-    return document_ && document_->fileURL().isEmpty() && !isEdited() && !pendingText_ && text->length() == 0 &&
-           !text->hasMarkedText() && !text->isUndoAvailable();
+void EditorWindow::newWindowForTab() {
+    if (document_) document_->controller().newTab(this);
 }
 
-QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text->text(); }
+void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
+    for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
+        if (spec.button != button) continue;
+        // The buttons run the menu items of the same commands, from this window's source.
+        if (Application* application = Application::instance())
+            application->perform(QString::fromLatin1(spec.action), text_, spec.extra);
+    }
+}
+
+QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
+
+void EditorWindow::loadPendingText() {
+    if (!pendingText_) return;
+    const QString pending = std::move(*pendingText_);
+    pendingText_.reset();
+    text_->viewport()->removeEventFilter(this);
+    text_->setReadOnly(false);
+    load(pending);
+    forgetUndo();
+}
 
 void EditorWindow::load(const QString& string) {
     if (pendingText_) {
         pendingText_.reset();
-        text->viewport()->removeEventFilter(this);
-        text->setReadOnly(false);
+        text_->viewport()->removeEventFilter(this);
+        text_->setReadOnly(false);
     }
-    // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which
-    // therefore starts unwrapped (Word Wrap still turns it on).
-    if (string.size() > largeDocumentBytes) text->setSoftWrap(false);
-    text->setText(string);
-    text->updateFont();
+    // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which therefore
+    // starts unwrapped (Word Wrap still turns it on).
+    if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
+    text_->setText(string);
+    text_->updateFont();
     setCaret(0);
-    text->verticalScrollBar()->setValue(0);
+    text_->verticalScrollBar()->setValue(0);
     scheduleHighlight();
 }
 
-bool EditorWindow::isEdited() const { return text->isModified(); }
+bool EditorWindow::isEdited() const { return text_->isModified(); }
 
-void EditorWindow::markSaved() { text->setModified(false); }
+void EditorWindow::markSaved() { text_->setModified(false); }
 
 void EditorWindow::forgetUndo() {
-    text->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    text->setModified(false);
+    text_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    text_->setModified(false);
 }
 
 void EditorWindow::documentRenamed() {
@@ -270,61 +215,35 @@ std::optional<Mode> EditorWindow::storedMode() {
 void EditorWindow::setMode(Mode mode, bool remember) {
     if (remember) Settings::make().setValue(modeKey, static_cast<int>(mode));
     mode_ = mode;
-    if (QAbstractButton* segment = buttons->button(static_cast<int>(mode))) segment->setChecked(true);
-    text->setVisible(mode != Mode::reading);
-    reader->setVisible(mode != Mode::source);
-    updateDividers();
-    if (mode == Mode::split) {
-        centreDivider_ = !split->isVisible();
-        if (!centreDivider_) placeDivider(*split, split->width() / 2);
-    }
-    QWidget* initial = text;
-    if (mode == Mode::reading) initial = preview_ ? preview_->view() : nullptr;
-    window_->setInitialFirstResponder(initial);
+    layout_->show(mode);
+    QWidget* initial = text_;
+    if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
     if (initial) initial->setFocus(Qt::OtherFocusReason);
     if (mode == Mode::source) {
-        closePreview();
+        previews_.release();
     } else {
         QTimer::singleShot(0, this, &EditorWindow::preparePreview);
     }
     scheduleHighlight();
 }
 
-bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (pendingText_ && event->type() == QEvent::Paint && watched == text->viewport())
-        QTimer::singleShot(0, this, &EditorWindow::loadPendingText);
-    // A window that is not shown yet has no width to halve; its first real one is halved once the
-    // splitter has laid out its panes.
-    if (watched == split && event->type() == QEvent::Resize && centreDivider_) {
-        centreDivider_ = false;
-        QTimer::singleShot(0, this, [this] {
-            if (mode_ == Mode::split) placeDivider(*split, split->width() / 2);
-        });
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void EditorWindow::switchMode(int raw) {
     if (const auto mode = modeFromRaw(raw)) setMode(*mode, true);
 }
 
-void EditorWindow::preparePreview() {
-    if (closing_ || mode_ == Mode::source || (suspended_ && !needsHTML && !needsPrint)) return;
-    if (!preview_) {
-        preview_ = previewFactory()(*this);
-        preview_->setPageZoom(text->pointSize() / normalPointSize);
-        if (mode_ == Mode::reading) {
-            window_->setInitialFirstResponder(preview_->view());
-            restoreDocumentFocus(false);
-        }
-    }
-    preview_->refresh();
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (pendingText_ && event->type() == QEvent::Paint && watched == text_->viewport())
+        QTimer::singleShot(0, this, &EditorWindow::loadPendingText);
+    return QObject::eventFilter(watched, event);
 }
 
-void EditorWindow::closePreview() {
-    if (!preview_) return;
-    preview_->close();
-    preview_.reset();
+void EditorWindow::preparePreview() {
+    if (closing_ || mode_ == Mode::source) return;
+    if (previews_.make()) {
+        preview()->updateZoom();
+        if (mode_ == Mode::reading) focus_->restoreDocumentFocus(false);
+    }
+    if (PreviewController* made = preview()) made->refresh();
 }
 
 void EditorWindow::scheduleHighlight() {
@@ -334,79 +253,48 @@ void EditorWindow::scheduleHighlight() {
 }
 
 void EditorWindow::highlight() {
-    text->highlight();
+    text_->highlight();
     Q_EMIT highlighted();
 }
 
 void EditorWindow::storageEdited(qint64 location) {
-    text->lineNumbers().invalidate(location);
+    text_->lineNumbers().invalidate(location);
     ++revision_;
-    if (preview_) preview_->requestRefresh();
+    if (PreviewController* shown = preview()) shown->requestRefresh();
     scheduleHighlight();
 }
 
 void EditorWindow::scrolled() {
-    text->lineNumbers().update();
+    text_->lineNumbers().update();
     scheduleHighlight();
     if (mode_ != Mode::split) return;
     scrollWork_.start();
 }
 
 void EditorWindow::syncPreview() {
-    if (mode_ != Mode::split || !preview_) return;
-    const QScrollBar* bar = text->verticalScrollBar();
+    if (mode_ != Mode::split || !preview()) return;
+    const QScrollBar* bar = text_->verticalScrollBar();
     if (bar->maximum() <= 0) return;
-    preview_->sync(std::clamp(double(bar->value()) / bar->maximum(), 0.0, 1.0));
+    preview()->sync(std::clamp(double(bar->value()) / bar->maximum(), 0.0, 1.0));
 }
 
 void EditorWindow::visited() {
     lastVisit_ = uptime();
-    if (suspended_) {
-        suspended_ = false;
-        QTimer::singleShot(0, this, &EditorWindow::preparePreview);
-    }
+    if (previews_.revive()) QTimer::singleShot(0, this, &EditorWindow::preparePreview);
     TabGroupWindow* group = window_->tabGroup();
-    if (!group || group->count() < 4) return;
-    std::vector<EditorWindow*> others;
+    if (!group) return;
+    std::vector<TabSuspension::Tab> tabs;
+    std::vector<EditorWindow*> editors;
     for (int index = 0; index < group->count(); ++index) {
         EditorWindow* other = group->page(index)->controller();
-        if (other != this && other->mode_ == Mode::split && !other->needsHTML && !other->needsPrint)
-            others.push_back(other);
+        const PreviewLifecycle& previews = other->previews_;
+        tabs.push_back({other->mode_, previews.needsPrint() || previews.needsHTML(), other->lastVisit_,
+                        previews.isSuspended()});
+        editors.push_back(other);
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const EditorWindow* a, const EditorWindow* b) { return a->lastVisit_ > b->lastVisit_; });
-    for (size_t index = 2; index < others.size(); ++index) {
-        EditorWindow* other = others[index];
-        if (other->suspended_) continue;
-        other->suspended_ = true;
-        other->closePreview();
-    }
-}
-
-int EditorWindow::pointSize() const { return static_cast<int>(text->pointSize()); }
-
-void EditorWindow::zoom(int size) {
-    text->setPointSize(std::clamp(size, minimumPointSize, maximumPointSize));
-    text->lineNumbers().update();
-    if (preview_) preview_->setPageZoom(text->pointSize() / normalPointSize);
-    scheduleHighlight();
-}
-
-void EditorWindow::findText(int action) {
-    loadPendingText();
-    if (mode_ == Mode::reading) setMode(Mode::split, false);
-    text->setFocus(Qt::OtherFocusReason);
-    text->findText(action);
-}
-
-void EditorWindow::printPreview() {
-    if (mode_ == Mode::source) setMode(Mode::split, false);
-    needsPrint = true;
-    preparePreview();
-}
-
-void EditorWindow::newWindowForTab() {
-    if (document_) document_->controller().newTab(this);
+    const auto here = std::find(editors.begin(), editors.end(), this);
+    for (const size_t index : TabSuspension::toSuspend(tabs, static_cast<size_t>(here - editors.begin())))
+        editors[index]->previews_.suspend();
 }
 
 void EditorWindow::present() {
@@ -416,7 +304,7 @@ void EditorWindow::present() {
     group->show();
     group->raise();
     group->activateWindow();
-    restoreDocumentFocus(true);
+    focus_->restoreDocumentFocus(true);
     visited();
 }
 
@@ -424,71 +312,164 @@ void EditorWindow::windowWillClose() {
     closing_ = true;
     highlightWork_.stop();
     scrollWork_.stop();
-    disconnect(text, nullptr, this, nullptr);
-    closePreview();
+    disconnect(text_, nullptr, this, nullptr);
+    previews_.close();
     if (TabGroupWindow* group = window_->tabGroup()) group->remove(window_);
 }
 
-int EditorWindow::constrainSidebar(int x, int width) { return std::min(std::max(x, 160), std::min(width - 420, 480)); }
+int EditorWindow::pointSize() const { return static_cast<int>(text_->pointSize()); }
 
-int EditorWindow::constrainPanes(int x, int width) { return std::min(std::max(x, 200), width - 200); }
-
-void EditorWindow::updateDividers() {
-    if (split->count() > 1) split->handle(1)->setVisible(mode_ == Mode::split);
+void EditorWindow::zoom(int size) {
+    text_->setPointSize(std::clamp(size, minimumPointSize, maximumPointSize));
+    text_->lineNumbers().update();
+    if (PreviewController* shown = preview()) shown->updateZoom();
+    scheduleHighlight();
 }
 
-void EditorWindow::setCaret(qint64 offset) {
-    text->selectRanges({{offset, 0}});
-    text->scrollToRange({offset, 0});
+void EditorWindow::findText(FindAction action) {
+    loadPendingText();
+    if (mode_ == Mode::reading) setMode(Mode::split, false);
+    text_->setFocus(Qt::OtherFocusReason);
+    text_->findText(static_cast<int>(action));
 }
 
-bool EditorWindow::respondsTo(const QString& action) const {
-    static const QStringList actions = {
-        QStringLiteral("performExtra:"),
-        QStringLiteral("switchMode:"),  QStringLiteral("fontLarger:"),   QStringLiteral("fontSmaller:"),
-        QStringLiteral("fontNormal:"),  QStringLiteral("findText:"),     QStringLiteral("printPreview:"),
-        QStringLiteral("newWindowForTab:"), QStringLiteral("performClose:"), QStringLiteral("insertBlock:"),
-        QStringLiteral("insertTemplate:"), QStringLiteral("outline:"),  QStringLiteral("goTo:"),
-        QStringLiteral("wrap:"), QStringLiteral("undo:"), QStringLiteral("redo:")};
-    return actions.contains(action);
+void EditorWindow::printPreview() {
+    if (mode_ == Mode::source) setMode(Mode::split, false);
+    previews_.requestPrint();
+    preparePreview();
 }
 
-bool EditorWindow::validate(QAction* item, QString* reason) {
-    const QString action = item->property("action").toString();
-    if (action == QLatin1String("switchMode:")) item->setChecked(tagOf(item) == static_cast<int>(mode_));
-    if (action == QLatin1String("undo:")) return text->isUndoAvailable();
-    if (action == QLatin1String("redo:")) return text->isRedoAvailable();
-    if (action != QLatin1String("performExtra:")) return true;
-    const std::optional<ExtraCommand> row = ExtraCommand::of(item);
-    if (!row) return false;
-    const std::optional<QString> why = unavailableReason(row->action);
-    if (why && reason) *reason = *why;
-    return !why;
+void EditorWindow::copyHTML() {
+    if (mode_ == Mode::source) setMode(Mode::split, false);
+    previews_.requestHTML();
+    preparePreview();
 }
 
-void EditorWindow::perform(QAction* item) {
-    const QString action = item->property("action").toString();
-    if (action == QLatin1String("performExtra:")) {
-        const std::optional<ExtraCommand> row = ExtraCommand::of(item);
-        if (!row) return;
-        // The quick panel, once the window has one, is dismissed here before the action runs.
-        performAction(row->action);
-    } else if (action == QLatin1String("switchMode:")) switchMode(tagOf(item));
-    else if (action == QLatin1String("fontLarger:")) fontLarger();
-    else if (action == QLatin1String("fontSmaller:")) fontSmaller();
-    else if (action == QLatin1String("fontNormal:")) fontNormal();
-    else if (action == QLatin1String("findText:")) findText(tagOf(item));
-    else if (action == QLatin1String("printPreview:")) printPreview();
-    else if (action == QLatin1String("newWindowForTab:")) newWindowForTab();
-    else if (action == QLatin1String("insertBlock:")) insertBlock();
-    else if (action == QLatin1String("insertTemplate:")) insertTemplate(tagOf(item));
-    else if (action == QLatin1String("outline:")) outline();
-    else if (action == QLatin1String("goTo:")) goTo(item->property("tag").toLongLong());
-    else if (action == QLatin1String("wrap:")) wrap(tagOf(item));
-    // The document's undo, wherever the focus is in the window: a task ticked in the page is undone here.
-    else if (action == QLatin1String("undo:")) text->undo();
-    else if (action == QLatin1String("redo:")) text->redo();
-    else if (action == QLatin1String("performClose:")) close();
+std::unique_ptr<QMenu> EditorWindow::blockMenu() {
+    QPointer<EditorWindow> self(this);
+    return BlockMenus::blocks([self](int index) {
+        if (self) self->insertTemplate(index);
+    });
 }
+
+std::unique_ptr<QMenu> EditorWindow::outlineMenu() {
+    QPointer<EditorWindow> self(this);
+    const QString text = string();
+    return BlockMenus::outline(EditorCore::Markdown::headings(QtText::view(text)), [self](qint64 offset) {
+        if (self) self->goTo(offset);
+    });
+}
+
+void EditorWindow::insertBlock() { layout_->popUp(blockMenu(), EditorLayout::Button::add); }
+
+void EditorWindow::outline() { layout_->popUp(outlineMenu(), EditorLayout::Button::contents); }
+
+void EditorWindow::insertTemplate(int index) {
+    if (mode_ != Mode::split) setMode(Mode::split, false);
+    loadPendingText();
+    commands_->insertBlock(index);
+}
+
+void EditorWindow::goTo(qint64 offset) {
+    if (mode_ != Mode::reading) {
+        jump(offset);
+        return;
+    }
+    const QString text = string();
+    const std::optional<int64_t> line = EditorCore::Navigation::lineNumber(QtText::view(text), offset);
+    if (line && preview()) preview()->scrollToLine(*line);
+}
+
+void EditorWindow::edit(qint64 line) {
+    const QString text = string();
+    if (const std::optional<int64_t> target = EditorCore::Navigation::editTarget(QtText::view(text), line))
+        jump(*target);
+}
+
+void EditorWindow::wrap(int tag) {
+    if (tag < 0 || tag >= int(wrappings.size())) return;
+    const Wrapping& wrapping = wrappings[static_cast<size_t>(tag)];
+    commands_->wrap(QString::fromUtf16(wrapping.left), QString::fromUtf16(wrapping.right));
+}
+
+std::optional<QString> EditorWindow::unavailableReason(const EditorAction& action) const {
+    return actions_->unavailableReason(action);
+}
+
+std::optional<bool> EditorWindow::isOn(const EditorAction& action) const { return actions_->isOn(action); }
+
+void EditorWindow::performExtra(const ExtraCommand& row) { actions_->perform(row.action); }
+
+bool EditorWindow::isInReader(const QWidget* focus) const {
+    return focus && preview() && layout_->reader()->isAncestorOf(focus);
+}
+
+bool EditorWindow::canPerform(StandardEdit edit, QWidget* focus) const {
+    using PageEdit = PreviewController::PageEdit;
+    switch (edit) {
+        // Undo is the document's, wherever the focus is in the window: a task ticked in the page is undone here.
+        case StandardEdit::undo: return text_->isUndoAvailable();
+        case StandardEdit::redo: return text_->isRedoAvailable();
+        case StandardEdit::cut:
+            return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && text_->hasSelectedText();
+        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : text_->hasSelectedText();
+        case StandardEdit::paste:
+            return isInReader(focus) ? preview()->canEdit(PageEdit::paste)
+                                     : !text_->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();
+        case StandardEdit::selectAll: return isInReader(focus) || text_->textLength() > 0;
+    }
+    return false;
+}
+
+void EditorWindow::perform(StandardEdit edit, QWidget* focus) {
+    using PageEdit = PreviewController::PageEdit;
+    if (isInReader(focus) && edit != StandardEdit::undo && edit != StandardEdit::redo) {
+        const PageEdit page[] = {PageEdit::cut, PageEdit::copy, PageEdit::paste, PageEdit::selectAll};
+        preview()->edit(page[static_cast<int>(edit) - static_cast<int>(StandardEdit::cut)]);
+        return;
+    }
+    switch (edit) {
+        case StandardEdit::undo: text_->undo(); return;
+        case StandardEdit::redo: text_->redo(); return;
+        case StandardEdit::cut: text_->cut(); return;
+        case StandardEdit::copy: text_->copy(); return;
+        case StandardEdit::paste: text_->paste(); return;
+        case StandardEdit::selectAll: text_->selectAll(); return;
+    }
+}
+
+std::vector<EditorCore::TextRange> EditorWindow::editingRanges() const { return text_->editingRanges(); }
+
+EditorCore::TextRange EditorWindow::selection() const { return text_->primarySelection(); }
+
+void EditorWindow::select(const std::vector<EditorCore::TextRange>& ranges, EditorCore::TextRange reveal) {
+    text_->selectRanges(ranges);
+    text_->scrollToRange(reveal);
+}
+
+void EditorWindow::focusSource() {
+    loadPendingText();
+    if (mode_ == Mode::reading) setMode(Mode::split, false);
+    window_->makeFirstResponder(text_);
+}
+
+void EditorWindow::apply(const std::vector<EditorCore::TextEdit>& edits) { text_->apply(edits); }
+
+bool EditorWindow::replace(EditorCore::TextRange range, const QString& string, EditorCore::TextRange selection) {
+    loadPendingText();
+    return text_->replaceText(range, string, selection, mode_ != Mode::reading);
+}
+
+void EditorWindow::type(const QString& string) { text_->insertText(string); }
+
+void EditorWindow::jump(qint64 offset) {
+    loadPendingText();
+    if (mode_ == Mode::reading) setMode(Mode::split, false);
+    window_->makeFirstResponder(text_);
+    setCaret(offset);
+    flash_->flash(std::clamp<qint64>(offset, 0, text_->textLength()));
+}
+
+void EditorWindow::setCaret(qint64 offset) { select({{offset, 0}}, {offset, 0}); }
 
 Responder* EditorWindow::nextResponder() const { return document_; }

@@ -1,19 +1,18 @@
 #include "window/HeaderButtons.h"
 
-#include "platform/KeyNames.h"
-#include "shell/Icons.h"
-
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QToolButton>
 
+#include "platform/KeyNames.h"
+#include "shell/Icons.h"
+#include "shell/Localization.h"
+
 namespace HeaderButtons {
 namespace {
 QString toolTip(const char* title, const char* chord) {
-    return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("EditorWindow", title),
-                                         KeyNames::render(QString::fromUtf8(chord)));
+    return QStringLiteral("%1 (%2)").arg(Localization::text(title), KeyNames::render(QString::fromUtf8(chord)));
 }
 
 QToolButton* imageButton(const char* symbol, const QString& tip) {
@@ -21,16 +20,25 @@ QToolButton* imageButton(const char* symbol, const QString& tip) {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tip);
-    button->setAccessibleDescription(tip);
+    button->setAccessibleName(tip);
     button->setIcon(Icons::named(QString::fromLatin1(symbol)));
     button->setIconSize(QSize(16, 16));
     return button;
 }
 }  // namespace
 
-QAbstractButton* button(const char* symbol, const char* title, const char* chord) {
-    return imageButton(symbol, toolTip(title, chord));
+const std::array<Spec, 5>& all() {
+    static const std::array<Spec, 5> buttons{{
+        {Button::folder, "sidebar.left", "Toggle Sidebar", "⌥⌘B", "performExtra:", EditorAction::Kind::sidebar},
+        {Button::commands, "command", "Command Palette", "⇧⌘P", "showCommands:", std::nullopt},
+        {Button::shortcuts, "keyboard", "Keyboard Shortcuts", "⌥⌘/", "showShortcuts:", std::nullopt},
+        {Button::contents, "list.bullet", "Document Outline", "⇧⌘O", "outline:", std::nullopt},
+        {Button::add, "plus.circle", "Insert Block", "⌘/", "insertBlock:", std::nullopt},
+    }};
+    return buttons;
 }
+
+QAbstractButton* make(const Spec& spec) { return imageButton(spec.symbol, toolTip(spec.title, spec.chord)); }
 
 QHBoxLayout* modeControl(QButtonGroup& group) {
     struct Segment {
@@ -39,9 +47,9 @@ QHBoxLayout* modeControl(QButtonGroup& group) {
         const char* chord;
     };
     static constexpr Segment segments[] = {
-        {"pencil", QT_TRANSLATE_NOOP("EditorWindow", "Source"), "⌘1"},
-        {"rectangle.split.2x1", QT_TRANSLATE_NOOP("EditorWindow", "Side by Side"), "⌘2"},
-        {"book", QT_TRANSLATE_NOOP("EditorWindow", "Reading"), "⌘3"},
+        {"pencil", "Source", "⌘1"},
+        {"rectangle.split.2x1", "Side by Side", "⌘2"},
+        {"book", "Reading", "⌘3"},
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(0);

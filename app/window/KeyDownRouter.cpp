@@ -1,9 +1,12 @@
 #include "window/KeyDownRouter.h"
 
 #include "window/DocumentWindow.h"
+#include "window/DocumentFocus.h"
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
 
+#include "preview/PreviewController.h"
 #include "source/SourceView.h"
 
 #include <QApplication>
@@ -26,8 +29,8 @@ bool isDocumentUndoInPage(QObject* receiver, const QKeyEvent& key) {
     DocumentWindow* window = documentWindowOf(widget);
     if (!window) return false;
     const EditorWindow* editor = window->controller();
-    if (!editor->reader->isAncestorOf(widget)) return false;
-    const EditorPreview* preview = editor->preview();
+    if (!editor->layout().reader()->isAncestorOf(widget)) return false;
+    const PreviewController* preview = editor->preview();
     return !preview || preview->interactiveRevision() != editor->revision();
 }
 }  // namespace
@@ -52,10 +55,10 @@ bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     if (!window) return false;
     EditorWindow* editor = window->controller();
     const QWidget* first = window->firstResponder();
-    if (first && first == editor->text && editor->mode() != Mode::reading) return false;
+    if (first && first == editor->text() && editor->mode() != Mode::reading) return false;
 
     routing_ = true;
-    editor->prepareForKeyDown(*static_cast<QKeyEvent*>(event));
+    editor->focus().prepareForKeyDown(*static_cast<QKeyEvent*>(event));
     QWidget* now = QApplication::focusWidget();
     bool delivered = false;
     if (now && now != target) {

@@ -1,6 +1,7 @@
 #include "window/TabGroupWindow.h"
 
 #include "shell/Application.h"
+#include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 
@@ -177,7 +178,7 @@ void TabGroupWindow::currentChanged(int index) {
     headers_->setCurrentWidget(window->header());
     updateTitles();
     if (isActiveWindow()) {
-        window->controller()->restoreDocumentFocus(true);
+        window->controller()->focus().restoreDocumentFocus(true);
         window->controller()->visited();
     }
 }

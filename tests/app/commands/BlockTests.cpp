@@ -1,6 +1,6 @@
 // Blocks, the outline, jumps to a source line and the inline wrappings, through the window's menus.
 #include "CommandFixture.h"
-#include "window/LineFlash.h"
+#include "source/LineFlash.h"
 
 using EditorCore::TextRange;
 
@@ -58,13 +58,13 @@ TEST_F(Blocks, ABlockGoesInWithTheDocumentsNewlinesAndSelectsItsPlaceholder) {
         const std::unique_ptr<QMenu> menu = window->blockMenu();
         blockItem(*menu, c.block)->trigger();
         EXPECT_EQ(window->string(), c.expected);
-        EXPECT_EQ(window->text->primarySelection(),
+        EXPECT_EQ(window->text()->primarySelection(),
                   (TextRange{c.expected.indexOf(c.placeholder), c.placeholder.size()}));
         EXPECT_EQ(window->mode(), Mode::split);  // the rendered block shows beside its source
 
-        window->text->undo();
+        window->text()->undo();
         EXPECT_EQ(window->string(), c.text);
-        EXPECT_FALSE(window->text->isUndoAvailable());
+        EXPECT_FALSE(window->text()->isUndoAvailable());
     }
 }
 
@@ -74,22 +74,22 @@ TEST_F(Blocks, TheInsertSubmenuInsertsTheSameBlockFromReading) {
     select(window, {{4, 0}});
     ASSERT_TRUE(run(extra(QStringLiteral("Task List")), window));
     EXPECT_EQ(window->string(), QStringLiteral("text\n\n- [ ] Task\n- [ ] Next step\n\n"));
-    EXPECT_EQ(window->text->primarySelection(), (TextRange{12, 4}));
+    EXPECT_EQ(window->text()->primarySelection(), (TextRange{12, 4}));
     EXPECT_EQ(window->mode(), Mode::split);
-    EXPECT_EQ(QApplication::focusWidget(), window->text);
+    EXPECT_EQ(QApplication::focusWidget(), window->text());
 }
 
 TEST_F(Blocks, AnInsertionAfterTypingIsItsOwnUndoStep) {
     EditorWindow* window = editor();
-    window->text->setFocus();
+    window->text()->setFocus();
     press(Qt::Key_A, QStringLiteral("a"));
     press(Qt::Key_B, QStringLiteral("b"));
     window->insertTemplate(6);
     press(Qt::Key_C, QStringLiteral("c"));
     ASSERT_EQ(window->string(), QStringLiteral("ab\n\n- [ ] c\n- [ ] Next step\n\n"));
-    window->text->undo();
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("ab\n\n- [ ] Task\n- [ ] Next step\n\n"));
-    window->text->undo();
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("ab"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     EXPECT_EQ(items[2]->property("tag").toLongLong(), 28);
 
     items[2]->trigger();
-    EXPECT_EQ(window->text->primarySelection(), (TextRange{28, 0}));
+    EXPECT_EQ(window->text()->primarySelection(), (TextRange{28, 0}));
     EXPECT_TRUE(window->lineFlash().isShowing());
     wait(LineFlash::duration + 100);
     EXPECT_FALSE(window->lineFlash().isShowing());
@@ -122,9 +122,9 @@ TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading)
     const std::unique_ptr<QMenu> menu = window->outlineMenu();
     ASSERT_EQ(menu->actions().size(), 2);
     menu->actions()[1]->trigger();
-    EXPECT_EQ(preview->lines, std::vector<qint64>{3}) << "a CR LF ends one line";
+    EXPECT_EQ(preview->lines, std::vector<int64_t>{3}) << "a CR LF ends one line";
     EXPECT_EQ(window->mode(), Mode::reading);
-    EXPECT_EQ(window->text->primarySelection(), (TextRange{2, 0})) << "the hidden source keeps its caret";
+    EXPECT_EQ(window->text()->primarySelection(), (TextRange{2, 0})) << "the hidden source keeps its caret";
     EXPECT_FALSE(window->lineFlash().isShowing());
 
     window->goTo(9'999);  // a heading offset the text no longer reaches
@@ -151,7 +151,7 @@ TEST_F(Blocks, EditingALineEntersTheBlockItOpens) {
         EditorWindow* window = editor(text);
         select(window, {{5, 0}});
         window->edit(c.line);
-        EXPECT_EQ(window->text->primarySelection(), (TextRange{c.caret, 0}));
+        EXPECT_EQ(window->text()->primarySelection(), (TextRange{c.caret, 0}));
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Blocks, InlineWrappingsToggleAroundEverySelection) {
         select(window, {{0, 4}, {9, 4}});
         ASSERT_TRUE(run(item(QStringLiteral("wrap:"), QString::fromUtf8(c.title)), window));
         EXPECT_EQ(window->string(), c.expected);
-        EXPECT_EQ(window->text->primarySelection(), c.selected);
+        EXPECT_EQ(window->text()->primarySelection(), c.selected);
         ASSERT_TRUE(run(item(QStringLiteral("wrap:"), QString::fromUtf8(c.title)), window));
         EXPECT_EQ(window->string(), QStringLiteral("docs and more"));
     }

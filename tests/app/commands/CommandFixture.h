@@ -50,14 +50,16 @@ protected:
     }
 
     // Validates and performs `item` as its menu or its shortcut does; false when it was disabled.
-    bool run(QAction* item, EditorWindow* window) { return application.chain().perform(item, window->text); }
+    bool run(QAction* item, EditorWindow* window) { return application.chain().perform(item, window->text()); }
 
     bool enabled(QAction* item, EditorWindow* window, QString* reason = nullptr) {
-        return application.chain().validate(item, reason, window->text);
+        const Availability availability = application.chain().validate(item, window->text());
+        if (reason) *reason = availability.reason;
+        return availability.enabled;
     }
 
     static void select(EditorWindow* window, std::vector<EditorCore::TextRange> ranges) {
-        window->text->selectRanges(ranges);
+        window->text()->selectRanges(ranges);
     }
 
     Application application;

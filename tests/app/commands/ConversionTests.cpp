@@ -12,10 +12,10 @@ TEST_F(Conversions, AConversionOfTheWordAroundTheCaretIsOneUndoStep) {
     select(window, {{6, 0}});
     ASSERT_TRUE(run(extra(QStringLiteral("Uppercase")), window));
     EXPECT_EQ(window->string(), QStringLiteral("say HELLO there"));
-    EXPECT_EQ(window->text->primarySelection(), (TextRange{4, 5}));
-    window->text->undo();
+    EXPECT_EQ(window->text()->primarySelection(), (TextRange{4, 5}));
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("say hello there"));
-    EXPECT_FALSE(window->text->isUndoAvailable());
+    EXPECT_FALSE(window->text()->isUndoAvailable());
 }
 
 TEST_F(Conversions, AConversionThatChangesNothingRecordsNoUndoStep) {
@@ -33,7 +33,7 @@ TEST_F(Conversions, AConversionThatChangesNothingRecordsNoUndoStep) {
         select(window, {{0, c.text.size()}});
         ASSERT_TRUE(run(extra(QString::fromUtf8(c.title)), window));
         EXPECT_EQ(window->string(), c.text);
-        EXPECT_FALSE(window->text->isUndoAvailable());
+        EXPECT_FALSE(window->text()->isUndoAvailable());
         EXPECT_FALSE(window->isEdited());
     }
 }
@@ -44,9 +44,9 @@ TEST_F(Conversions, EveryConversionActsOnEverySelection) {
     ASSERT_TRUE(run(extra(QStringLiteral("Uppercase")), window));
     ASSERT_TRUE(run(extra(QStringLiteral("Escape Markdown")), window));
     EXPECT_EQ(window->string(), QStringLiteral("HELLO WORLD | A\\*B\\_\\[C\\]"));
-    window->text->undo();
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("HELLO WORLD | A*B_[C]"));
-    window->text->undo();
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("Hello World | a*b_[c]"));
 }
 
@@ -74,7 +74,7 @@ TEST_F(Conversions, SelectionCommandsShapeTheSelections) {
         EditorWindow* window = editor(QStringLiteral("foo bar\n\nfoo baz foo\nlast"));
         select(window, c.before);
         ASSERT_TRUE(run(extra(QString::fromUtf8(c.title)), window));
-        EXPECT_EQ(window->text->editingRanges(), c.after);
+        EXPECT_EQ(window->text()->editingRanges(), c.after);
     }
 }
 

@@ -20,7 +20,7 @@ protected:
 
     static int caretLine(EditorWindow* editor) {
         int line = -1, index = -1;
-        editor->text->getCursorPosition(&line, &index);
+        editor->text()->getCursorPosition(&line, &index);
         return line;
     }
 };
@@ -90,7 +90,7 @@ TEST_F(Opening, AnUntouchedUntitledWindowGivesWayToTheFile) {
 TEST_F(Opening, AnUntitledWindowWithTextStays) {
     EditorWindow* untitled = controller.createEditor();
     untitled->present();
-    untitled->text->insert(QStringLiteral("draft"));
+    untitled->text()->insert(QStringLiteral("draft"));
     EXPECT_FALSE(untitled->isPristine());
     EditorWindow* opened = openFile(write(QStringLiteral("notes.md"), "text\n"), untitled);
     EXPECT_EQ(controller.documents().size(), 2u);

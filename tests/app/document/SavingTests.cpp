@@ -19,7 +19,7 @@ protected:
         return document;
     }
 
-    static void type(MarkdownDocument* document, const QString& text) { document->windowController()->text->insert(text); }
+    static void type(MarkdownDocument* document, const QString& text) { document->windowController()->text()->insert(text); }
 };
 
 TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
@@ -84,8 +84,8 @@ TEST_F(Saving, KeepsTheByteOrderMarkAfterTheWholeTextIsReplaced) {
     const QString plain = write(QStringLiteral("plain.md"), "old\n");
     for (const QString& file : {marked, plain}) {
         MarkdownDocument* document = open(file);
-        document->windowController()->text->selectAll();
-        document->windowController()->text->replaceSelectedText(QStringLiteral("new\r\n"));
+        document->windowController()->text()->selectAll();
+        document->windowController()->text()->replaceSelectedText(QStringLiteral("new\r\n"));
         EXPECT_TRUE(document->isDocumentEdited());
         ASSERT_TRUE(document->save());
         EXPECT_FALSE(document->isDocumentEdited());
@@ -161,15 +161,15 @@ TEST_F(Saving, RevertReplacesTheTextAndPutsTheCaretAtTheStart) {
     const QString file = write(QStringLiteral("notes.md"), "one\ntwo\n");
     MarkdownDocument* document = open(file);
     EditorWindow* editor = document->windowController();
-    editor->text->setCursorPosition(1, 2);
+    editor->text()->setCursorPosition(1, 2);
     type(document, QStringLiteral("changed "));
     write(QStringLiteral("notes.md"), "three\n");
     document->revertToSaved();
     EXPECT_EQ(editor->string(), QStringLiteral("three\n"));
     EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_FALSE(editor->text->isUndoAvailable());
+    EXPECT_FALSE(editor->text()->isUndoAvailable());
     int line = -1, index = -1;
-    editor->text->getCursorPosition(&line, &index);
+    editor->text()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(index, 0);
 }
@@ -178,17 +178,15 @@ TEST_F(Saving, RevertToSavedAsksFirstAndARefusalKeepsTheEdits) {
     const QString file = write(QStringLiteral("notes.md"), "saved\n");
     MarkdownDocument* document = open(file);
     type(document, QStringLiteral("edited "));
-    QAction item;
-    item.setProperty("action", QStringLiteral("revertDocumentToSaved:"));
 
     revert = false;
-    document->perform(&item);
+    document->confirmRevert();
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("notes.md")});
     EXPECT_EQ(document->windowController()->string(), QStringLiteral("edited saved\n"));
     EXPECT_TRUE(document->isDocumentEdited());
 
     revert = true;
-    document->perform(&item);
+    document->confirmRevert();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(document->windowController()->string(), QStringLiteral("saved\n"));
     EXPECT_FALSE(document->isDocumentEdited());
@@ -237,7 +235,7 @@ TEST_F(Saving, TheEditedMarkFollowsUndo) {
     type(document, QStringLiteral("x"));
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(document->windowController()->window()->isWindowModified());
-    document->windowController()->text->undo();
+    document->windowController()->text()->undo();
     EXPECT_FALSE(document->isDocumentEdited());
 }
 }  // namespace

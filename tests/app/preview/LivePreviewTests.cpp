@@ -3,6 +3,7 @@
 #include "document/MarkdownDocumentController.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
+#include "window/EditorLayout.h"
 #include "window/PreviewLoader.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,9 @@ TEST(LivePreviewTest, WithoutTheModuleTheReaderPaneSaysSoAndTheSourceStaysUsable
         ASSERT_NE(editor->preview(), nullptr);
         auto* message = qobject_cast<QLabel*>(editor->preview()->view());
         ASSERT_NE(message, nullptr);
-        EXPECT_EQ(message->parentWidget(), editor->reader);
+        EXPECT_EQ(message->parentWidget(), editor->layout().reader());
         EXPECT_TRUE(message->text().contains(QStringLiteral("not available")));
-        EXPECT_EQ(editor->reader->findChildren<QLabel*>().size(), 1) << "said once";
+        EXPECT_EQ(editor->layout().reader()->findChildren<QLabel*>().size(), 1) << "said once";
         editor->preview()->refresh();
         editor->preview()->sync(0.5);
     }
@@ -45,8 +46,8 @@ TEST(LivePreviewTest, WithoutTheModuleTheReaderPaneSaysSoAndTheSourceStaysUsable
     editor->setMode(Mode::source, false);
     settle();
     EXPECT_EQ(editor->preview(), nullptr);
-    EXPECT_TRUE(editor->reader->findChildren<QLabel*>().isEmpty());
-    editor->text->insertText(QStringLiteral("more "));
+    EXPECT_TRUE(editor->layout().reader()->findChildren<QLabel*>().isEmpty());
+    editor->text()->insertText(QStringLiteral("more "));
     EXPECT_TRUE(editor->string().startsWith(QStringLiteral("more ")));
 
     MarkdownDocumentController::shared().closeAll();

@@ -7,8 +7,8 @@
 #include "shell/ResponderChain.h"
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
-#include "window/LivePreview.h"
 #include "window/PreviewLoader.h"
 #include "window/TabGroupWindow.h"
 
@@ -48,7 +48,7 @@ class WindowPreview : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
-        EditorWindow::setPreviewFactory([](EditorWindow& editor) { return std::make_unique<LivePreview>(editor, module()); });
+        PreviewLifecycle::setFactory([](PreviewHost& host) { return std::unique_ptr<PreviewController>(module()(host)); });
         Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
         application.setDocumentController(&MarkdownDocumentController::shared());
         application.makeMenu();
@@ -59,7 +59,7 @@ protected:
             if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
         MarkdownDocumentController::shared().closeAll();
         settle();
-        EditorWindow::setPreviewFactory([](EditorWindow& editor) { return std::make_unique<LivePreview>(editor); });
+        PreviewLifecycle::setFactory({});
         Alerts::capture({}, {});
     }
 
@@ -118,28 +118,28 @@ TEST_F(WindowPreview, AHeadingChosenWhileReadingScrollsThePageToItAndTheSourceSt
     EXPECT_TRUE(pageSays(editor, QStringLiteral("Math.abs(document.querySelector('[data-line=\"%1\"]').getBoundingClientRect().top) < 2").arg(line), true));
     EXPECT_GT(evaluate(editor, "window.scrollY").toInt(), 0);
     EXPECT_EQ(editor->mode(), Mode::reading);
-    EXPECT_TRUE(editor->text->isHidden());
+    EXPECT_TRUE(editor->text()->isHidden());
 }
 
 TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndTheSource) {
     EditorWindow* editor = open(QStringLiteral("Intro\n\n") + paragraphs(60) + QStringLiteral("- [ ] far task\n"), Mode::reading);
-    editor->text->selectRanges({{0, 5}});
-    editor->text->insert(QStringLiteral("Typed "));  // typing just before, which the toggle must not join
-    editor->text->selectRanges({{0, 5}});
+    editor->text()->selectRanges({{0, 5}});
+    editor->text()->insert(QStringLiteral("Typed "));  // typing just before, which the toggle must not join
+    editor->text()->selectRanges({{0, 5}});
     const QString typed = editor->string();
-    const int firstLine = editor->text->firstVisibleLine();
+    const int firstLine = editor->text()->firstVisibleLine();
     ASSERT_TRUE(pageSays(editor, "document.querySelector('main').textContent.startsWith('IntroTyped')", true));
 
     evaluate(editor, "document.querySelector('button.task-box').click()");
     ASSERT_TRUE(waitFor([&] { return editor->string().endsWith(QStringLiteral("- [x] far task\n")); }));
-    EXPECT_EQ(editor->text->primarySelection(), (TextRange{0, 5}));
-    EXPECT_EQ(editor->text->firstVisibleLine(), firstLine) << "reading mode does not scroll the hidden source";
+    EXPECT_EQ(editor->text()->primarySelection(), (TextRange{0, 5}));
+    EXPECT_EQ(editor->text()->firstVisibleLine(), firstLine) << "reading mode does not scroll the hidden source";
     EXPECT_EQ(editor->mode(), Mode::reading);
     EXPECT_TRUE(pageSays(editor, "document.querySelector('button.task-box').getAttribute('aria-checked')", "true"));
 
     // Undo pressed in the page, which has nothing to undo of its own, is the Edit menu's.
     QWidget* page = QApplication::focusWidget();
-    ASSERT_TRUE(page && editor->reader->isAncestorOf(page));
+    ASSERT_TRUE(page && editor->layout().reader()->isAncestorOf(page));
     QKeyEvent undoKey(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
     undoKey.ignore();
     QApplication::sendEvent(page, &undoKey);
@@ -156,13 +156,13 @@ TEST_F(WindowPreview, EditingACodeBlockFromThePageOpensTheSourceInsideIt) {
     EditorWindow* editor = open(text, Mode::reading);
     evaluate(editor, "document.querySelector('button.block-button.edit').click()");
     ASSERT_TRUE(waitFor([&] { return editor->mode() == Mode::split; }));
-    EXPECT_EQ(editor->text->primarySelection(), (TextRange{text.indexOf(QStringLiteral("let")), 0})) << "inside the fence";
-    EXPECT_EQ(QApplication::focusWidget(), editor->text);
+    EXPECT_EQ(editor->text()->primarySelection(), (TextRange{text.indexOf(QStringLiteral("let")), 0})) << "inside the fence";
+    EXPECT_EQ(QApplication::focusWidget(), editor->text());
 }
 
 TEST_F(WindowPreview, ScrollingTheSourceScrollsThePageInSplitMode) {
     EditorWindow* editor = open(paragraphs(150), Mode::split);
-    QScrollBar* bar = editor->text->verticalScrollBar();
+    QScrollBar* bar = editor->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
     EXPECT_TRUE(pageSays(editor, "Math.abs(window.scrollY + window.innerHeight - document.documentElement.scrollHeight) <= 1", true));
@@ -191,7 +191,7 @@ TEST_F(WindowPreview, ThePageZoomFollowsTheSourceFontFromBirth) {
 TEST_F(WindowPreview, TypingIntoThePageOpensTheSourceAtThePagesCaret) {
     const QString text = QStringLiteral("First paragraph\n\nSecond *paragraph* here\n");
     EditorWindow* editor = open(text, Mode::reading);
-    editor->text->selectRanges({{0, 0}});
+    editor->text()->selectRanges({{0, 0}});
     ASSERT_TRUE(waitFor([&] { return web(editor)->focusProxy() && web(editor)->focusProxy()->hasFocus(); }))
         << "reading gives the page the focus";
     // A click after "here" in the rendered second paragraph leaves the page's caret there.
@@ -203,7 +203,7 @@ TEST_F(WindowPreview, TypingIntoThePageOpensTheSourceAtThePagesCaret) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(QApplication::focusWidget(), &key);
     EXPECT_EQ(editor->mode(), Mode::split);
-    EXPECT_EQ(QApplication::focusWidget(), editor->text);
+    EXPECT_EQ(QApplication::focusWidget(), editor->text());
     EXPECT_EQ(editor->string(), QStringLiteral("First paragraph\n\nSecond *paragraph* herex\n"));
 }
 
@@ -213,7 +213,7 @@ TEST_F(WindowPreview, CopyRenderedHtmlFromItsMenuItemCopiesThePageWithoutItsButt
     QGuiApplication::clipboard()->clear();
     QAction* copy = item(QStringLiteral("performExtra:"), QStringLiteral("Copy Rendered HTML"));
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(application.chain().perform(copy, editor->text));
+    ASSERT_TRUE(application.chain().perform(copy, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::split);
     ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Title</h1>")); }));
     EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("<button")));
@@ -223,7 +223,7 @@ TEST_F(WindowPreview, PrintPreviewFromItsMenuItemAsksForAPrinterOnceThePageRende
     EditorWindow* editor = open(QStringLiteral("# Title\n"), Mode::reading);
     QAction* print = item(QStringLiteral("printPreview:"), QStringLiteral("Print Preview / Save PDF…"));
     ASSERT_NE(print, nullptr);
-    ASSERT_TRUE(application.chain().perform(print, editor->text));
+    ASSERT_TRUE(application.chain().perform(print, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::reading);
     QDialog* dialog = nullptr;
     ASSERT_TRUE(waitFor([&] {
@@ -231,7 +231,7 @@ TEST_F(WindowPreview, PrintPreviewFromItsMenuItemAsksForAPrinterOnceThePageRende
             if (auto* shown = qobject_cast<QDialog*>(widget); shown && shown->isVisible()) dialog = shown;
         return dialog != nullptr;
     }));
-    EXPECT_FALSE(editor->needsPrint);
+    EXPECT_FALSE(editor->previews().needsPrint());
     dialog->reject();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAction>
 #include <QStringList>
 
 #include "shell/DocumentController.h"
@@ -13,8 +12,9 @@ public:
     QList<QUrl> opened;
     QList<std::optional<qint64>> lines;
     int untitled = 0;
-    QStringList handles{"newFile:", "saveAllDocuments:"};
-    QStringList performed;
+    int panels = 0;
+    int savedAll = 0;
+    bool edited = false;
 
     EditorWindow* activeEditor() const override { return nullptr; }
     void openURLs(const QList<QUrl>& urls, EditorWindow* from) override {
@@ -26,15 +26,14 @@ public:
         opened.append(url);
         lines.append(line);
     }
-    void panel(bool, EditorWindow*) override {}
+    void panel(bool, EditorWindow*) override { ++panels; }
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;
         return nullptr;
     }
     bool close(Document&) override { return true; }
+    void saveAllDocuments() override { ++savedAll; }
+    bool hasEditedDocuments() const override { return edited; }
     QList<QUrl> recentDocuments() const override { return recent; }
     void clearRecentDocuments() override { recent.clear(); }
-
-    bool respondsTo(const QString& action) const override { return handles.contains(action); }
-    void perform(QAction* item) override { performed.append(item->property("action").toString()); }
 };

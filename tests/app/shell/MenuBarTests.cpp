@@ -8,6 +8,7 @@
 #include "shell/Application.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
+#include "shell/ResponderChain.h"
 
 namespace {
 
@@ -93,13 +94,21 @@ TEST_F(MenuBar, TaggedItemsCarryTheirTableEntry) {
     EXPECT_EQ(findItem(menu("Go"), "Go to Line…")->shortcut(), QKeySequence(Qt::META | Qt::Key_G));
 }
 
-TEST_F(MenuBar, ApplicationItemsTargetTheApplication) {
-    for (const char* title : {"New", "Open…", "Open Folder…", "Save All"}) {
-        EXPECT_EQ(findItem(menu("File"), title)->property("target").value<QObject*>(), &application) << title;
-    }
-    EXPECT_FALSE(findItem(menu("File"), "Save…")->property("target").isValid());
-    EXPECT_EQ(findItem(menu("Go"), "Command Palette…")->property("target").value<QObject*>(), &application);
-    EXPECT_FALSE(findItem(menu("Go"), "Go to Heading…")->property("target").isValid());
+TEST_F(MenuBar, ApplicationItemsWorkWithNoWindowAndWindowItemsNeedOne) {
+    QWidget nowhere;
+    for (const char* title : {"New", "Open…", "Save All"})
+        EXPECT_EQ(application.chain().handler(findItem(menu("File"), title), &nowhere), &application) << title;
+    for (const char* title : {"Save…", "Close", "New Tab"})
+        EXPECT_EQ(application.chain().handler(findItem(menu("File"), title), &nowhere), nullptr) << title;
+
+    findItem(menu("File"), "New")->trigger();
+    EXPECT_EQ(documents.untitled, 1);
+    findItem(menu("File"), "Open…")->trigger();
+    EXPECT_EQ(documents.panels, 1);
+    EXPECT_FALSE(application.chain().validate(findItem(menu("File"), "Save All"), &nowhere).enabled);
+    documents.edited = true;
+    findItem(menu("File"), "Save All")->trigger();
+    EXPECT_EQ(documents.savedAll, 1);
 }
 
 TEST_F(MenuBar, EveryWindowShowsTheSameMenus) {

@@ -1,57 +1,74 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "ShellTestSupport.h"
+#include "shell/Application.h"
+#include "shell/CommandRegistry.h"
+#include "shell/DocumentMenuTarget.h"
 #include "shell/Responder.h"
 #include "shell/ResponderChain.h"
+#include "shell/TextMenuTarget.h"
 
 namespace {
 
-// A responder that handles a fixed set of actions and records what it performed.
-class FakeResponder : public Responder {
+// A document of the chain: records saves; reverting is allowed when `revertible`.
+class FakeDocument : public Responder, public DocumentMenuTarget {
 public:
-    explicit FakeResponder(QStringList actions, Responder* next = nullptr) : actions(std::move(actions)), next(next) {}
-
-    bool respondsTo(const QString& action) const override { return actions.contains(action); }
-    bool validate(QAction* item, QString* reason) override {
-        if (disabledReason.isEmpty()) return true;
-        if (reason) *reason = disabledReason;
-        (void)item;
-        return false;
+    bool save() override {
+        performed.append("save");
+        return true;
     }
-    void perform(QAction* item) override { performed.append(item->property("action").toString()); }
+    bool saveAs() override { return save(); }
+    bool canRevert() const override { return revertible; }
+    void confirmRevert() override { performed.append("revert"); }
     Responder* nextResponder() const override { return next; }
 
-    QStringList actions;
-    Responder* next;
-    QString disabledReason;
+    bool revertible = false;
+    Responder* next = nullptr;
     QStringList performed;
 };
 
-class ResponderWidget : public QWidget, public FakeResponder {
+class ResponderWidget : public QWidget, public Responder {
 public:
-    ResponderWidget(QStringList actions, QWidget* parent, Responder* next = nullptr)
-        : QWidget(parent), FakeResponder(std::move(actions), next) {}
+    ResponderWidget(QWidget* parent, Responder* next = nullptr) : QWidget(parent), next(next) {}
+    Responder* nextResponder() const override { return next; }
+    Responder* next;
 };
 
-QAction* item(const QString& action, QObject* target = nullptr) {
-    auto* result = new QAction(action);
-    result->setProperty("action", action);
-    if (target) result->setProperty("target", QVariant::fromValue(target));
-    return result;
+// A text view that takes the Edit menu's commands.
+class TextWidget : public ResponderWidget, public TextMenuTarget {
+public:
+    using ResponderWidget::ResponderWidget;
+    bool canPerform(StandardEdit edit, QWidget*) const override { return edit != StandardEdit::undo; }
+    void perform(StandardEdit edit, QWidget*) override { edits.append(static_cast<int>(edit)); }
+    QList<int> edits;
+};
+
+// The menu item of the registry's row for `action`.
+std::unique_ptr<QAction> item(const QString& action) {
+    auto made = std::make_unique<QAction>(action);
+    for (const CommandRegistry::Menu& menu : CommandRegistry::menuBar())
+        for (const CommandRow& row : menu.rows)
+            if (row.action == action) CommandRegistry::attach(made.get(), row);
+    return made;
 }
 
-// window (handles "performClose:", then its document) ⊃ plain container ⊃ view (handles "copy:")
+// window (its document next) ⊃ plain container ⊃ view (takes text commands)
 struct Chain : ::testing::Test {
-    FakeResponder application{{"newFile:", "performClose:", "terminate:"}};
-    FakeResponder document{{"saveDocument:", "copy:"}};
-    ResponderWidget window{{"performClose:", "switchMode:"}, nullptr, &document};
+    Application application;
+    FakeDocument document;
+    ResponderWidget window{nullptr, &document};
     QWidget container{&window};
-    ResponderWidget view{{"copy:"}, &container};
-    ResponderChain chain{&application};
+    TextWidget view{&container};
+    ResponderChain& chain = application.chain();
 };
 
 TEST_F(Chain, RunsFromTheFocusedWidgetThroughAncestorsAndTheirNextRespondersToTheApplication) {
@@ -59,53 +76,53 @@ TEST_F(Chain, RunsFromTheFocusedWidgetThroughAncestorsAndTheirNextRespondersToTh
     EXPECT_EQ(chain.chain(&view), expected);
 }
 
-TEST_F(Chain, TheNearestResponderHandlesTheItem) {
+TEST_F(Chain, TheNearestResponderPlayingTheCommandsRoleHandlesIt) {
     struct Case {
         const char* action;
-        FakeResponder* handler;
+        Responder* handler;
     };
-    const Case cases[] = {
-        {"copy:", &view}, {"performClose:", &window}, {"saveDocument:", &document}, {"newFile:", &application}};
-    for (const Case& c : cases) {
-        std::unique_ptr<QAction> menuItem(item(c.action));
-        EXPECT_EQ(chain.responder(menuItem.get(), &view), c.handler) << c.action;
-        EXPECT_TRUE(chain.perform(menuItem.get(), &view));
-        EXPECT_EQ(c.handler->performed.last(), c.action);
-    }
-    // From the window itself the view is not on the chain.
-    std::unique_ptr<QAction> copy(item("copy:"));
-    EXPECT_EQ(chain.responder(copy.get(), &window), &document);
+    const Case cases[] = {{"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
+    for (const Case& c : cases) EXPECT_EQ(chain.handler(item(c.action).get(), &view), c.handler) << c.action;
+
+    EXPECT_TRUE(chain.perform(item("copy:").get(), &view));
+    EXPECT_TRUE(chain.perform(item("saveDocument:").get(), &view));
+    EXPECT_EQ(view.edits, QList<int>{static_cast<int>(StandardEdit::copy)});
+    EXPECT_EQ(document.performed, QStringList{"save"});
+    // From the window itself the view is not on the chain: nothing else plays the text role.
+    EXPECT_EQ(chain.handler(item("copy:").get(), &window), nullptr);
 }
 
-TEST_F(Chain, AnExplicitTargetIsAskedAlone) {
-    struct Target : QObject, FakeResponder {
-        Target() : FakeResponder({"newFile:"}) {}
-    } target;
-    std::unique_ptr<QAction> handled(item("newFile:", &target));
-    EXPECT_EQ(chain.responder(handled.get(), &view), &target);
-    std::unique_ptr<QAction> other(item("copy:", &target));
-    EXPECT_EQ(chain.responder(other.get(), &view), nullptr) << "the target does not handle it; the chain is not asked";
+TEST_F(Chain, ATextFieldTakesTheEditMenuItself) {
+    QLineEdit field(&container);
+    field.setText("find me");
+    field.selectAll();
+    EXPECT_TRUE(chain.perform(item("copy:").get(), &field));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "find me");
+    EXPECT_TRUE(view.edits.isEmpty());
+    field.setReadOnly(true);
+    EXPECT_FALSE(chain.validate(item("cut:").get(), &field).enabled);
 }
 
-TEST_F(Chain, ValidationAsksTheHandlerAndKeepsItsReason) {
-    std::unique_ptr<QAction> save(item("saveDocument:"));
-    document.disabledReason = "Save the document first";
-    QString reason;
-    EXPECT_FALSE(chain.validate(save.get(), &reason, &view));
-    EXPECT_EQ(reason, "Save the document first");
-    EXPECT_FALSE(chain.perform(save.get(), &view)) << "a disabled item does nothing";
-    EXPECT_TRUE(document.performed.isEmpty());
+TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
+    EXPECT_FALSE(chain.validate(item("revertDocumentToSaved:").get(), &view).enabled);
+    EXPECT_FALSE(chain.perform(item("revertDocumentToSaved:").get(), &view));
+    document.revertible = true;
+    EXPECT_TRUE(chain.perform(item("revertDocumentToSaved:").get(), &view));
+    EXPECT_EQ(document.performed, QStringList{"revert"});
 
-    std::unique_ptr<QAction> unknown(item("outline:"));
-    EXPECT_FALSE(chain.validate(unknown.get(), nullptr, &view)) << "nobody handles it";
-    EXPECT_FALSE(chain.perform(unknown.get(), &view));
+    EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
+    const std::unique_ptr<QAction> palette = item("showCommands:");
+    EXPECT_FALSE(CommandRegistry::isBuilt(palette.get()));
+    EXPECT_FALSE(chain.validate(palette.get(), &view).enabled);
+    EXPECT_FALSE(chain.perform(palette.get(), &view));
 }
 
 TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
-    FakeResponder first{{"a:"}};
-    FakeResponder second{{"b:"}, &first};
+    FakeDocument first;
+    FakeDocument second;
+    second.next = &first;
     first.next = &second;
-    ResponderWidget looped{{"c:"}, nullptr, &first};
+    ResponderWidget looped{nullptr, &first};
     ResponderChain cyclic(&first);
     EXPECT_EQ(cyclic.chain(&looped), (QList<Responder*>{&looped, &first, &second}));
 }
@@ -113,24 +130,42 @@ TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
 TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
-    QAction* save = menu.addAction("Save");
-    save->setProperty("action", "saveDocument:");
-    QAction* plain = menu.addAction("Window title");  // not dispatched: left alone
+    const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
+    const std::unique_ptr<QAction> palette = item("showCommands:");
+    menu.addAction(revert.get());
+    menu.addAction(palette.get());
+    QAction* plain = menu.addAction("Window title");  // no command: left alone
     plain->setEnabled(false);
-    document.disabledReason = "Save the document first";
-    // Offscreen there is no focused widget, so only the application is asked: saving is unhandled.
+    palette->setEnabled(false);
+    // Offscreen nothing has the focus, so only the application is asked: reverting has no document.
     Q_EMIT menu.aboutToShow();
-    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(revert->isEnabled());
     Q_EMIT menu.aboutToHide();
-    EXPECT_TRUE(save->isEnabled()) << "its shortcut must reach the chain again";
+    EXPECT_TRUE(revert->isEnabled()) << "its shortcut must reach the chain again";
+    EXPECT_FALSE(palette->isEnabled()) << "not built: stays disabled";
     EXPECT_FALSE(plain->isEnabled());
 }
 
-TEST_F(Chain, ATriggeredItemTravelsTheChain) {
-    std::unique_ptr<QAction> quit(item("terminate:"));
-    chain.dispatch(quit.get());
-    quit->trigger();
-    EXPECT_EQ(application.performed, QStringList{"terminate:"});
+// While a person browses the menus the keyboard focus is in the menu bar; commands still start where the focus
+// was in the window.
+TEST_F(Chain, CommandsStartFromTheWindowsFocusNotFromTheMenuBar) {
+    QMainWindow main;
+    auto* central = new TextWidget(nullptr);
+    central->setFocusPolicy(Qt::StrongFocus);
+    main.setCentralWidget(central);
+    QMenuBar* bar = main.menuBar();
+    bar->setFocusPolicy(Qt::StrongFocus);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    central->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(chain.origin(), central);
+    bar->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(chain.origin(), central);
+    EXPECT_TRUE(chain.perform(item("copy:").get()));
+    EXPECT_EQ(central->edits, QList<int>{static_cast<int>(StandardEdit::copy)});
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <QLayout>
 
-BlankPreview::BlankPreview(QWidget& reader) : view_(new QWidget(&reader)) {
+BlankPreview::BlankPreview(PreviewHost& host) : host_(host), view_(new QWidget(host.reader())) {
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setAutoFillBackground(true);
     view_->setBackgroundRole(QPalette::Base);
-    reader.layout()->addWidget(view_);
+    host.reader()->layout()->addWidget(view_);
 }
 
 BlankPreview::~BlankPreview() { close(); }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "window/EditorPreview.h"
+#include "preview/PreviewController.h"
+#include "preview/PreviewHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,26 +9,30 @@
 
 // A preview without a page for the window tests: an empty view in the reader that records its zoom and
 // where it was asked to scroll.
-class BlankPreview : public EditorPreview {
+class BlankPreview : public PreviewController {
 public:
-    explicit BlankPreview(QWidget& reader);
+    explicit BlankPreview(PreviewHost& host);
     ~BlankPreview() override;
 
     QWidget* view() const override { return view_; }
     void refresh() override {}
     void requestRefresh() override {}
     void sync(double fraction) override { syncs.push_back(fraction); }
-    void scrollToLine(qint64 line) override { lines.push_back(line); }
-    void setPageZoom(double factor) override { zoom_ = factor; }
-    std::optional<qint64> interactiveRevision() const override { return std::nullopt; }
-    std::optional<qint64> insertionPoint() const override { return std::nullopt; }
+    void scrollToLine(int64_t line) override { lines.push_back(line); }
+    void updateZoom() override { zoom_ = host_.fontPointSize() / 15; }
+    std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }
+    std::optional<int64_t> insertionPoint() const override { return std::nullopt; }
+    bool canEdit(PageEdit edit) const override { return edit == PageEdit::selectAll; }
+    void edit(PageEdit edit) override { edits.push_back(edit); }
     void close() override;
 
     double pageZoom() const { return zoom_; }
     std::vector<double> syncs;
-    std::vector<qint64> lines;
+    std::vector<int64_t> lines;
+    std::vector<PageEdit> edits;
 
 private:
+    PreviewHost& host_;
     QPointer<QWidget> view_;
     double zoom_ = 1;
 };

@@ -11,12 +11,14 @@ class KeyRouting : public WindowFixture {};
 
 TEST_F(KeyRouting, AKeyOnAContainerViewGoesToTheSource) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    for (QWidget* container : {static_cast<QWidget*>(window->rootView), static_cast<QWidget*>(window->split),
-                               static_cast<QWidget*>(window->layout)}) {
+    // The views between the source and its window: the inner split, the outer split, the root view.
+    for (QWidget* container = window->text()->parentWidget(); container != window->window();
+         container = container->parentWidget()) {
+        container->setFocusPolicy(Qt::StrongFocus);
         container->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), container);
         press(Qt::Key_X, QStringLiteral("x"));
-        EXPECT_EQ(QApplication::focusWidget(), window->text);
+        EXPECT_EQ(QApplication::focusWidget(), window->text());
     }
     EXPECT_EQ(window->string(), QStringLiteral("xxxtext"));
 }
@@ -26,15 +28,15 @@ TEST_F(KeyRouting, TypingWhileReadingOpensTheSourceAtTheCaret) {
     EditorWindow* window = editor(QStringLiteral("one two"));
     settle();
     ASSERT_EQ(window->mode(), Mode::reading);
-    window->text->setSelection(0, 0, 0, 3);
+    window->text()->setSelection(0, 0, 0, 3);
     ASSERT_TRUE(window->preview());
     window->preview()->view()->setFocus();
     press(Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(window->mode(), Mode::split);
     EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
-    EXPECT_EQ(QApplication::focusWidget(), window->text);
+    EXPECT_EQ(QApplication::focusWidget(), window->text());
     EXPECT_EQ(window->string(), QStringLiteral("onea two"));
-    window->text->undo();
+    window->text()->undo();
     EXPECT_EQ(window->string(), QStringLiteral("one two"));
 }
 
@@ -68,24 +70,24 @@ TEST_F(KeyRouting, NonTypingKeysReachThePreviewUnchanged) {
 
 TEST_F(KeyRouting, AnOpenDialogKeepsTheFocusWhereItIs) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    window->rootView->setFocus();
+    window->layout().reader()->setFocus();
     QDialog sheet(window->window()->tabGroup());
     sheet.setModal(true);
     sheet.show();
     settle();
-    window->prepareForKeyDown(QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
-    window->restoreDocumentFocus(false);
-    EXPECT_NE(window->window()->firstResponder(), window->text);
+    window->focus().prepareForKeyDown(QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    window->focus().restoreDocumentFocus(false);
+    EXPECT_NE(window->window()->firstResponder(), window->text());
     sheet.close();
 }
 
 TEST_F(KeyRouting, NeedsDocumentFocusOnlyWhenNothingUsefulHasIt) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    window->text->setFocus();
-    EXPECT_FALSE(window->needsDocumentFocus());
-    window->reader->setFocus();
-    EXPECT_TRUE(window->needsDocumentFocus());
+    window->text()->setFocus();
+    EXPECT_FALSE(window->focus().needsDocumentFocus());
+    window->layout().reader()->setFocus();
+    EXPECT_TRUE(window->focus().needsDocumentFocus());
     window->setMode(Mode::source, false);  // hides the reader, moves the focus to the text
-    EXPECT_FALSE(window->needsDocumentFocus());
+    EXPECT_FALSE(window->focus().needsDocumentFocus());
 }
 }  // namespace

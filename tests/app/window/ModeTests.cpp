@@ -42,10 +42,10 @@ TEST_F(Modes, PickingAModeIsRememberedForNewWindows) {
     EditorWindow* first = editor(QStringLiteral("# Text"));
     EXPECT_EQ(first->mode(), Mode::split);
     settle();
-    const QList<int> sizes = first->split->sizes();
+    const QList<int> sizes = qobject_cast<QSplitter*>(first->text()->parentWidget())->sizes();
     EXPECT_LE(std::abs(sizes.value(0) - sizes.value(1)), 1) << sizes.value(0) << " " << sizes.value(1);
 
-    first->buttons->button(2)->click();
+    first->layout().segment(Mode::reading)->click();
     EXPECT_EQ(first->mode(), Mode::reading);
     EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
     EXPECT_EQ(editor(QStringLiteral("# Text"))->mode(), Mode::reading);
@@ -68,10 +68,10 @@ TEST_F(Modes, ModesShowTheirPanesAndDividers) {
     for (const Case& c : cases) {
         window->setMode(c.mode, false);
         SCOPED_TRACE(static_cast<int>(c.mode));
-        EXPECT_EQ(!window->text->isHidden(), c.source);
-        EXPECT_EQ(!window->reader->isHidden(), c.reader);
-        EXPECT_EQ(!window->split->handle(1)->isHidden(), c.divider);
-        EXPECT_TRUE(window->buttons->button(static_cast<int>(c.mode))->isChecked());
+        EXPECT_EQ(!window->text()->isHidden(), c.source);
+        EXPECT_EQ(!window->layout().reader()->isHidden(), c.reader);
+        EXPECT_EQ(window->layout().isDividerShown(), c.divider);
+        EXPECT_TRUE(window->layout().segment(c.mode)->isChecked());
     }
     EXPECT_EQ(EditorWindow::storedMode(), std::nullopt);
 }
@@ -79,7 +79,7 @@ TEST_F(Modes, ModesShowTheirPanesAndDividers) {
 TEST_F(Modes, SourceModeReleasesThePreviewAndTheOthersMakeANewOne) {
     EditorWindow* window = editor(QStringLiteral("text"));
     settle();
-    EditorPreview* first = window->preview();
+    PreviewController* first = window->preview();
     ASSERT_NE(first, nullptr);
     window->setMode(Mode::source, false);
     EXPECT_EQ(window->preview(), nullptr);
@@ -87,18 +87,18 @@ TEST_F(Modes, SourceModeReleasesThePreviewAndTheOthersMakeANewOne) {
     EXPECT_EQ(window->preview(), nullptr);  // made after the current event
     settle();
     ASSERT_NE(window->preview(), nullptr);
-    EXPECT_TRUE(window->reader->isAncestorOf(window->preview()->view()));
+    EXPECT_TRUE(window->layout().reader()->isAncestorOf(window->preview()->view()));
 }
 
 TEST_F(Modes, FindAndPrintLeaveTheHiddenModesWithoutRememberingIt) {
     storeMode(2);
     EditorWindow* window = editor(QStringLiteral("text"));
-    window->findText(1);
+    window->findText(FindAction::showFind);
     EXPECT_EQ(window->mode(), Mode::split);
     window->setMode(Mode::source, false);
     window->printPreview();
     EXPECT_EQ(window->mode(), Mode::split);
-    EXPECT_TRUE(window->needsPrint);
+    EXPECT_TRUE(window->previews().needsPrint());
     EXPECT_NE(window->preview(), nullptr);
     EXPECT_EQ(EditorWindow::storedMode(), Mode::reading);
 }
@@ -131,7 +131,7 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     ASSERT_TRUE(preview);
     wait(60);
     preview->syncs.clear();
-    QScrollBar* bar = window->text->verticalScrollBar();
+    QScrollBar* bar = window->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     for (const int step : {10, 20, 30}) {
         bar->setValue(step);
@@ -175,8 +175,8 @@ TEST_F(Modes, DividerLimits) {
         {50, 300, -120, 100},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EditorWindow::constrainSidebar(c.x, c.width), c.sidebar) << c.x << " in " << c.width;
-        EXPECT_EQ(EditorWindow::constrainPanes(c.x, c.width), c.panes) << c.x << " in " << c.width;
+        EXPECT_EQ(EditorLayout::constrainSidebar(c.x, c.width), c.sidebar) << c.x << " in " << c.width;
+        EXPECT_EQ(EditorLayout::constrainPanes(c.x, c.width), c.panes) << c.x << " in " << c.width;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     int runs = 0;
     QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
     for (int index = 0; index < 5; ++index) {
-        window->text->insert(QStringLiteral("x"));
+        window->text()->insert(QStringLiteral("x"));
         wait(10);
     }
     EXPECT_EQ(runs, 0);
@@ -194,7 +194,7 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     EXPECT_EQ(runs, 1);
 
     window->setMode(Mode::reading, false);
-    window->text->insert(QStringLiteral("y"));
+    window->text()->insert(QStringLiteral("y"));
     wait(80);
     EXPECT_EQ(runs, 1);
 }
@@ -202,14 +202,14 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
 TEST_F(Modes, EditsRaiseTheRevision) {
     EditorWindow* window = editor(QStringLiteral("text"));
     const qint64 before = window->revision();
-    window->text->insert(QStringLiteral("a"));
+    window->text()->insert(QStringLiteral("a"));
     settle();
-    window->text->setSelection(0, 0, 0, 2);
-    window->text->removeSelectedText();
+    window->text()->setSelection(0, 0, 0, 2);
+    window->text()->removeSelectedText();
     settle();
     EXPECT_EQ(window->revision(), before + 2);
-    window->text->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0ul);
-    window->text->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, 2ul, 3l);
+    window->text()->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0ul);
+    window->text()->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, 2ul, 3l);
     settle();
     EXPECT_EQ(window->revision(), before + 2);
 }
@@ -223,14 +223,14 @@ TEST_F(Modes, ALargeTextReachesTheViewOnceTheWindowShowsAndIsWholeBefore) {
     EditorWindow* window = document->windowController();
     EXPECT_EQ(window->string(), large);
     EXPECT_EQ(document->data().size(), large.size());
-    EXPECT_TRUE(window->text->isReadOnly());
+    EXPECT_TRUE(window->text()->isReadOnly());
     EXPECT_FALSE(window->isPristine());
     window->present();
     activate(window);
     wait(50);
-    EXPECT_EQ(window->text->textLength(), large.size());
-    EXPECT_FALSE(window->text->isReadOnly());
+    EXPECT_EQ(window->text()->textLength(), large.size());
+    EXPECT_FALSE(window->text()->isReadOnly());
     EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_FALSE(window->text->isUndoAvailable());
+    EXPECT_FALSE(window->text()->isUndoAvailable());
 }
 }  // namespace

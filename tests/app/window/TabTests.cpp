@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QTabBar>
 
+#include "shell/DocumentMenuTarget.h"
 #include "shell/ExtraCommand.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(Tabs, TheTitleNamesTheCurrentDocumentAndTheApplication) {
     EditorWindow* first = editor();
     TabGroupWindow* group = first->window()->tabGroup();
     EXPECT_EQ(group->windowTitle(), QStringLiteral("Untitled[*] — Quillory"));
-    first->text->insert(QStringLiteral("x"));
+    first->text()->insert(QStringLiteral("x"));
     EXPECT_TRUE(group->isWindowModified());
     EXPECT_EQ(tabBar(first)->tabText(0), QStringLiteral("Untitled*"));
 
@@ -56,7 +57,7 @@ TEST_F(Tabs, TheTitleNamesTheCurrentDocumentAndTheApplication) {
 TEST_F(Tabs, ClosingATabClosesItsDocumentAndClosingTheWindowClosesAll) {
     EditorWindow* first = editor();
     editor();
-    first->text->insert(QStringLiteral("unsaved"));
+    first->text()->insert(QStringLiteral("unsaved"));
     TabGroupWindow* group = first->window()->tabGroup();
     Alerts::capture({}, [](const QString&) { return Alerts::SaveChoice::cancel; });
     EXPECT_FALSE(group->close());
@@ -91,12 +92,12 @@ TEST_F(Tabs, LargeGroupsKeepPreviewsOfTheTwoLastVisitedSplitTabs) {
     };
     // Each new tab was visited in turn: the visit to the fifth released the first two.
     EXPECT_EQ(previews(), "--PPP");
-    EXPECT_TRUE(tabs[0]->isSuspended());
+    EXPECT_TRUE(tabs[0]->previews().isSuspended());
 
     tabs[0]->visited();
     settle();
     EXPECT_EQ(previews(), "P--PP");
-    EXPECT_FALSE(tabs[0]->isSuspended());
+    EXPECT_FALSE(tabs[0]->previews().isSuspended());
 }
 
 TEST_F(Tabs, ReadingTabsAndPendingPrintsKeepTheirPreviews) {
@@ -104,7 +105,7 @@ TEST_F(Tabs, ReadingTabsAndPendingPrintsKeepTheirPreviews) {
     for (int index = 0; index < 4; ++index) {
         tabs.push_back(editor(QStringLiteral("tab %1").arg(index), tabs.empty() ? nullptr : tabs.back()));
         if (index == 0) tabs[0]->setMode(Mode::reading, false);
-        if (index == 1) tabs[1]->needsPrint = true;
+        if (index == 1) tabs[1]->printPreview();
         settle();
     }
     for (EditorWindow* tab : tabs) tab->visited();
@@ -117,36 +118,35 @@ TEST_F(Tabs, ThreeTabsNeverSuspend) {
         tabs.push_back(editor(QStringLiteral("tab %1").arg(index), tabs.empty() ? nullptr : tabs.back()));
     settle();
     for (EditorWindow* tab : tabs) tab->visited();
-    for (EditorWindow* tab : tabs) EXPECT_FALSE(tab->isSuspended());
+    for (EditorWindow* tab : tabs) EXPECT_FALSE(tab->previews().isSuspended());
 }
 
 TEST_F(Tabs, HeaderToolTipsNameShortcutsInThisPlatformsWords) {
     EditorWindow* window = editor();
-    EXPECT_EQ(window->folder->toolTip(), QStringLiteral("Toggle Sidebar (Ctrl+Alt+B)"));
-    EXPECT_EQ(window->commands->toolTip(), QStringLiteral("Command Palette (Ctrl+Shift+P)"));
-    EXPECT_EQ(window->shortcuts->toolTip(), QStringLiteral("Keyboard Shortcuts (Ctrl+Alt+/)"));
-    EXPECT_EQ(window->contents->toolTip(), QStringLiteral("Document Outline (Ctrl+Shift+O)"));
-    EXPECT_EQ(window->add->toolTip(), QStringLiteral("Insert Block (Ctrl+/)"));
-    EXPECT_EQ(window->buttons->button(1)->toolTip(), QStringLiteral("Side by Side (Ctrl+2)"));
+    using Button = HeaderButtons::Button;
+    const EditorLayout& layout = window->layout();
+    EXPECT_EQ(layout.button(Button::folder)->toolTip(), QStringLiteral("Toggle Sidebar (Ctrl+Alt+B)"));
+    EXPECT_EQ(layout.button(Button::commands)->toolTip(), QStringLiteral("Command Palette (Ctrl+Shift+P)"));
+    EXPECT_EQ(layout.button(Button::shortcuts)->toolTip(), QStringLiteral("Keyboard Shortcuts (Ctrl+Alt+/)"));
+    EXPECT_EQ(layout.button(Button::contents)->toolTip(), QStringLiteral("Document Outline (Ctrl+Shift+O)"));
+    EXPECT_EQ(layout.button(Button::add)->toolTip(), QStringLiteral("Insert Block (Ctrl+/)"));
+    EXPECT_EQ(layout.segment(Mode::split)->toolTip(), QStringLiteral("Side by Side (Ctrl+2)"));
 }
 
 TEST_F(Tabs, TheWindowPassesDocumentCommandsToItsDocument) {
     EditorWindow* window = editor();
     EXPECT_EQ(window->nextResponder(), window->document());
-    EXPECT_TRUE(window->nextResponder()->respondsTo(QStringLiteral("saveDocument:")));
-    EXPECT_TRUE(window->respondsTo(QStringLiteral("switchMode:")));
-    EXPECT_FALSE(window->respondsTo(QStringLiteral("saveDocument:")));
+    EXPECT_NE(dynamic_cast<DocumentMenuTarget*>(window->nextResponder()), nullptr);
+    EXPECT_EQ(dynamic_cast<DocumentMenuTarget*>(static_cast<Responder*>(window)), nullptr);
 }
 }  // namespace
 
 namespace {
-// A menu item carrying the command table's row for `kind`, as the menus build it.
-std::unique_ptr<QAction> extraItem(EditorAction::Kind kind) {
-    auto item = std::make_unique<QAction>();
-    item->setProperty("action", QStringLiteral("performExtra:"));
+// The command table's row for `kind`.
+ExtraCommand extraRow(EditorAction::Kind kind) {
     for (const ExtraCommand& row : ExtraCommand::all())
-        if (row.action.kind() == kind) item->setData(QVariant::fromValue(row));
-    return item;
+        if (row.action.kind() == kind) return row;
+    return {};
 }
 
 TEST_F(Tabs, ExtraCommandsNeedingATabOrAFileSayWhy) {
@@ -166,16 +166,14 @@ TEST_F(Tabs, ExtraCommandsNeedingATabOrAFileSayWhy) {
         {Kind::lineNumbers, true, ""},
     };
     for (const Case& c : alone) {
-        const auto item = extraItem(c.kind);
-        QString reason;
-        EXPECT_EQ(window->validate(item.get(), &reason), c.enabled) << c.reason;
-        EXPECT_EQ(reason, QString::fromUtf8(c.reason));
+        const std::optional<QString> reason = window->unavailableReason(extraRow(c.kind).action);
+        EXPECT_EQ(!reason, c.enabled) << c.reason;
+        EXPECT_EQ(reason.value_or(QString()), QString::fromUtf8(c.reason));
     }
 
     EditorWindow* second = editor(QString(), window);
-    const auto next = extraItem(Kind::nextTab);
-    EXPECT_TRUE(second->validate(next.get(), nullptr));
-    second->perform(next.get());
+    EXPECT_EQ(second->unavailableReason(Kind::nextTab), std::nullopt);
+    second->performExtra(extraRow(Kind::nextTab));
     EXPECT_EQ(window->window()->tabGroup()->current(), window->window());
 }
 }  // namespace

@@ -5,7 +5,11 @@
 #include "document/MarkdownDocument.h"
 #include "shell/Settings.h"
 #include "BlankPreview.h"
+#include "window/DocumentFocus.h"
+#include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "source/SourceView.h"
 #include "window/TabGroupWindow.h"
@@ -20,7 +24,7 @@
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditorWindow::setPreviewFactory([](EditorWindow& editor) { return std::make_unique<BlankPreview>(*editor.reader); });
+        PreviewLifecycle::setFactory([](PreviewHost& host) { return std::make_unique<BlankPreview>(host); });
         Settings::make().remove(QStringLiteral("mode"));
         Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
     }

@@ -1,4 +1,4 @@
-#include "window/LineFlash.h"
+#include "source/LineFlash.h"
 
 #include <QColor>
 #include <algorithm>

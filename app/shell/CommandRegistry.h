@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include "shell/CommandRow.h"
+
+class QAction;
+
+// Every menu command, one row each: the menu bar as data. The menus are built from it (MainMenu), the focus chain
+// dispatches through it (ResponderChain), and a test walks it to prove that every item has a handler.
+class CommandRegistry {
+public:
+    struct Menu {
+        QString title;  // English
+        QChar mnemonic;  // the letter that opens it with Alt
+        QList<CommandRow> rows;
+    };
+
+    // The menus of the menu bar in order, with their fixed rows. The extra commands (ExtraCommand) are placed
+    // after them by MainMenu; the rows titled "Open Recent" and "Insert" are the places of those submenus.
+    static const QList<Menu>& menuBar();
+
+    // The rows behind the items that are not in the table: every extra command (its ExtraCommand in the item's
+    // data), the documents of Open Recent (the URL in the item's data) and its "Clear Menu".
+    static const CommandRow& extraCommand();
+    static const CommandRow& recentDocument();
+    static const CommandRow& clearRecentDocuments();
+
+    // Whether the item's command exists yet: rows of features not built yet have no handler, and the extra
+    // commands of the folder sidebar wait for folders.
+    static bool isBuilt(const QAction* item);
+
+    // The row an item was made from; null for an item made otherwise.
+    static const CommandRow* of(const QAction* item);
+    static void attach(QAction* item, const CommandRow& row);
+};
