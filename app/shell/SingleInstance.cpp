@@ -55,6 +55,8 @@ QByteArray receiveAnswer(const SingleInstanceSocket& socket, const QDeadlineTime
     return answer;
 }
 
+constexpr QLatin1String opensItsOwnWindow("; this launch opens its own window.");
+
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
@@ -72,15 +74,13 @@ QString SingleInstance::socketPath() const { return folder_ + QStringLiteral("/q
 
 bool SingleInstance::folderIsPrivate() {
     if (folder_.isEmpty()) {
-        error_ = QStringLiteral(
-            "no private folder for the socket of the running instance; this launch runs on "
-            "its own.");
+        error_ = QStringLiteral("no private folder for the socket of the running instance") + opensItsOwnWindow;
         return false;
     }
     const SingleInstanceFolder::Verdict verdict = SingleInstanceFolder::inspect(folder_, options_.user);
     if (verdict == SingleInstanceFolder::Verdict::Private) return true;
-    error_ = QStringLiteral("the socket folder %1 %2; this launch runs on its own.")
-                 .arg(folder_, SingleInstanceFolder::describe(verdict));
+    error_ = QStringLiteral("the socket folder %1 %2").arg(folder_, SingleInstanceFolder::describe(verdict)) +
+             opensItsOwnWindow;
     return false;
 }
 
@@ -120,13 +120,12 @@ bool SingleInstance::handOver(const QList<OpenRequest>& requests) {
     if (!folderIsPrivate()) return false;
     const QByteArray message = SingleInstanceMessage::encode(requests);
     if (message.size() > SingleInstanceMessage::maximumSize) {
-        error_ = QStringLiteral("too many paths to hand over to the running instance; they open here.");
+        error_ = QStringLiteral("too many paths to hand over to the running instance") + opensItsOwnWindow;
         return false;
     }
-    const QString noAnswer = QStringLiteral(
-                                 "the running instance did not answer within %1 s; the paths open in a "
-                                 "window of this launch.")
-                                 .arg(double(options_.answerTimeout.count()) / 1000);
+    const QString noAnswer = QStringLiteral("the running instance did not answer within %1 s")
+                                 .arg(double(options_.answerTimeout.count()) / 1000) +
+                             opensItsOwnWindow;
 
     const QDeadlineTimer deadline(options_.answerTimeout.count());
     int error = 0;
@@ -138,20 +137,19 @@ bool SingleInstance::handOver(const QList<OpenRequest>& requests) {
     }
     if (!socket.isValid()) {
         error_ = error == EAGAIN ? noAnswer
-                                 : QStringLiteral("cannot reach the running instance (%1); the paths open here.")
-                                       .arg(systemError(error));
+                                 : QStringLiteral("cannot reach the running instance (%1)").arg(systemError(error)) +
+                                       opensItsOwnWindow;
         return false;
     }
     if (socket.peerUser() != options_.user) {
-        error_ = QStringLiteral("the socket %1 is held by another user; the paths open here.").arg(socketPath());
+        error_ = QStringLiteral("the socket %1 is held by another user").arg(socketPath()) + opensItsOwnWindow;
         return false;
     }
     if (sendAll(socket, message, deadline) &&
         receiveAnswer(socket, deadline) == QByteArray(SingleInstanceMessage::acknowledgement)) {
         return true;
     }
-    error_ = deadline.hasExpired()
-                 ? noAnswer
-                 : QStringLiteral("the running instance refused the paths; they open in a window of this launch.");
+    error_ = deadline.hasExpired() ? noAnswer
+                                   : QStringLiteral("the running instance refused the request") + opensItsOwnWindow;
     return false;
 }
