@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -57,7 +58,9 @@ public:
         rlimit low = saved_;
         low.rlim_cur = rlim_t(openDescriptors() + free + 8);
         ::setrlimit(RLIMIT_NOFILE, &low);
-        for (int descriptor; (descriptor = ::dup(0)) >= 0;) fillers_.push_back(descriptor);
+        for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+            fillers_.push_back(descriptor);
+        }
         for (int i = 0; i < free && !fillers_.empty(); ++i) {
             ::close(fillers_.back());
             fillers_.pop_back();
@@ -289,6 +292,7 @@ TEST_F(SingleInstanceTest, AFailedAcceptDoesNotStopTheInstance) {
         int error = 0;
         client = SingleInstanceSocket::connectTo(running.socketPath(), error);
         ASSERT_TRUE(client.isValid()) << error;
+        ASSERT_EQ(::open("/dev/null", O_RDONLY), -1) << "no descriptor left";
         EXPECT_LT(runEventLoop(300ms), 0.5) << "waits for descriptors without spinning";
         EXPECT_TRUE(QFile::exists(running.socketPath())) << "still listening";
     }
