@@ -64,8 +64,6 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 SingleInstance::SingleInstance(QString folder, SingleInstanceOptions options, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), options_(options) {}
 
-SingleInstance::~SingleInstance() = default;
-
 QString SingleInstance::defaultFolder() {
     return SingleInstanceFolder::locate(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"), ::getuid());
 }
@@ -110,8 +108,7 @@ bool SingleInstance::listen() {
                      .arg(socketPath(), systemError(error));
         return true;
     }
-    server_ = server;
-    connect(server_, &SingleInstanceServer::requested, this, &SingleInstance::requested);
+    connect(server, &SingleInstanceServer::requested, this, &SingleInstance::requested);
     return true;
 }
 

@@ -7,8 +7,6 @@
 #include "shell/OpenRequest.h"
 #include "shell/SingleInstanceOptions.h"
 
-class SingleInstanceServer;
-
 // One running instance per user: the first launch listens on a local socket in a folder private to the user; a
 // later launch hands its open requests over and exits once the running instance has answered that it took them.
 class SingleInstance final : public QObject {
@@ -17,7 +15,6 @@ class SingleInstance final : public QObject {
 public:
     // `folder` holds the socket; it is used only while it is private to `options.user` (empty: there is none).
     explicit SingleInstance(QString folder, SingleInstanceOptions options = {}, QObject* parent = nullptr);
-    ~SingleInstance() override;
     // The runtime folder, or a private one made in the temporary folder; empty when neither can be had.
     static QString defaultFolder();
     QString socketPath() const;
@@ -41,6 +38,5 @@ private:
 
     QString folder_;
     SingleInstanceOptions options_;
-    SingleInstanceServer* server_ = nullptr;
     QString error_;
 };
