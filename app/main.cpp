@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLocale>
+#include <cstdio>
 
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
@@ -28,9 +29,10 @@ int main(int argc, char** argv) {
     parser.process(app);
     const QList<OpenRequest> requests = OpenRequest::parse(parser.positionalArguments(), QDir::currentPath());
 
-    SingleInstance instance(SingleInstance::defaultSocketName());
-    // When the running instance does not take the paths, this launch opens them itself.
+    SingleInstance instance(SingleInstance::defaultFolder());
+    // When the running instance does not take the paths, this launch opens them itself and says why.
     if (!instance.listen() && instance.handOver(requests)) return 0;
+    if (!instance.errorString().isEmpty()) std::fprintf(stderr, "quillory: %s\n", qPrintable(instance.errorString()));
 
     Localization::install(QLocale::system());
     Application application;

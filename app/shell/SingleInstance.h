@@ -5,32 +5,38 @@
 #include <QString>
 
 #include "shell/OpenRequest.h"
+#include "shell/SingleInstanceOptions.h"
 
-class QLocalServer;
-
-// One running instance per user: the first launch listens on a local socket; a later launch hands its open
-// requests over and exits.
+// One running instance per user: the first launch listens on a local socket in a folder private to the user; a
+// later launch hands its open requests over and exits once the running instance has answered that it took them.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
-    // `socketName` is a full path; defaultSocketName() is the one per user in the runtime directory.
-    explicit SingleInstance(QString socketName, QObject* parent = nullptr);
-    static QString defaultSocketName();
+    // `folder` holds the socket; it is used only while it is private to `options.user` (empty: there is none).
+    explicit SingleInstance(QString folder, SingleInstanceOptions options = {}, QObject* parent = nullptr);
+    // The runtime folder, or a private one made in the temporary folder; empty when neither can be had.
+    static QString defaultFolder();
+    QString socketPath() const;
 
-    // True when this process is now the running instance; false when another one answers on the socket. A
-    // socket left behind by a crashed instance is removed.
+    // True when this process is to open its own paths: it is now the running instance, or it runs beside it
+    // because there is no private folder (errorString() says so). False when another instance answers on the
+    // socket. A socket left behind by an instance that ended without removing it is replaced.
     bool listen();
-    // Sends the requests to the running instance; false when it could not be reached.
-    bool handOver(const QList<OpenRequest>& requests, int timeoutMilliseconds = 3000) const;
+    // Sends the requests to the running instance and waits for its answer; false (and errorString() says why)
+    // when it could not be reached, refused them or did not answer in time: the caller then opens them itself.
+    bool handOver(const QList<OpenRequest>& requests);
+    // What went wrong in the last listen() or handOver(), as a sentence for standard error; empty when nothing.
+    QString errorString() const { return error_; }
 
 Q_SIGNALS:
     // Requests handed over by a later launch (empty when it was started with nothing to open).
     void requested(const QList<OpenRequest>& requests);
 
 private:
-    void accept();
+    bool folderIsPrivate();
 
-    QString socketName_;
-    QLocalServer* server_ = nullptr;
+    QString folder_;
+    SingleInstanceOptions options_;
+    QString error_;
 };
