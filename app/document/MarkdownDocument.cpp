@@ -1,6 +1,7 @@
 #include "document/MarkdownDocument.h"
 
 #include "shell/Alerts.h"
+#include "shell/Localization.h"
 #include "document/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
@@ -101,7 +102,7 @@ QByteArray MarkdownDocument::data() const {
 bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilters({tr("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), tr("All Files (*)")});
+    panel.setNameFilters({Localization::text("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), Localization::text("All Files (*)")});
     panel.setDefaultSuffix(QStringLiteral("md"));
     if (fileURL_.isEmpty()) panel.selectFile(displayName() + QStringLiteral(".md"));
     else panel.selectFile(fileURL_.toLocalFile());
@@ -118,7 +119,7 @@ void MarkdownDocument::setFileURL(const QUrl& url) {
 
 QString MarkdownDocument::displayName() const {
     if (!fileURL_.isEmpty()) return QFileInfo(fileURL_.toLocalFile()).fileName();
-    return untitledNumber_ > 1 ? tr("Untitled %1").arg(untitledNumber_) : tr("Untitled");
+    return untitledNumber_ > 1 ? Localization::text("Untitled %1").arg(untitledNumber_) : Localization::text("Untitled");
 }
 
 bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isEdited(); }
@@ -126,7 +127,7 @@ bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isE
 bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
     const QString path = url.toLocalFile();
     if (QFileInfo(path).isDir()) {
-        *error = tr("It is a folder, not a file.");
+        *error = Localization::text("It is a folder, not a file.");
         return false;
     }
     QFile source(path);
@@ -139,7 +140,7 @@ bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
     try {
         text = readText(source, &bom);
     } catch (const EditorCore::InapplicableEncoding&) {
-        *error = tr("The file is not UTF-8 text, or it holds a NUL character.");
+        *error = Localization::text("The file is not UTF-8 text, or it holds a NUL character.");
         return false;
     }
     if (!text) {
@@ -167,7 +168,7 @@ bool MarkdownDocument::writeToURL(const QUrl& url, QString* error) {
 bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fileURL_); }
 
 bool MarkdownDocument::saveAs() {
-    QFileDialog panel(dialogParent(), tr("Save As"));
+    QFileDialog panel(dialogParent(), Localization::text("Save As"));
     if (!prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return false;
     return saveTo(QUrl::fromLocalFile(panel.selectedFiles().constFirst()));
@@ -177,7 +178,7 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
     QString error;
     if (!writeToURL(url, &error)) {
         Alerts::showError(dialogParent(),
-                          tr("The document “%1” could not be saved as “%2”.")
+                          Localization::text("The document “%1” could not be saved as “%2”.")
                               .arg(displayName(), QFileInfo(url.toLocalFile()).fileName()),
                           error);
         return false;
@@ -192,7 +193,7 @@ void MarkdownDocument::revertToSaved() {
     if (fileURL_.isEmpty()) return;
     QString error;
     if (!readFromURL(fileURL_, &error)) {
-        Alerts::showError(dialogParent(), tr("The document “%1” could not be reverted.").arg(displayName()), error);
+        Alerts::showError(dialogParent(), Localization::text("The document “%1” could not be reverted.").arg(displayName()), error);
         return;
     }
     if (editor_) editor_->forgetUndo();

@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
+
+#include "shell/Localization.h"
 
 #include <algorithm>
 
@@ -97,7 +100,8 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
 }
 
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
-    auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
+    auto* dialog = new QFileDialog(from ? from->window() : nullptr,
+                                   Localization::text(folderOnly ? "Open Folder" : "Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (folderOnly) {
@@ -105,21 +109,27 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
         dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFiles);
-        dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
-                                tr("All Files (*)")});
+        dialog->setNameFilters({Localization::text("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                                Localization::text("All Files (*)")});
     }
     QPointer<EditorWindow> source(from);
-    connect(dialog, &QFileDialog::urlsSelected, this,
-            [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
+    // Every dialog Qt may show reports what was chosen through selectedUrls() once accepted. The files open after
+    // the dialog has returned: opening may close the untouched window the dialog belongs to.
+    connect(dialog, &QDialog::accepted, this, [this, dialog, source] {
+        const QList<QUrl> urls = dialog->selectedUrls();
+        QTimer::singleShot(0, this, [this, urls, source] { openURLs(urls, source); });
+    });
     dialog->open();
 }
 
 void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+    // The first file may replace the untouched window it was opened from: the next ones then open on their own.
+    const QPointer<EditorWindow> current(from);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         // Folders open as workspaces, which this window does not offer yet.
         if (QFileInfo(url.toLocalFile()).isDir()) continue;
-        openFile(url, from, std::nullopt, {});
+        openFile(url, current, std::nullopt, {});
     }
 }
 
@@ -130,7 +140,7 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
     MarkdownDocument* document = openDocument(url, &error);
     if (!document) {
         Alerts::showError(from ? from->window() : nullptr,
-                          tr("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+                          Localization::text("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
                           error);
         return;
     }

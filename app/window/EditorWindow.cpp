@@ -177,6 +177,7 @@ void EditorWindow::load(const QString& string) {
     // starts unwrapped (Word Wrap still turns it on).
     if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
     text_->setText(string);
+    followNewline();
     text_->updateFont();
     setCaret(0);
     text_->verticalScrollBar()->setValue(0);
@@ -257,7 +258,21 @@ void EditorWindow::highlight() {
     Q_EMIT highlighted();
 }
 
+void EditorWindow::followNewline() {
+    const TextOffsets& offsets = text_->offsets();
+    QsciScintilla::EolMode mode = QsciScintilla::EolUnix;
+    if (offsets.lineCount() > 1) {
+        const qint64 next = offsets.lineStart(1);
+        const QString ending = text_->textIn({std::max<qint64>(next - 2, 0), std::min<qint64>(next, 2)});
+        if (ending.endsWith(QLatin1String("\r\n"))) mode = QsciScintilla::EolWindows;
+        else if (ending.endsWith(u'\r')) mode = QsciScintilla::EolMac;
+    }
+    if (text_->eolMode() != mode) text_->setEolMode(mode);
+}
+
 void EditorWindow::storageEdited(qint64 location) {
+    const TextOffsets& offsets = text_->offsets();
+    if (offsets.lineCount() < 2 || location <= offsets.lineStart(1)) followNewline();
     text_->lineNumbers().invalidate(location);
     ++revision_;
     if (PreviewController* shown = preview()) shown->requestRefresh();
@@ -406,13 +421,15 @@ bool EditorWindow::isInReader(const QWidget* focus) const {
 
 bool EditorWindow::canPerform(StandardEdit edit, QWidget* focus) const {
     using PageEdit = PreviewController::PageEdit;
+    const std::vector<EditorCore::TextRange> ranges = text_->editingRanges();
+    const bool selected = std::any_of(ranges.begin(), ranges.end(), [](auto range) { return range.length > 0; });
     switch (edit) {
         // Undo is the document's, wherever the focus is in the window: a task ticked in the page is undone here.
         case StandardEdit::undo: return text_->isUndoAvailable();
         case StandardEdit::redo: return text_->isRedoAvailable();
         case StandardEdit::cut:
-            return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && text_->hasSelectedText();
-        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : text_->hasSelectedText();
+            return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && selected;
+        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : selected;
         case StandardEdit::paste:
             return isInReader(focus) ? preview()->canEdit(PageEdit::paste)
                                      : !text_->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();

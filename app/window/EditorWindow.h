@@ -149,6 +149,8 @@ private:
 
     void runHeaderButton(HeaderButtons::Button button);
     void storageEdited(qint64 location);
+    // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
+    void followNewline();
     void highlight();
     void syncPreview();
     void setCaret(qint64 offset);

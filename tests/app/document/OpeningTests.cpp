@@ -6,6 +6,7 @@
 #include "source/SourceView.h"
 #include "window/TabGroupWindow.h"
 
+#include <QFileDialog>
 #include <QMimeData>
 
 namespace {
@@ -85,6 +86,27 @@ TEST_F(Opening, AnUntouchedUntitledWindowGivesWayToTheFile) {
     EXPECT_EQ(controller.documents().size(), 1u);
     EXPECT_EQ(controller.documents()[0]->windowController(), opened);
     EXPECT_EQ(opened->window()->tabGroup()->count(), 1);
+}
+
+// Qt's own dialog reports local files only as files, the desktop's dialogs as URLs; opening from an untouched
+// window closes that window, which must not happen while the dialog it owns is still returning.
+TEST_F(Opening, TheOpenPanelOpensWhatIsChosenOnceItHasClosed) {
+    write(QStringLiteral("a.md"), "A\n");
+    write(QStringLiteral("b.md"), "B\n");
+    EditorWindow* untitled = controller.createEditor();
+    untitled->present();
+    controller.panel(false, untitled);
+    auto* dialog = untitled->window()->findChild<QFileDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->setDirectory(folder.path());
+    dialog->selectFile(QStringLiteral("\"a.md\" \"b.md\""));
+    static_cast<QDialog*>(dialog)->accept();
+    settle();
+    settle();
+    QStringList names;
+    for (const MarkdownDocument* document : controller.documents()) names << document->displayName();
+    EXPECT_EQ(names, (QStringList{"a.md", "b.md"})) << "the untouched window gave way";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Opening, AnUntitledWindowWithTextStays) {

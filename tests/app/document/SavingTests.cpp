@@ -5,6 +5,8 @@
 #include "source/SourceView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -237,5 +239,32 @@ TEST_F(Saving, TheEditedMarkFollowsUndo) {
     EXPECT_TRUE(document->windowController()->window()->isWindowModified());
     document->windowController()->text()->undo();
     EXPECT_FALSE(document->isDocumentEdited());
+}
+}  // namespace
+
+namespace {
+// Pasted lines take the document's line ending, whatever the clipboard holds, and keep following it when the
+// first line's ending changes.
+TEST_F(Saving, PastedLinesKeepTheDocumentsLineEndings) {
+    const QString file = write(QStringLiteral("crlf.md"), "one\r\ntwo\r\nthree\r\n");
+    MarkdownDocument* document = open(file);
+    SourceView* text = document->windowController()->text();
+    text->selectAll();
+    text->copy();
+    text->selectRanges({{text->textLength(), 0}});
+    text->paste();
+    QGuiApplication::clipboard()->setText(QStringLiteral("four\nfive\n"));
+    text->paste();
+    ASSERT_TRUE(document->save());
+    const QByteArray saved = contents(file);
+    EXPECT_EQ(saved, "one\r\ntwo\r\nthree\r\none\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
+
+    text->selectRanges({{0, 5}});
+    text->replaceSelectedText(QStringLiteral("one\n"));  // the first line now ends in LF
+    settle();
+    text->selectRanges({{text->textLength(), 0}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("six\r\n"));
+    text->paste();
+    EXPECT_TRUE(document->windowController()->string().endsWith(QStringLiteral("five\r\nsix\n")));
 }
 }  // namespace
