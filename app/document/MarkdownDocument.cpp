@@ -175,12 +175,20 @@ bool MarkdownDocument::saveAs() {
 }
 
 bool MarkdownDocument::saveTo(const QUrl& url) {
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    const QString failed =
+        Localization::text("The document “%1” could not be saved as “%2”.").arg(displayName(), name);
+    // Two tabs of one file would each save over the other's text.
+    const MarkdownDocument* open = MarkdownDocumentController::shared().document(url);
+    if (open && open != this) {
+        Alerts::showError(dialogParent(), failed,
+                          Localization::text("“%1” is open in another tab. Close that tab, or choose another name.")
+                              .arg(open->displayName()));
+        return false;
+    }
     QString error;
     if (!writeToURL(url, &error)) {
-        Alerts::showError(dialogParent(),
-                          Localization::text("The document “%1” could not be saved as “%2”.")
-                              .arg(displayName(), QFileInfo(url.toLocalFile()).fileName()),
-                          error);
+        Alerts::showError(dialogParent(), failed, error);
         return false;
     }
     setFileURL(url);

@@ -7,6 +7,8 @@
 #include "window/TabGroupWindow.h"
 
 #include <QFileDialog>
+#include <QApplication>
+#include <QDropEvent>
 #include <QMimeData>
 
 namespace {
@@ -166,6 +168,36 @@ TEST_F(Opening, DropsAcceptMarkdownFilesAndFolders) {
                            QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
     data.setUrls({QUrl::fromLocalFile(image)});
     EXPECT_TRUE(EditorRoot::files(data).isEmpty());
+}
+
+// The views inside the window take drags themselves; a Markdown file dropped on them opens, text still goes in.
+TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
+    const QString notes = write(QStringLiteral("notes.md"), "dropped\n");
+    EditorWindow* draft = controller.createEditor();
+    draft->present();
+    draft->text()->insert(QStringLiteral("draft"));
+    QWidget* view = draft->text()->viewport();
+    const auto drag = [view](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        return drop.dropAction();
+    };
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(notes)});
+    EXPECT_EQ(drag(file), Qt::CopyAction);
+    settle();
+    ASSERT_EQ(controller.documents().size(), 2u);
+    EXPECT_EQ(controller.documents()[1]->displayName(), QStringLiteral("notes.md"));
+    EXPECT_EQ(draft->string(), QStringLiteral("draft")) << "the path was not typed in";
+
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(write(QStringLiteral("photo.png"), ""))});
+    picture.setText(QStringLiteral("photo.png"));
+    drag(picture);
+    settle();
+    EXPECT_EQ(controller.documents().size(), 2u) << "a picture is not a document: the view decides";
 }
 
 TEST_F(Opening, NewTabsComeAfterTheCurrentTab) {

@@ -159,6 +159,21 @@ TEST_F(Saving, SaveAsMovesTheDocumentAndNotesItAsRecent) {
     EXPECT_EQ(controller.recent().urls().value(0), url);
 }
 
+TEST_F(Saving, SaveAsOntoAFileOpenInAnotherTabIsRefused) {
+    const QString file = write(QStringLiteral("notes.md"), "on disk\n");
+    MarkdownDocument* open = this->open(file);
+    MarkdownDocument* draft = controller.makeUntitledDocument();
+    draft->makeWindowControllers();
+    type(draft, QStringLiteral("draft\n"));
+    EXPECT_FALSE(draft->saveTo(QUrl::fromLocalFile(path(QStringLiteral("./notes.md")))));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("“notes.md” is open in another tab"))) << errors[0].toStdString();
+    EXPECT_EQ(contents(file), QByteArray("on disk\n"));
+    EXPECT_TRUE(draft->fileURL().isEmpty());
+    EXPECT_TRUE(draft->isDocumentEdited());
+    EXPECT_TRUE(open->saveTo(QUrl::fromLocalFile(file))) << "the tab of the file itself saves";
+}
+
 TEST_F(Saving, RevertReplacesTheTextAndPutsTheCaretAtTheStart) {
     const QString file = write(QStringLiteral("notes.md"), "one\ntwo\n");
     MarkdownDocument* document = open(file);
