@@ -125,8 +125,20 @@ void Application::open(const QList<OpenRequest>& requests) {
 }
 
 void Application::about() {
-    QMessageBox::about(QApplication::activeWindow(), Localization::text("About Quillory"),
-                       QStringLiteral("<b>Quillory</b> %1").arg(QApplication::applicationVersion()));
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(Localization::text("About Quillory"));
+    box.setTextFormat(Qt::RichText);
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    box.setText(QStringLiteral("<h3>Quillory %1</h3>").arg(QApplication::applicationVersion().toHtmlEscaped()));
+    box.setInformativeText(Localization::text("A fast, keyboard-first Markdown editor.").toHtmlEscaped() +
+                           QStringLiteral("<br><br>") +
+                           Localization::text("Free software under the GNU General Public License, version 3 or "
+                                              "later.")
+                               .toHtmlEscaped());
+    box.setStandardButtons(QMessageBox::Ok);
+    // Wide enough for its title: a narrow box shows it cut to a few letters.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 22em; }"));
+    box.exec();
 }
 
 void Application::quit() {
