@@ -53,8 +53,12 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
         return line;
     }
     if (parser.isSet(help)) {
-        // The parser names the program by the application object, which does not exist yet.
-        line.output = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        // The parser names the program after the application object, which does not exist yet: name it here.
+        line.output = parser.helpText();
+        const qsizetype usageEnd = line.output.indexOf(QStringLiteral(" [options]"));
+        if (line.output.startsWith(QStringLiteral("Usage: ")) && usageEnd > 0) {
+            line.output.replace(0, usageEnd, QStringLiteral("Usage: ") + program);
+        }
         line.exitCode = 0;
     } else if (parser.isSet(versionOption)) {
         line.output = QStringLiteral("Quillory %1\n").arg(version);
