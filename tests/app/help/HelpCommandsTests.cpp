@@ -6,6 +6,7 @@
 
 #include "shell/Alerts.h"
 #include "shell/HelpCommands.h"
+#include "shell/Localization.h"
 
 namespace {
 
@@ -182,6 +183,29 @@ TEST_F(HelpCommandsTest, TheDefaultAppChangeIsConfirmedOrItsFailureShown) {
     EXPECT_TRUE(information.isEmpty());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith(defaultError)) << errors[0].toStdString();
+}
+
+TEST_F(HelpCommandsTest, EveryAlertItShowsHasAKoreanText) {
+    QStringList details;
+    Alerts::captureConfirmations([&](const QString& message, const QString& detail) {
+        questions << message;
+        details << detail;
+        return true;
+    });
+    commands().setDefault(nullptr);
+    defaultError = "failed";
+    commands().setDefault(nullptr);
+    QTemporaryDir other;
+    QDir().mkpath(other.filePath("x.md"));
+    commands().openTemplate(other.filePath("x.md"), nullptr);
+
+    QStringList shown = questions + details + information;
+    for (const QString& error : errors) shown << error.section(" | ", 0, 0);
+    EXPECT_EQ(shown.size(), 7);  // two questions with their details, the confirmation, two errors
+    for (QString text : shown) {
+        text.replace("x.md", "%1");
+        EXPECT_FALSE(Localization::korean(text).isEmpty()) << text.toStdString();
+    }
 }
 
 }  // namespace
