@@ -8,19 +8,16 @@ set(CPACK_PACKAGE_NAME quillory)
 set(CPACK_PACKAGE_VENDOR "The Quillory developers")
 set(CPACK_PACKAGE_CONTACT "The Quillory developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keyboard-first Markdown editor with a live preview")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillory edits Markdown in a source editor that knows its line structure, with several carets at once, "
-    "a live and interactive preview (code, maths, diagrams), a command palette and folders as workspaces.")
+set(CPACK_PACKAGE_DESCRIPTION "Quillory edits Markdown in a source editor that knows its line structure, with several carets at once, a live and interactive preview (code, maths, diagrams), a command palette and folders as workspaces.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the platform plugins that draw the windows, the
-# web engine's helper process, the spelling library (opened on first use) with an English dictionary, and
-# xdg-mime for "Set as Default Markdown App…".
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6webenginecore6-bin, libenchant-2-2")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the platform plugins that draw the windows and the
+# spelling library (opened on first use), then an English dictionary, xdg-mime for "Set as Default
+# Markdown App…" and Qt's own translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libenchant-2-2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary, xdg-utils, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n ${CPACK_PACKAGE_DESCRIPTION}")
 include(CPack)
