@@ -57,6 +57,7 @@ add_custom_command(
     COMMENT "Collecting the third-party notices"
     VERBATIM)
 add_custom_target(notices ALL DEPENDS ${QUILLORY_DATA}/Notices.txt)
+add_dependencies(notices preview_page)  # which writes the list of bundled packages
 
 # The desktop entry, the AppStream metainfo and the icon: scalable, and rendered for every theme size.
 configure_file(${resources}/desktop/quillory.desktop.in ${QUILLORY_SHARE}/applications/${QUILLORY_DESKTOP_ID}.desktop
