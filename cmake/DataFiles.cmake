@@ -22,9 +22,10 @@ set(resources ${PROJECT_SOURCE_DIR}/resources)
 
 # The window class and desktop file name the program announces match the entry's name.
 target_compile_definitions(quillory PRIVATE QUILLORY_DESKTOP_ID="${QUILLORY_DESKTOP_ID}")
-# The target that compiles shell/FeedbackPortal.cpp.
+# Compiled into the portal's checks alone, whichever library of app/ builds them.
 if(QUILLORY_FEEDBACK_DOMAIN)
-    target_compile_definitions(QuilloryApp PRIVATE QUILLORY_FEEDBACK_DOMAIN="${QUILLORY_FEEDBACK_DOMAIN}")
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/app/shell/FeedbackPortal.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/app
+        PROPERTIES COMPILE_DEFINITIONS "QUILLORY_FEEDBACK_DOMAIN=\"${QUILLORY_FEEDBACK_DOMAIN}\"")
 endif()
 
 # Templates: the example document and the feedback drafts.

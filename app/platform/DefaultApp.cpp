@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/ResourcePaths.h"
-#include "shell/Localization.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ QString DefaultApp::desktopEntry() const {
                "Exec=%1 %F\n"
                "Icon=%2\n"
                "Terminal=false\n"
-               "Categories=Office;TextEditor;Utility;\n"
+               "Categories=Utility;TextEditor;\n"
                "MimeType=%3;\n"
                "StartupWMClass=Quillory\n")
         .arg(execArgument(executable_), iconFor(desktopId_), markdownTypes.join(u';'));
@@ -76,29 +75,24 @@ QString DefaultApp::installedEntry() const {
     return QString();
 }
 
-QString DefaultApp::makeDefault() const {
+std::optional<DefaultApp::Failure> DefaultApp::makeDefault() const {
     if (installedEntry().isEmpty()) {
         const QString folder = applicationFolders_.value(0);
         QSaveFile entry(QDir(folder).filePath(desktopId_ + QStringLiteral(".desktop")));
         if (folder.isEmpty() || !QDir().mkpath(folder) || !entry.open(QIODevice::WriteOnly) ||
             entry.write(desktopEntry().toUtf8()) < 0 || !entry.commit()) {
-            return Localization::text("The application entry could not be saved in “%1”: %2.")
-                .arg(QDir::toNativeSeparators(folder), entry.errorString());
+            return Failure{Failure::Kind::entryNotSaved, QDir::toNativeSeparators(folder), entry.errorString()};
         }
     }
     const QString program = QStringLiteral("xdg-mime");
     for (const QString& type : markdownTypes) {
         const CommandResult result = runner_(program, {QStringLiteral("default"), desktopId_ + ".desktop", type});
-        if (!result.started) {
-            return Localization::text("The command “%1” could not be run: %2.").arg(program, result.output);
-        }
+        if (!result.started) return Failure{Failure::Kind::commandNotStarted, program, result.output};
         if (result.exitCode != 0) {
-            const QString output = result.output.trimmed();
-            return Localization::text("The command “%1” failed with exit code %2.").arg(program).arg(result.exitCode) +
-                   (output.isEmpty() ? QString() : u'\n' + output);
+            return Failure{Failure::Kind::commandFailed, program, result.output.trimmed(), result.exitCode};
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 DefaultApp::CommandResult DefaultApp::runCommand(const QString& program, const QStringList& arguments) {
@@ -109,7 +103,7 @@ DefaultApp::CommandResult DefaultApp::runCommand(const QString& program, const Q
     if (!process.waitForFinished(commandTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return {true, -1, Localization::text("It did not finish in time.")};
+        return {true, -1, QString::fromLocal8Bit(process.readAll())};
     }
     const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return {true, code, QString::fromLocal8Bit(process.readAll())};

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Makes this program the desktop's default application for Markdown files, the freedesktop way: the
 // program's desktop entry must be where the desktop looks for applications (it is written for the user
@@ -17,6 +18,19 @@ public:
     };
     using CommandRunner = std::function<CommandResult(const QString& program, const QStringList& arguments)>;
 
+    // What went wrong, for the caller to put in words.
+    struct Failure {
+        enum class Kind {
+            entryNotSaved,      // `subject` is the folder, `detail` the system's reason
+            commandNotStarted,  // `subject` is the command, `detail` the system's reason
+            commandFailed,      // `subject` is the command, `detail` its output
+        };
+        Kind kind;
+        QString subject;
+        QString detail;
+        int exitCode = 0;  // of a failed command; -1 when it crashed or did not finish in time
+    };
+
     static inline const QStringList markdownTypes{QStringLiteral("text/markdown"), QStringLiteral("text/x-markdown")};
 
     // `desktopId` is the entry's file name without ".desktop"; `applicationFolders` are the folders the
@@ -27,16 +41,15 @@ public:
     // The running program under its desktop file name, with the desktop's folders and the real xdg-mime.
     static DefaultApp forThisProgram();
 
-    // Installs the entry when missing and makes it the default for every Markdown type. Returns an empty
-    // string on success, else what failed, in words a person can act on.
-    QString makeDefault() const;
+    // Installs the entry when missing and makes it the default for every Markdown type; none on success.
+    std::optional<Failure> makeDefault() const;
 
     // The entry written for the user: the program at its own path, for Markdown files.
     QString desktopEntry() const;
     // `path` as one argument of an Exec key: quoted, with the characters the format reserves escaped.
     static QString execArgument(const QString& path);
 
-    // Runs `program` and waits for it (a few seconds at most).
+    // Runs `program` and waits for it (a few seconds at most: xdg-mime is a short script).
     static CommandResult runCommand(const QString& program, const QStringList& arguments);
 
 private:

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <utility>
 
-#include "platform/DefaultApp.h"
 #include "platform/ResourcePaths.h"
 #include "shell/Alerts.h"
 #include "shell/FeedbackPortal.h"
@@ -20,8 +19,30 @@ HelpCommands::Services HelpCommands::servicesOf(TemplateOpener openTemplate) {
         QLocale::system().uiLanguages(),
         FeedbackPortal::feedbackURL(),
         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-        [] { return DefaultApp::forThisProgram().makeDefault(); },
+        [] {
+            const std::optional<DefaultApp::Failure> failure = DefaultApp::forThisProgram().makeDefault();
+            return failure ? describe(*failure) : QString();
+        },
     };
+}
+
+QString HelpCommands::describe(const DefaultApp::Failure& failure) {
+    using Kind = DefaultApp::Failure::Kind;
+    switch (failure.kind) {
+        case Kind::entryNotSaved:
+            return Localization::text("The application entry could not be saved in “%1”: %2.")
+                .arg(failure.subject, failure.detail);
+        case Kind::commandNotStarted:
+            return Localization::text("The command “%1” could not be run: %2.").arg(failure.subject, failure.detail);
+        case Kind::commandFailed:
+            break;
+    }
+    const QString what = failure.exitCode < 0
+                             ? Localization::text("The command “%1” did not finish.").arg(failure.subject)
+                             : Localization::text("The command “%1” failed with exit code %2.")
+                                   .arg(failure.subject)
+                                   .arg(failure.exitCode);
+    return failure.detail.isEmpty() ? what : what + u'\n' + failure.detail;
 }
 
 HelpCommands::HelpCommands(Services services) : services_(std::move(services)) {}

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/DefaultApp.h"
+
 class QWidget;
 
 // The commands of the Help menu and "Set as Default Markdown App…": the example document and the feedback
@@ -47,6 +49,9 @@ public:
     void showNotices() const;
     // Asks first; on "Set as Default" makes the change and confirms it, or shows why it failed.
     void setDefault(QWidget* parent) const;
+
+    // `failure` in words a person can act on: what failed, then the system's reason or the command's output.
+    static QString describe(const DefaultApp::Failure& failure);
 
     // The feedback template for the interface languages `uiLanguages` (most preferred first): Korean when
     // the first of them the program is translated into is Korean, English otherwise.

@@ -668,8 +668,8 @@
         <translation>“%1” 명령이 종료 코드 %2(으)로 실패했습니다.</translation>
     </message>
     <message>
-        <source>It did not finish in time.</source>
-        <translation>제시간에 끝나지 않았습니다.</translation>
+        <source>The command “%1” did not finish.</source>
+        <translation>“%1” 명령이 끝나지 않았습니다.</translation>
     </message>
     <message>
         <source>The document “%1” could not be opened.</source>

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(DefaultAppTest, AMissingEntryIsWrittenForTheUserThenEveryMarkdownTypeIsAssigned) {
     const DefaultApp app(id, "/opt/Quillory build/quillory", {userFolder(), systemFolder()}, recorder({true, 0, {}}));
-    EXPECT_EQ(app.makeDefault(), QString());
+    EXPECT_FALSE(app.makeDefault());
 
     QFile entry(userFolder() + "/org.quillory.Quillory.desktop");
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
@@ -63,23 +63,29 @@ TEST_F(DefaultAppTest, AnInstalledEntryIsLeftAsItIs) {
     installed.close();
 
     const DefaultApp app(id, "/usr/bin/quillory", {userFolder(), systemFolder()}, recorder({true, 0, {}}));
-    EXPECT_EQ(app.makeDefault(), QString());
+    EXPECT_FALSE(app.makeDefault());
     EXPECT_FALSE(QFile::exists(userFolder() + "/org.quillory.Quillory.desktop"));
     EXPECT_EQ(calls.size(), 2u);
 }
 
-TEST_F(DefaultAppTest, FailuresComeBackAsMessages) {
+TEST_F(DefaultAppTest, FailuresSayWhatFailedAndWhy) {
+    using Kind = DefaultApp::Failure::Kind;
     const DefaultApp missing(id, "/usr/bin/quillory", {userFolder()},
                              recorder({false, -1, "No such file or directory"}));
-    const QString notRun = missing.makeDefault();
-    EXPECT_TRUE(notRun.contains("xdg-mime") && notRun.contains("No such file or directory")) << notRun.toStdString();
+    const std::optional<DefaultApp::Failure> notRun = missing.makeDefault();
+    ASSERT_TRUE(notRun);
+    EXPECT_EQ(notRun->kind, Kind::commandNotStarted);
+    EXPECT_EQ(notRun->subject, "xdg-mime");
+    EXPECT_EQ(notRun->detail, "No such file or directory");
     EXPECT_EQ(calls.size(), 1u) << "stops at the first failure";
 
-    calls.clear();
     const DefaultApp failing(id, "/usr/bin/quillory", {userFolder()},
                              recorder({true, 4, "xdg-mime: no write access\n"}));
-    const QString failed = failing.makeDefault();
-    EXPECT_TRUE(failed.contains("4") && failed.endsWith("xdg-mime: no write access")) << failed.toStdString();
+    const std::optional<DefaultApp::Failure> failed = failing.makeDefault();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind, Kind::commandFailed);
+    EXPECT_EQ(failed->exitCode, 4);
+    EXPECT_EQ(failed->detail, "xdg-mime: no write access");
 
     // A user folder that cannot be made (a file stands in its way) stops before xdg-mime runs.
     calls.clear();
@@ -87,7 +93,10 @@ TEST_F(DefaultAppTest, FailuresComeBackAsMessages) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const DefaultApp blocked(id, "/usr/bin/quillory", {root.filePath("blocked/applications")}, recorder({true, 0, {}}));
-    EXPECT_FALSE(blocked.makeDefault().isEmpty());
+    const std::optional<DefaultApp::Failure> notSaved = blocked.makeDefault();
+    ASSERT_TRUE(notSaved);
+    EXPECT_EQ(notSaved->kind, Kind::entryNotSaved);
+    EXPECT_EQ(notSaved->subject, root.filePath("blocked/applications"));
     EXPECT_TRUE(calls.empty());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include "platform/ResourcePaths.h"
 #include "shell/FeedbackPortal.h"
 
 namespace {
@@ -60,8 +63,13 @@ TEST(FeedbackPortal, ABuildWithoutAServiceDomainHasNoPortal) {
         EXPECT_FALSE(FeedbackPortal::validate(portal("https://quillory.feedback.example/"), serviceDomain))
             << serviceDomain;
     }
-    // A build without a domain never offers the portal, whatever its files say.
-    if (FeedbackPortal::serviceDomain().isEmpty()) EXPECT_FALSE(FeedbackPortal::feedbackURL());
+    // A build without a domain never offers the portal, whatever its files say; one with a domain and a valid
+    // portal (-DQUILLORY_FEEDBACK_DOMAIN, -DQUILLORY_FEEDBACK_PORTAL) finds it among its files.
+    if (FeedbackPortal::serviceDomain().isEmpty()) {
+        EXPECT_FALSE(FeedbackPortal::feedbackURL());
+    } else if (QFile::exists(ResourcePaths::dataFile("feedback/portal.json"))) {
+        EXPECT_TRUE(FeedbackPortal::feedbackURL());
+    }
 }
 
 }  // namespace

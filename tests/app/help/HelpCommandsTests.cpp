@@ -202,6 +202,13 @@ TEST_F(HelpCommandsTest, EveryAlertItShowsHasAKoreanText) {
     QStringList shown = questions + details + information;
     for (const QString& error : errors) shown << error.section(" | ", 0, 0);
     EXPECT_EQ(shown.size(), 7);  // two questions with their details, the confirmation, two errors
+    using Kind = DefaultApp::Failure::Kind;
+    for (const DefaultApp::Failure& failure : {DefaultApp::Failure{Kind::entryNotSaved, "SUBJECT", "DETAIL"},
+                                               DefaultApp::Failure{Kind::commandNotStarted, "SUBJECT", "DETAIL"},
+                                               DefaultApp::Failure{Kind::commandFailed, "SUBJECT", "", 7},
+                                               DefaultApp::Failure{Kind::commandFailed, "SUBJECT", "", -1}}) {
+        shown << HelpCommands::describe(failure).replace("SUBJECT", "%1").replace("DETAIL", "%2").replace("7", "%2");
+    }
     for (QString text : shown) {
         text.replace("x.md", "%1");
         EXPECT_FALSE(Localization::korean(text).isEmpty()) << text.toStdString();
