@@ -29,6 +29,10 @@ Alerts::BeepHandler& beepHandler() {
     static Alerts::BeepHandler handler;
     return handler;
 }
+Alerts::ConfirmHandler& confirmHandler() {
+    static Alerts::ConfirmHandler handler;
+    return handler;
+}
 }  // namespace
 
 void Alerts::showError(QWidget* parent, const QString& message, const QString& detail) {
@@ -103,3 +107,16 @@ void Alerts::capture(ErrorHandler errors, SaveHandler saves, RevertHandler rever
     saveHandler() = std::move(saves);
     revertHandler() = std::move(reverts);
 }
+
+bool Alerts::confirm(QWidget* parent, const QString& message, const QString& detail, const QString& accept) {
+    if (confirmHandler()) return confirmHandler()(message, detail);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), message, QMessageBox::NoButton, parent);
+    box.setInformativeText(detail);
+    QPushButton* acceptButton = box.addButton(accept, QMessageBox::AcceptRole);
+    box.setDefaultButton(acceptButton);
+    box.setEscapeButton(box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == acceptButton;
+}
+
+void Alerts::captureConfirmations(ConfirmHandler confirmations) { confirmHandler() = std::move(confirmations); }

@@ -631,5 +631,49 @@
         <source>The file “%1” could not be created.</source>
         <translation>“%1” 파일을 만들 수 없습니다.</translation>
     </message>
+    <message>
+        <source>Open Markdown files with Quillory?</source>
+        <translation>마크다운 파일을 Quillory로 열까요?</translation>
+    </message>
+    <message>
+        <source>This changes the default app for Markdown documents in your file manager and the other apps of your desktop. You can change it back in the file manager: Properties → Open With.</source>
+        <translation>파일 관리자와 데스크톱의 다른 앱에서 마크다운 문서를 여는 기본 앱이 바뀝니다. 파일 관리자의 속성 → 연결 프로그램에서 되돌릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Set as Default</source>
+        <translation>기본으로 설정</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Quillory is now your default Markdown app.</source>
+        <translation>이제 Quillory가 기본 마크다운 앱입니다.</translation>
+    </message>
+    <message>
+        <source>Quillory could not be made your default Markdown app.</source>
+        <translation>Quillory를 기본 마크다운 앱으로 설정하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The application entry could not be saved in “%1”: %2.</source>
+        <translation>“%1”에 앱 항목을 저장하지 못했습니다: %2.</translation>
+    </message>
+    <message>
+        <source>The command “%1” could not be run: %2.</source>
+        <translation>“%1” 명령을 실행하지 못했습니다: %2.</translation>
+    </message>
+    <message>
+        <source>The command “%1” failed with exit code %2.</source>
+        <translation>“%1” 명령이 종료 코드 %2(으)로 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>The command “%1” did not finish.</source>
+        <translation>“%1” 명령이 끝나지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be opened.</source>
+        <translation>“%1” 문서를 열 수 없습니다.</translation>
+    </message>
 </context>
 </TS>
