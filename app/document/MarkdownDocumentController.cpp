@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "shell/Localization.h"
+#include "shell/Mode.h"
 
 #include <algorithm>
 
@@ -163,6 +164,23 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
 bool MarkdownDocumentController::hasEditedDocuments() const {
     return std::any_of(documents_.begin(), documents_.end(),
                        [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
+}
+
+void MarkdownDocumentController::openTemplate(const QByteArray& bytes, const QString& name) {
+    MarkdownDocument* document = makeUntitledDocument();
+    try {
+        document->read(bytes);
+    } catch (const EditorCore::InapplicableEncoding&) {
+        document->close();
+        Alerts::showError(activeEditor() ? activeEditor()->window() : nullptr,
+                          Localization::text("The document “%1” could not be opened.").arg(name),
+                          Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
+        return;
+    }
+    if (!document->windowController()) document->makeWindowControllers();
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    editor->setMode(Mode::split, false);
 }
 
 bool MarkdownDocumentController::close(Document& document) {

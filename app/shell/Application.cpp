@@ -2,9 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +11,8 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/FeedbackPortal.h"
+#include "shell/HelpCommands.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
 #include "shell/ResponderChain.h"
@@ -48,7 +47,12 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
 
 }  // namespace
 
-Application::Application(QObject* parent) : QObject(parent), chain_(std::make_unique<ResponderChain>(this)) {
+Application::Application(QObject* parent)
+    : QObject(parent),
+      chain_(std::make_unique<ResponderChain>(this)),
+      help_(std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
+          if (controller_) controller_->openTemplate(bytes, name);
+      }))) {
     current = this;
 }
 
@@ -59,7 +63,7 @@ Application::~Application() {
 Application* Application::instance() { return current; }
 
 void Application::makeMenu() {
-    mainMenu_ = std::make_unique<MainMenu>(*chain_, feedbackConfigured());
+    mainMenu_ = std::make_unique<MainMenu>(*chain_, FeedbackPortal::feedbackURL().has_value());
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
@@ -140,6 +144,18 @@ void Application::about() {
     box.setStyleSheet(QStringLiteral("QLabel { min-width: 22em; }"));
     box.exec();
 }
+
+QWidget* Application::dialogParent() const { return QApplication::activeWindow(); }
+
+void Application::setDefault() { help_->setDefault(dialogParent()); }
+
+void Application::showExample() { help_->showExample(dialogParent()); }
+
+void Application::draftFeedback() { help_->draftFeedback(dialogParent()); }
+
+void Application::showFeedback() { help_->showFeedback(dialogParent()); }
+
+void Application::showNotices() { help_->showNotices(); }
 
 void Application::quit() {
     // Each window may ask to save its documents; one that refuses keeps the application running.
@@ -245,11 +261,4 @@ void Application::refreshWindowMenu() {
             window->activateWindow();
         });
     }
-}
-
-bool Application::feedbackConfigured() {
-    QFile file(QStringLiteral(":/feedback/portal.json"));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QUrl url(QJsonDocument::fromJson(file.readAll()).object().value("url").toString(), QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == "https" || url.scheme() == "http");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -30,6 +32,11 @@ public:
     virtual EditorWindow* newTab(EditorWindow* from) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     virtual bool close(Document& document) = 0;
+
+    // A new untitled document holding the text of `bytes` (read as any file is), shown in split mode: the example
+    // document and the feedback drafts open so, and their files are never edited. `name` is the file's name, for
+    // the error alert when the bytes are not text.
+    virtual void openTemplate(const QByteArray& bytes, const QString& name) = 0;
 
     // Saves every edited document; true when one is edited.
     virtual void saveAllDocuments() = 0;

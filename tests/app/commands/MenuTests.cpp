@@ -36,10 +36,9 @@ protected:
 };
 
 // Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{"Set as Default Markdown App…", "Open Folder…", "Command Palette…", "Quick Open…",
-                              "Go to Heading…", "Go to Line…", "Find in Folder…", "Keyboard Shortcuts…",
-                              "Draft Feedback…", "Open Example Document", "Third-Party Notices",
-                              "Toggle Sidebar", "Focus Sidebar"};
+const QStringList notBuiltYet{"Open Folder…",   "Command Palette…",    "Quick Open…",
+                              "Go to Heading…", "Go to Line…",         "Find in Folder…",
+                              "Keyboard Shortcuts…", "Toggle Sidebar", "Focus Sidebar"};
 
 TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
     EditorWindow* window = editor(QStringLiteral("text"));
@@ -120,6 +119,26 @@ TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("twoone "));
     ASSERT_TRUE(run(item("undo:", "Undo"), window));
     EXPECT_EQ(window->string(), QStringLiteral("two"));
+}
+
+TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
+    storeMode(0);
+    EditorWindow* window = editor(QStringLiteral("text"));
+    menuBarOf(window);
+    QAction* example = item("showExample", "Open Example Document");
+    ASSERT_TRUE(run(example, window));
+    ASSERT_TRUE(run(example, window));
+    const std::vector<MarkdownDocument*>& documents = MarkdownDocumentController::shared().documents();
+    ASSERT_EQ(documents.size(), 3u);
+    for (const MarkdownDocument* opened : {documents[1], documents[2]}) {
+        EditorWindow* shown = opened->windowController();
+        EXPECT_TRUE(opened->fileURL().isEmpty()) << "saving asks where";
+        EXPECT_EQ(shown->mode(), Mode::split);
+        EXPECT_TRUE(shown->string().startsWith(u'#'));
+        EXPECT_FALSE(opened->isDocumentEdited());
+    }
+    EXPECT_NE(documents[1]->displayName(), documents[2]->displayName());
+    EXPECT_EQ(EditorWindow::storedMode(), Mode::source) << "split is not remembered";
 }
 
 TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {

@@ -32,6 +32,8 @@ public:
         return nullptr;
     }
     bool close(Document&) override { return true; }
+    void openTemplate(const QByteArray&, const QString& name) override { templates.append(name); }
+    QStringList templates;
     void saveAllDocuments() override { ++savedAll; }
     bool hasEditedDocuments() const override { return edited; }
     QList<QUrl> recentDocuments() const override { return recent; }
