@@ -1,3 +1,4 @@
+#include "shell/Localization.h"
 #include "source/FindBar.h"
 
 #include <QApplication>
@@ -35,21 +36,21 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
       field_(new QLineEdit(this)),
-      caseToggle_(toolButton(QStringLiteral("Aa"), tr("Match Case"), this)),
+      caseToggle_(toolButton(QStringLiteral("Aa"), Localization::text("Match Case"), this)),
       count_(new QLabel(this)),
-      previousButton_(toolButton(QStringLiteral("‹"), tr("Previous"), this)),
-      nextButton_(toolButton(QStringLiteral("›"), tr("Next"), this)),
-      doneButton_(toolButton(tr("Done"), tr("Close the find bar"), this)),
+      previousButton_(toolButton(QStringLiteral("‹"), Localization::text("Previous"), this)),
+      nextButton_(toolButton(QStringLiteral("›"), Localization::text("Next"), this)),
+      doneButton_(toolButton(Localization::text("Done"), Localization::text("Close the find bar"), this)),
       replaceRow_(new QWidget(this)),
       replaceField_(new QLineEdit(replaceRow_)),
-      replaceButton_(new QPushButton(tr("Replace"), replaceRow_)),
-      replaceAllButton_(new QPushButton(tr("All"), replaceRow_)) {
+      replaceButton_(new QPushButton(Localization::text("Replace"), replaceRow_)),
+      replaceAllButton_(new QPushButton(Localization::text("All"), replaceRow_)) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    field_->setPlaceholderText(tr("Find"));
+    field_->setPlaceholderText(Localization::text("Find"));
     field_->setClearButtonEnabled(true);
-    replaceField_->setPlaceholderText(tr("Replace"));
-    replaceAllButton_->setToolTip(tr("Replace All"));
+    replaceField_->setPlaceholderText(Localization::text("Replace"));
+    replaceAllButton_->setToolTip(Localization::text("Replace All"));
     caseToggle_->setCheckable(true);
     count_->setForegroundRole(QPalette::PlaceholderText);
 
@@ -198,13 +199,13 @@ void FindBar::updateCount() {
     if (query().isEmpty())
         count_->clear();
     else if (onMatch)
-        count_->setText(tr("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
+        count_->setText(Localization::text("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
     else if (total == 0)
-        count_->setText(tr("No matches"));
+        count_->setText(Localization::text("No matches"));
     else if (total == 1)
-        count_->setText(tr("1 match"));
+        count_->setText(Localization::text("1 match"));
     else
-        count_->setText(tr("%1 matches").arg(total));
+        count_->setText(Localization::text("%1 matches").arg(total));
     replaceButton_->setEnabled(total > 0);
     replaceAllButton_->setEnabled(total > 0);
 }

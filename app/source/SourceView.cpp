@@ -1,3 +1,4 @@
+#include "shell/Localization.h"
 #include "source/SourceView.h"
 
 #include <EditorCore/Markdown.h>
@@ -56,7 +57,7 @@ void SourceView::configure() {
     setAutoIndent(false);
     setBraceMatching(NoBraceMatch);
     setCaretLineVisible(false);
-    setAccessibleName(tr("Markdown source"));
+    setAccessibleName(Localization::text("Markdown source"));
     clearShadowingKeyBindings(*this);
 
     highlighter_ = std::make_unique<Highlighter>(*this);

@@ -1,3 +1,4 @@
+#include "shell/Localization.h"
 #include "source/SpellChecking.h"
 
 #include <QMenu>
@@ -158,7 +159,7 @@ void SpellChecking::addSuggestions(QMenu& menu, qint64 offset) {
         menu.insertAction(first, action);
     }
     if (suggestions.isEmpty()) {
-        auto* none = new QAction(tr("No Guesses Found"), &menu);
+        auto* none = new QAction(Localization::text("No Guesses Found"), &menu);
         none->setEnabled(false);
         menu.insertAction(first, none);
     }
