@@ -16,6 +16,7 @@
 
 #include "shell/Localization.h"
 #include "shell/Mode.h"
+#include "source/QtText.h"
 
 #include <algorithm>
 
@@ -136,7 +137,6 @@ void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow*
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
-    QPointer<EditorWindow> source(from);
     QString error;
     MarkdownDocument* document = openDocument(url, &error);
     if (!document) {
@@ -145,14 +145,28 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
                           error);
         return;
     }
-    if (!document->windowController()) document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
+    show(*document, from, line, completion);
+}
+
+void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from) {
+    MarkdownDocument* document = this->document(url);
+    if (!document) {
+        document = new MarkdownDocument;
+        document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        adopt(document);
+    }
+    show(*document, from, std::nullopt, {});
+}
+
+void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
+                                      const std::function<void(EditorWindow*)>& completion) {
+    QPointer<EditorWindow> source(from);
+    if (!document.windowController()) document.makeWindowControllers();
+    EditorWindow* editor = document.windowController();
     editor->present();
     if (line && *line > 0) {
         const QString string = editor->string();
-        const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
-                                        static_cast<size_t>(string.size()));
-        const auto range = EditorCore::Markdown::lineRange(*line - 1, view);
+        const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.

@@ -29,6 +29,7 @@ public:
     // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
     void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                   const std::function<void(EditorWindow*)>& completion = {}) override;
+    void openNewFile(const QUrl& url, EditorWindow* from) override;
     void panel(bool folderOnly, EditorWindow* from) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
@@ -58,6 +59,9 @@ Q_SIGNALS:
 
 private:
     MarkdownDocumentController() = default;
+    // Shows the window of `document` where a file opened from `from` belongs, at the 1-based `line`.
+    void show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
+              const std::function<void(EditorWindow*)>& completion);
     void adopt(MarkdownDocument* document);
 
     std::vector<MarkdownDocument*> documents_;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -118,6 +120,12 @@ void Application::open(const QList<OpenRequest>& requests) {
     QList<QUrl> batch;
     for (const OpenRequest& request : requests) {
         const QUrl url = QUrl::fromLocalFile(request.path);
+        const QFileInfo info(request.path);
+        if (!info.exists() && !info.isSymLink() && info.dir().exists()) {
+            if (!batch.isEmpty()) controller_->openURLs(std::exchange(batch, {}), controller_->activeEditor());
+            controller_->openNewFile(url, controller_->activeEditor());
+            continue;
+        }
         if (!request.line) {
             batch.append(url);
             continue;

@@ -26,6 +26,9 @@ public:
     // gets the editor once it shows.
     virtual void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                           const std::function<void(EditorWindow*)>& completion = {}) = 0;
+    // A document for a file that does not exist yet, in a folder that does: empty, and written there by its first
+    // save (a command line naming a new file asks for this).
+    virtual void openNewFile(const QUrl& url, EditorWindow* from) = 0;
     // The open panel, modeless, for files or for one folder.
     virtual void panel(bool folderOnly, EditorWindow* from) = 0;
     // A new untitled editor, shown as the tab after `from` when given; none when it could not be made.

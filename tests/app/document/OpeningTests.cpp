@@ -200,6 +200,19 @@ TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
     EXPECT_EQ(controller.documents().size(), 2u) << "a picture is not a document: the view decides";
 }
 
+TEST_F(Opening, ANewFileIsWrittenByItsFirstSaveOnly) {
+    const QString fresh = path(QStringLiteral("new.md"));
+    controller.openNewFile(QUrl::fromLocalFile(fresh), nullptr);
+    settle();
+    ASSERT_EQ(controller.documents().size(), 1u);
+    MarkdownDocument* document = controller.documents()[0];
+    EXPECT_EQ(document->displayName(), QStringLiteral("new.md"));
+    EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing is written until saved";
+    document->windowController()->text()->insert(QStringLiteral("# New\n"));
+    ASSERT_TRUE(document->save());
+    EXPECT_EQ(contents(fresh), QByteArray("# New\n"));
+}
+
 TEST_F(Opening, NewTabsComeAfterTheCurrentTab) {
     EditorWindow* first = controller.createEditor();
     first->present();

@@ -26,7 +26,9 @@ public:
         opened.append(url);
         lines.append(line);
     }
+    void openNewFile(const QUrl& url, EditorWindow*) override { created.append(url); }
     void panel(bool, EditorWindow*) override { ++panels; }
+    QList<QUrl> created;
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;
         return nullptr;
