@@ -84,11 +84,11 @@ void SourceView::setPointSize(double size) {
 
 void SourceView::updateFont() {
     setFont(sourceFont(pointSize_));
-    recolor();
+    applyColors();
     lineNumbers_->update();
 }
 
-void SourceView::recolor() {
+void SourceView::applyColors() {
     const bool dark = isDarkAppearance(palette());
     setPaper(canvas().resolve(dark));
     setColor(textColor.resolve(dark));
@@ -108,7 +108,7 @@ void SourceView::recolor() {
 void SourceView::changeEvent(QEvent* event) {
     MultiCursorView::changeEvent(event);
     // Palette changes during set-up come before the features exist; set-up colours them itself.
-    if (event->type() == QEvent::PaletteChange && highlighter_) recolor();
+    if (event->type() == QEvent::PaletteChange && highlighter_) applyColors();
 }
 
 void SourceView::resizeEvent(QResizeEvent* event) {

@@ -65,7 +65,7 @@ protected:
 
 private:
     void configure();
-    void recolor();
+    void applyColors();
     void layoutChrome();
     EditorCore::Text documentNewline() const;
 
