@@ -1,6 +1,7 @@
 #include "source/FindBar.h"
 
-#include <QApplication>
+#include <EditorCore/TextLines.h>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/Alerts.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
+#include "source/QtText.h"
 
 using EditorCore::TextEdit;
 using EditorCore::TextRange;
@@ -95,7 +98,10 @@ void FindBar::perform(int action) {
         case showFindAndReplace: {
             const TextRange selection = view_.primarySelection();
             const QString selected = view_.textIn(selection);
-            if (selection.length > 0 && !selected.contains(u'\n') && !selected.contains(u'\r')) setQuery(selected);
+            // A selection of several lines is no query.
+            const EditorCore::TextView units = QtText::view(selected);
+            if (selection.length > 0 && std::none_of(units.begin(), units.end(), EditorCore::TextLines::isTerminator))
+                setQuery(selected);
             reveal(action == showFindAndReplace);
             break;
         }
@@ -219,7 +225,7 @@ void FindBar::select(qint64 match) {
 void FindBar::findNext() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -230,7 +236,7 @@ void FindBar::findNext() {
 void FindBar::findPrevious() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -246,7 +252,7 @@ void FindBar::replaceCurrent() {
     if (onMatch) {
         const QString replacement = replaceField_->text();
         view_.apply(
-            {TextEdit(selection, replacement.toStdU16String(), TextRange{selection.location + replacement.size(), 0})});
+            {TextEdit(selection, QtText::text(replacement), TextRange{selection.location + replacement.size(), 0})});
         matches();
         markMatches();
     }
@@ -256,7 +262,7 @@ void FindBar::replaceCurrent() {
 void FindBar::replaceAll() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     // One replacement over the span from the first match to the end of the last: one undo step.
@@ -271,7 +277,7 @@ void FindBar::replaceAll() {
         replaced += replacement;
         copied = match - first + length;
     }
-    view_.apply({TextEdit({first, span.size()}, replaced.toStdU16String(), TextRange{first + replaced.size(), 0})});
+    view_.apply({TextEdit({first, span.size()}, QtText::text(replaced), TextRange{first + replaced.size(), 0})});
     refresh();
 }
 
