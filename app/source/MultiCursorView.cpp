@@ -533,7 +533,11 @@ void MultiCursorView::compose(QInputMethodEvent* event) {
     QsciScintilla::inputMethodEvent(event);
     preedit_ = event->preeditString();
     marked_ = !preedit_.isEmpty();
-    if (!marked_ && !commits) composition_.reset();
+    if (!marked_ && !commits && composition_) {
+        // Cancelled: nothing was typed, and every caret comes back.
+        const Composition cancelled = *std::exchange(composition_, std::nullopt);
+        if (textLength() == cancelled.length) selectRanges(cancelled.ranges);
+    }
     if (committed) mirror(*committed);
 }
 
