@@ -63,14 +63,16 @@ QStringList pasteLines(const QString& string) {
     return pieces;
 }
 
-// Whether a key's text starts with a character that is typed (not a control). The component judges by the first
-// UTF-16 unit and so drops text that starts with a surrogate pair, as emoji do.
-bool startsPrintable(const QString& text) {
+// Whether a key's text is typed, by the rule of Qt's own text widgets: a printable character, a format
+// character (the joiners that build emoji and Persian words) or a private one. The component looks at the
+// first UTF-16 unit alone and so drops format characters and everything beyond the basic plane (emoji).
+bool isTyped(const QString& text) {
     if (text.isEmpty()) return false;
     const char32_t first = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()
                                ? QChar::surrogateToUcs4(text.at(0), text.at(1))
                                : text.at(0).unicode();
-    return QChar::isPrint(first);
+    const QChar::Category category = QChar::category(first);
+    return QChar::isPrint(first) || category == QChar::Other_Format || category == QChar::Other_PrivateUse;
 }
 
 // Keys that put text in (or break a line) and so cannot wait for a composition to end.
@@ -82,7 +84,7 @@ bool typesText(const QKeyEvent* event) {
         case Qt::Key_Backtab:
             return true;
         default:
-            return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && startsPrintable(event->text());
+            return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && isTyped(event->text());
     }
 }
 
@@ -413,7 +415,7 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) || !startsPrintable(text)) return false;
+    if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) || !isTyped(text)) return false;
     // At one caret the component types what it does not drop.
     if (!several && text.at(0).isPrint()) return false;
     insertText(text);

@@ -147,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImeCase{"EmojiPickerAtOneCaret", "a|", {committing(u"😀"_qs)}, "a😀|"},
         ImeCase{"EmojiPickerAtTwoCarets", "|x|", {committing(u"😀"_qs)}, "😀|x😀|"},
         ImeCase{"EmojiAsKeyTextAtOneCaret", "a|", {key(0, u"😀"_qs)}, "a😀|"},
-        ImeCase{"EmojiAsKeyTextAtTwoCarets", "|x|", {key(0, u"😀"_qs)}, "😀|x😀|"}),
+        ImeCase{"EmojiAsKeyTextAtTwoCarets", "|x|", {key(0, u"😀"_qs)}, "😀|x😀|"},
+        ImeCase{"FamilyTypedOneKeyAtATimeIsOneCharacter",
+                "a|",
+                {key(0, u"👨"_qs), key(0, u"\u200D"_qs), key(0, u"👩"_qs), key(0, u"\u200D"_qs), key(0, u"👧"_qs),
+                 key(Qt::Key_Backspace)},
+                "a|"},
+        ImeCase{"ZeroWidthNonJoinerKey", "می|", {key(0, u"\u200C"_qs)}, "می\u200C|"}),
     [](const ::testing::TestParamInfo<ImeCase>& info) { return info.param.name; });
 
 }  // namespace
