@@ -113,7 +113,12 @@ int64_t previousBoundary(TextView text, int64_t offset) {
 
 TextRange cluster(TextView text, int64_t offset) {
     offset = Bounds::clamped(text, offset);
-    if (offset == static_cast<int64_t>(text.size())) return {offset, 0};
+    const auto size = static_cast<int64_t>(text.size());
+    if (offset == size) return {offset, 0};
+    // Most carets stand among units that need no segmentation on either side.
+    if ((offset == 0 || (low(text, offset - 1) && low(text, offset) && !crLf(text, offset - 1))) &&
+        (offset + 1 == size || (low(text, offset) && low(text, offset + 1) && !crLf(text, offset))))
+        return {offset, 1};
     const int64_t start = isBoundary(text, offset) ? offset : previousBoundary(text, offset);
     return {start, nextBoundary(text, offset) - start};
 }
