@@ -406,7 +406,8 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
             deleteBackward();
             return true;
         case Qt::Key_Delete:
-            if (command) return false;
+            // Shift+Delete at one caret is the component's Cut.
+            if (command || (!several && (modifiers & Qt::ShiftModifier))) return false;
             deleteForward();
             return true;
         case Qt::Key_Escape:

@@ -54,6 +54,7 @@ public:
     void cut() override;
     void undo() override;
     void redo() override;
+    // Backspace and Delete: the whole character before or after every caret, or the selections.
     void deleteBackward();
     void deleteForward();
     // Escape: several editing ranges collapse to one caret at the end of the primary selection.

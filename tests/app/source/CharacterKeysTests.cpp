@@ -1,6 +1,7 @@
 // Keys and input methods at one caret and at several: a caret never stands inside a character, and nothing an
 // input method composes is lost or typed twice.
 
+#include <QClipboard>
 #include <QInputMethodEvent>
 
 #include "SourceFixture.h"
@@ -66,6 +67,14 @@ TEST_F(CharacterTypingTest, TypingAfterRightNeverSplitsAFlag) {
     press(Qt::Key_Right);
     type("x");
     EXPECT_EQ(marked(), QStringLiteral(u"" FRANCE "x|\U0001F1E9\U0001F1EA"));
+}
+
+TEST_F(CharacterTypingTest, ShiftDeleteStillCuts) {
+    QApplication::clipboard()->clear();
+    setMarked("a«" FRANCE "»b");
+    press(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "a|b");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(u"" FRANCE));
 }
 
 TEST_F(CharacterTypingTest, UpAndDownAfterRightComeBackToItsColumn) {
