@@ -1,7 +1,8 @@
 #include "shell/Localization.h"
 #include "source/FindBar.h"
 
-#include <QApplication>
+#include <EditorCore/TextLines.h>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/Alerts.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
+#include "source/QtText.h"
 
 using EditorCore::TextEdit;
 using EditorCore::TextRange;
@@ -96,7 +99,10 @@ void FindBar::perform(int action) {
         case showFindAndReplace: {
             const TextRange selection = view_.primarySelection();
             const QString selected = view_.textIn(selection);
-            if (selection.length > 0 && !selected.contains(u'\n') && !selected.contains(u'\r')) setQuery(selected);
+            // A selection of several lines is no query.
+            const EditorCore::TextView units = QtText::view(selected);
+            if (selection.length > 0 && std::none_of(units.begin(), units.end(), EditorCore::TextLines::isTerminator))
+                setQuery(selected);
             reveal(action == showFindAndReplace);
             break;
         }
@@ -220,7 +226,7 @@ void FindBar::select(qint64 match) {
 void FindBar::findNext() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -231,7 +237,7 @@ void FindBar::findNext() {
 void FindBar::findPrevious() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -247,7 +253,7 @@ void FindBar::replaceCurrent() {
     if (onMatch) {
         const QString replacement = replaceField_->text();
         view_.apply(
-            {TextEdit(selection, replacement.toStdU16String(), TextRange{selection.location + replacement.size(), 0})});
+            {TextEdit(selection, QtText::text(replacement), TextRange{selection.location + replacement.size(), 0})});
         matches();
         markMatches();
     }
@@ -257,7 +263,7 @@ void FindBar::replaceCurrent() {
 void FindBar::replaceAll() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     // One replacement over the span from the first match to the end of the last: one undo step.
@@ -272,7 +278,7 @@ void FindBar::replaceAll() {
         replaced += replacement;
         copied = match - first + length;
     }
-    view_.apply({TextEdit({first, span.size()}, replaced.toStdU16String(), TextRange{first + replaced.size(), 0})});
+    view_.apply({TextEdit({first, span.size()}, QtText::text(replaced), TextRange{first + replaced.size(), 0})});
     refresh();
 }
 

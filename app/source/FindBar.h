@@ -16,6 +16,7 @@ class FindBar : public QWidget {
     Q_OBJECT
 
 public:
+    // The find actions, by the codes the menus carry: this enum is their one definition.
     enum Action { showFind = 1, findNextMatch = 2, findPreviousMatch = 3, showFindAndReplace = 12 };
 
     FindBar(MultiCursorView& view, QWidget* parent);

@@ -2,6 +2,7 @@
 #include "source/SourceView.h"
 
 #include <EditorCore/Markdown.h>
+#include <EditorCore/TextLines.h>
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include "source/Highlighter.h"
 #include "source/KeyBindings.h"
 #include "source/LineNumbers.h"
+#include "source/QtText.h"
 #include "source/SpellChecking.h"
 
 using EditorCore::LineAction;
@@ -30,8 +32,6 @@ const EditorColor selectionColor = editorColor(QColor(0xB3, 0xD7, 0xFF), 0x3F638
 constexpr int lineSpacingAbove = 2;  // with the spacing below: five points between lines
 constexpr int lineSpacingBelow = 3;
 constexpr int tabCells = 4;
-
-bool isUnicodeLineBreak(char16_t c) { return c == u'\u0085' || c == u'\u2028' || c == u'\u2029'; }
 
 }  // namespace
 
@@ -64,9 +64,12 @@ void SourceView::configure() {
     spelling_ = std::make_unique<SpellChecking>(*this);
     lineNumbers_ = new LineNumbers(*this);
     connect(this, &MultiCursorView::edited, lineNumbers_, &LineNumbers::invalidate);
+    // A line count with one more digit widens the ruler.
+    connect(this, &MultiCursorView::edited, this, [this] {
+        if (!lineNumbers_->isHidden() && lineNumbers_->width() != lineNumbers_->thickness()) layoutChrome();
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, lineNumbers_, qOverload<>(&QWidget::update));
     updateFont();
-    layoutChrome();
 }
 
 QFont SourceView::sourceFont(double size) const {
@@ -85,6 +88,7 @@ void SourceView::setPointSize(double size) {
 void SourceView::updateFont() {
     setFont(sourceFont(pointSize_));
     applyColors();
+    layoutChrome();  // the ruler's labels changed size
     lineNumbers_->update();
 }
 
@@ -128,7 +132,7 @@ FindBar& SourceView::findBar() {
 
 void SourceView::layoutChrome() {
     const int bar = !findBar_ || findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
-    const int ruler = lineNumbers_->isHidden() ? 0 : LineNumbers::thickness;
+    const int ruler = lineNumbers_->isHidden() ? 0 : lineNumbers_->thickness();
     if (findBar_) findBar_->setGeometry(0, 0, width(), bar);
     lineNumbers_->setGeometry(0, bar, ruler, height() - bar);
     setViewportMargins(ruler, bar + verticalInset, 0, verticalInset);
@@ -195,14 +199,14 @@ void SourceView::insertBacktab() {
 }
 
 void SourceView::changeLines(LineAction action) {
-    const Text text = textIn({0, textLength()}).toStdU16String();
-    apply(EditorCore::Editing::changes(action, text, editingRanges()));
+    const QString text = textIn({0, textLength()});
+    apply(EditorCore::Editing::changes(action, QtText::view(text), editingRanges()));
 }
 
 Text SourceView::documentNewline() const {
     const long secondLine = send(SCI_POSITIONFROMLINE, 1);
     const qint64 firstLineEnd = secondLine < 0 ? textLength() : offsets().offset(secondLine);
-    return EditorCore::Markdown::newline(textIn({0, firstLineEnd}).toStdU16String());
+    return EditorCore::Markdown::newline(QtText::view(textIn({0, firstLineEnd})));
 }
 
 void SourceView::insertNewline() {
@@ -216,28 +220,26 @@ void SourceView::insertNewline() {
     }
     const TextRange caret = ranges.front();
     if (hasMarkedText() || caret.length > 0) {
-        typeOverSelection(QString::fromStdU16String(newline));
+        typeOverSelection(QtText::string(newline));
         return;
     }
-    // The part of the caret's line before it; the component breaks lines at CR and LF only.
+    // The part of the caret's line before it. The component breaks lines at CR and LF only; the document's
+    // other terminators end a line within the component's.
     const long line = send(SCI_LINEFROMPOSITION, offsets().position(caret.location));
-    qint64 lineStart = offsets().offset(send(SCI_POSITIONFROMLINE, line));
-    QString before = textIn({lineStart, caret.location - lineStart});
-    for (qsizetype i = before.size(); i > 0; --i) {
-        if (!isUnicodeLineBreak(before.at(i - 1).unicode())) continue;
-        lineStart += i;
-        before = before.mid(i);
-        break;
-    }
-    const std::optional<Text> continuation = EditorCore::Markdown::continuation(before.toStdU16String());
+    const qint64 componentLineStart = offsets().offset(send(SCI_POSITIONFROMLINE, line));
+    const QString componentLine = textIn({componentLineStart, caret.location - componentLineStart});
+    const EditorCore::TextView beforeCaret = QtText::view(componentLine);
+    const qint64 within = EditorCore::TextLines::lineStart(beforeCaret, static_cast<int64_t>(beforeCaret.size()));
+    const qint64 lineStart = componentLineStart + within;
+    const std::optional<Text> continuation = EditorCore::Markdown::continuation(beforeCaret.substr(within));
     if (!continuation) {
-        insertText(QString::fromStdU16String(newline));
+        insertText(QtText::string(newline));
     } else if (continuation->empty()) {
         // A list item with nothing before the caret: the marker goes and the list ends.
         selectRanges({{lineStart, caret.location - lineStart}});
         typeOverSelection(QString());
     } else {
-        insertText(QString::fromStdU16String(newline + *continuation));
+        insertText(QtText::string(newline + *continuation));
     }
 }
 

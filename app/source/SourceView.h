@@ -47,7 +47,7 @@ public:
 
     // Made on first use: most windows never search, and it is costly to build.
     FindBar& findBar();
-    // 1 shows the find bar, 2 finds the next match, 3 the previous one, 12 shows the replace row.
+    // A find action by its code, a FindBar::Action as the menus send it.
     void findText(int action);
 
     void setSpellChecking(bool enabled);
