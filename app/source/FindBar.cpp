@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,10 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
       replaceField_(new QLineEdit(replaceRow_)),
       replaceButton_(new QPushButton(Localization::text("Replace"), replaceRow_)),
       replaceAllButton_(new QPushButton(Localization::text("All"), replaceRow_)) {
+    // The interface's own font, not the source's monospace one, and not zoomed with it.
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(interfaceFont);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     field_->setPlaceholderText(Localization::text("Find"));
@@ -93,30 +98,28 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
     view_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, static_cast<unsigned long>(Indicators::findMatch), 1L);
 }
 
-void FindBar::perform(int action) {
+void FindBar::perform(FindAction action) {
     switch (action) {
-        case showFind:
-        case showFindAndReplace: {
+        case FindAction::showFind:
+        case FindAction::showReplace: {
             const TextRange selection = view_.primarySelection();
             const QString selected = view_.textIn(selection);
             // A selection of several lines is no query.
             const EditorCore::TextView units = QtText::view(selected);
             if (selection.length > 0 && std::none_of(units.begin(), units.end(), EditorCore::TextLines::isTerminator))
                 setQuery(selected);
-            reveal(action == showFindAndReplace);
+            reveal(action == FindAction::showReplace);
             break;
         }
-        case findNextMatch:
-        case findPreviousMatch:
+        case FindAction::next:
+        case FindAction::previous:
             if (query().isEmpty()) {
                 reveal(replaceShown());
-            } else if (action == findNextMatch) {
+            } else if (action == FindAction::next) {
                 findNext();
             } else {
                 findPrevious();
             }
-            break;
-        default:
             break;
     }
 }

@@ -304,13 +304,27 @@ void MultiCursorView::insertText(const QString& text) {
     apply(edits);
 }
 
+void MultiCursorView::endTypingStep() {
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_ENDUNDOACTION);
+}
+
+void MultiCursorView::forgetUndo() {
+    send(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+}
+
 void MultiCursorView::paste() {
-    const QString pasted = QApplication::clipboard()->text();
+    QString pasted = QApplication::clipboard()->text();
     if (marked_ || send(SCI_GETSELECTIONS) < 2 || pasted.isEmpty()) {
         QsciScintilla::paste();
         flushEdits();
         return;
     }
+    // The component converts its own pastes to the document's line ending; text pasted at several carets too.
+    const QString newline = eolMode() == EolWindows ? QStringLiteral("\r\n") : eolMode() == EolMac ? QStringLiteral("\r")
+                                                                                                  : QStringLiteral("\n");
+    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(QLatin1String("\n"), newline);
     const std::vector<TextRange> ranges = editingRanges();
     const QStringList pieces = pasteLines(pasted);
     const bool onePerRange = static_cast<size_t>(pieces.size()) == ranges.size();

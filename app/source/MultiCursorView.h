@@ -59,6 +59,10 @@ public:
     void deleteForward();
     // Escape: several editing ranges collapse to one caret at the end of the primary selection.
     bool cancelOperation();
+    // What is typed next starts an undo step of its own, apart from the typing before it.
+    void endTypingStep();
+    // Nothing to undo, and the text counts as unedited: a text just read from its file.
+    void forgetUndo();
 
 Q_SIGNALS:
     // Characters changed (not attributes) from this UTF-16 offset on; sent once the change is complete,

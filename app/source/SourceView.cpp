@@ -162,7 +162,7 @@ void SourceView::setSpellChecking(bool enabled) { spelling_->setEnabled(enabled)
 
 bool SourceView::spellChecking() const { return spelling_->isEnabled(); }
 
-void SourceView::findText(int action) { findBar().perform(action); }
+void SourceView::findText(FindAction action) { findBar().perform(action); }
 
 bool SourceView::handleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -244,7 +244,12 @@ void SourceView::insertNewline() {
 }
 
 void SourceView::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's commands act where the person clicked.
+    setFocus(Qt::MouseFocusReason);
+    auto menu = std::make_unique<QMenu>();
+    Q_EMIT contextMenuRequested(menu.get());
+    // A view outside an editor window offers the component's own commands.
+    if (menu->isEmpty()) menu.reset(createStandardContextMenu());
     if (!menu) return;
     const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->pos().x()),
                                         static_cast<long>(event->pos().y()));

@@ -18,6 +18,7 @@
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/ResponderChain.h"
 #include "shell/Settings.h"
 #include "source/LineFlash.h"
 #include "source/LineNumbers.h"
@@ -88,7 +89,8 @@ EditorWindow::EditorWindow(const QString& initialText)
         window_->setWindowModified(edited);
         Q_EMIT editedChanged(edited);
     });
-    connect(text_->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::scrolled);
+    connect(text_, &MultiCursorView::viewportChanged, this, &EditorWindow::scrolled);
+    connect(text_, &SourceView::contextMenuRequested, this, &EditorWindow::fillContextMenu);
 
     highlightWork_.setSingleShot(true);
     highlightWork_.setInterval(highlightDelay);
@@ -155,6 +157,20 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     }
 }
 
+void EditorWindow::fillContextMenu(QMenu* menu) {
+    Application* application = Application::instance();
+    if (!application) return;
+    const char* const actions[] = {"undo:", "redo:", nullptr, "cut:", "copy:", "paste:", nullptr, "selectAll:"};
+    for (const char* action : actions) {
+        if (!action) {
+            menu->addSeparator();
+        } else if (QAction* item = application->item(QString::fromLatin1(action))) {
+            menu->addAction(item);
+        }
+    }
+    application->chain().watch(menu);
+}
+
 QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
 
 void EditorWindow::loadPendingText() {
@@ -188,10 +204,7 @@ bool EditorWindow::isEdited() const { return text_->isModified(); }
 
 void EditorWindow::markSaved() { text_->setModified(false); }
 
-void EditorWindow::forgetUndo() {
-    text_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    text_->setModified(false);
-}
+void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
@@ -345,7 +358,7 @@ void EditorWindow::findText(FindAction action) {
     loadPendingText();
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     text_->setFocus(Qt::OtherFocusReason);
-    text_->findText(static_cast<int>(action));
+    text_->findText(action);
 }
 
 void EditorWindow::printPreview() {

@@ -2,6 +2,8 @@
 // built yet, and browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
 // item's state for the window's focus.
 #include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QMenuBar>
 #include <QTest>
 
@@ -139,6 +141,26 @@ TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
     }
     EXPECT_NE(documents[1]->displayName(), documents[2]->displayName());
     EXPECT_EQ(EditorWindow::storedMode(), Mode::source) << "split is not remembered";
+}
+
+TEST_F(Menus, TheSourcesContextMenuHoldsTheEditMenusOwnCommands) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    menuBarOf(window);
+    window->text()->selectRanges({{0, 4}});
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* each : menu->actions())
+            if (!each->isSeparator()) shown << each->property("action").toString() + " " + each->shortcut().toString() + (each->isEnabled() ? "" : " (off)");
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 10), window->text()->mapToGlobal(QPoint(40, 10)));
+    QApplication::sendEvent(window->text()->viewport(), &event);
+    // Nothing to undo yet; a selection to cut and copy.
+    EXPECT_EQ(shown, (QStringList{"undo: Ctrl+Z (off)", "redo: Ctrl+Shift+Z (off)", "cut: Ctrl+X", "copy: Ctrl+C",
+                                  "paste: Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
+                                  "selectAll: Ctrl+A"}));
 }
 
 TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {
