@@ -124,45 +124,33 @@ QString MarkdownDocument::displayName() const {
 
 bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isEdited(); }
 
-bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
+Result<void> MarkdownDocument::readFromURL(const QUrl& url) {
     const QString path = url.toLocalFile();
-    if (QFileInfo(path).isDir()) {
-        *error = Localization::text("It is a folder, not a file.");
-        return false;
-    }
+    if (QFileInfo(path).isDir()) return Result<void>::failure(Localization::text("It is a folder, not a file."));
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *error = source.errorString();
-        return false;
-    }
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return Result<void>::failure(source.errorString());
     bool bom = false;
     std::optional<QString> text;
     try {
         text = readText(source, &bom);
     } catch (const EditorCore::InapplicableEncoding&) {
-        *error = Localization::text("The file is not UTF-8 text, or it holds a NUL character.");
-        return false;
+        return Result<void>::failure(Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
     }
-    if (!text) {
-        *error = source.errorString();
-        return false;
-    }
+    if (!text) return Result<void>::failure(source.errorString());
     show(std::move(*text), bom);
-    return true;
+    return {};
 }
 
-bool MarkdownDocument::writeToURL(const QUrl& url, QString* error) {
+Result<void> MarkdownDocument::writeToURL(const QUrl& url) {
     // QSaveFile writes beside the target and renames over it, following a symbolic link to its target,
     // so a failure at any point leaves the old file as it was.
     QSaveFile target(url.toLocalFile());
     const QByteArray bytes = data();
     // Unbuffered, so that a short write (a full disk) shows here rather than vanishing in a late flush.
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || target.write(bytes) != bytes.size() ||
-        !target.commit()) {
-        *error = target.errorString();
-        return false;
-    }
-    return true;
+        !target.commit())
+        return Result<void>::failure(target.errorString());
+    return {};
 }
 
 bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fileURL_); }
@@ -186,9 +174,8 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
                               .arg(open->displayName()));
         return false;
     }
-    QString error;
-    if (!writeToURL(url, &error)) {
-        Alerts::showError(dialogParent(), failed, error);
+    if (const Result<void> written = writeToURL(url); !written) {
+        Alerts::showError(dialogParent(), failed, written.error());
         return false;
     }
     setFileURL(url);
@@ -199,9 +186,10 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
 
 void MarkdownDocument::revertToSaved() {
     if (fileURL_.isEmpty()) return;
-    QString error;
-    if (!readFromURL(fileURL_, &error)) {
-        Alerts::showError(dialogParent(), Localization::text("The document “%1” could not be reverted.").arg(displayName()), error);
+    if (const Result<void> read = readFromURL(fileURL_); !read) {
+        Alerts::showError(dialogParent(),
+                          Localization::text("The document “%1” could not be reverted.").arg(displayName()),
+                          read.error());
         return;
     }
     if (editor_) editor_->forgetUndo();

@@ -58,12 +58,12 @@ MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
     return document;
 }
 
-MarkdownDocument* MarkdownDocumentController::openDocument(const QUrl& url, QString* error) {
+Result<MarkdownDocument*> MarkdownDocumentController::openDocument(const QUrl& url) {
     if (MarkdownDocument* open = document(url)) return open;
     auto* document = new MarkdownDocument;
-    if (!document->readFromURL(url, error)) {
+    if (const Result<void> read = document->readFromURL(url); !read) {
         delete document;
-        return nullptr;
+        return Result<MarkdownDocument*>::failure(read.error());
     }
     document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
     adopt(document);
@@ -137,15 +137,15 @@ void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow*
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
-    QString error;
-    MarkdownDocument* document = openDocument(url, &error);
-    if (!document) {
-        Alerts::showError(from ? from->window() : nullptr,
-                          Localization::text("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
-                          error);
+    const Result<MarkdownDocument*> opened = openDocument(url);
+    if (!opened) {
+        Alerts::showError(
+            from ? from->window() : nullptr,
+            Localization::text("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+            opened.error());
         return;
     }
-    show(*document, from, line, completion);
+    show(*opened.value(), from, line, completion);
 }
 
 void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from) {

@@ -2,6 +2,7 @@
 
 #include "document/RecentDocuments.h"
 #include "shell/DocumentController.h"
+#include "shell/Result.h"
 
 #include <QList>
 #include <QObject>
@@ -42,8 +43,8 @@ public:
     // The open document of the file at `url` (the same file under another path, too), if any.
     MarkdownDocument* document(const QUrl& url) const;
     MarkdownDocument* makeUntitledDocument();
-    // The document of `url`, read now unless it is open already; none with `error` set when it fails.
-    MarkdownDocument* openDocument(const QUrl& url, QString* error);
+    // The document of `url`, read now unless it is open already.
+    Result<MarkdownDocument*> openDocument(const QUrl& url);
     RecentDocuments& recent() { return recent_; }
 
     // A new untitled document with its editor, not shown yet.

@@ -14,9 +14,9 @@ namespace {
 class Saving : public DocumentFixture {
 protected:
     MarkdownDocument* open(const QString& file) {
-        QString error;
-        MarkdownDocument* document = controller.openDocument(QUrl::fromLocalFile(file), &error);
-        EXPECT_NE(document, nullptr) << error.toStdString();
+        const Result<MarkdownDocument*> opened = controller.openDocument(QUrl::fromLocalFile(file));
+        EXPECT_TRUE(opened) << opened.error().toStdString();
+        MarkdownDocument* document = opened ? opened.value() : nullptr;
         if (document && !document->windowController()) document->makeWindowControllers();
         return document;
     }
