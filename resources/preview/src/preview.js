@@ -9,8 +9,9 @@ import { DocumentRenderer } from './renderer.js';
 import { createSanitizer } from './sanitize.js';
 
 /// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
-/// default chunks beyond the first screens are rendered between the page's other tasks.
-export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0) } = {}) {
+/// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
+/// every text in one piece (what the chunked rendering is checked against).
+export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {}) {
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -22,6 +23,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         nonce,
         eager,
         schedule,
+        whole,
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
     const interaction = new Interaction(main, bridge, renderer);

@@ -1,5 +1,8 @@
 import { JSDOM } from 'jsdom';
+import { createMarkdown } from '../src/markdown.js';
 import { createPreview } from '../src/preview.js';
+import { DocumentRenderer } from '../src/renderer.js';
+import { createSanitizer } from '../src/sanitize.js';
 
 /// A page with a fake web channel that records what the page posts; `options` go to createPreview.
 export function page(options = {}) {
@@ -17,4 +20,18 @@ export function page(options = {}) {
 
 export function click(window, element, type = 'click') {
     element.dispatchEvent(new window.MouseEvent(type, { bubbles: true, cancelable: true, detail: type === 'dblclick' ? 2 : 1 }));
+}
+
+let shared = null;
+
+/// The HTML a page that never rendered anything before makes of `text` (`whole`: in one piece); cheaper
+/// than a new page, for tests that compare many renderings.
+export function freshHTML(text, { whole = false } = {}) {
+    if (!shared) {
+        const { window } = new JSDOM('<!DOCTYPE html><html><body></body></html>');
+        shared = { window, markdown: createMarkdown('fresh'), sanitize: createSanitizer(window, 'fresh') };
+    }
+    const main = shared.window.document.createElement('main');
+    new DocumentRenderer(main, { markdown: shared.markdown, sanitize: shared.sanitize, nonce: 'fresh', whole }).update(text);
+    return main.innerHTML;
 }
