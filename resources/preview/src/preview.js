@@ -1,7 +1,8 @@
-// The page's entry points, called by the application: render, ready, scroll, image, appearance
-// and reply (the answer channel for scripts the application awaits).
+// The page's entry points, called by the application: render, ready, copyHTML, scroll, image,
+// appearance and reply (the answer channel for scripts the application awaits).
 
 import { Bridge } from './bridge.js';
+import { standaloneHTML } from './copy.js';
 import { Enhancer } from './enhance.js';
 import { Interaction } from './interaction.js';
 import { createMarkdown } from './markdown.js';
@@ -40,6 +41,10 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         },
         ready() {
             return renderer.rendered().then(() => enhancer.ready());
+        },
+        /// The rendered document as standalone HTML (after ready()).
+        copyHTML() {
+            return standaloneHTML(main);
         },
         scroll(fraction) {
             if (!Number.isFinite(fraction)) return;

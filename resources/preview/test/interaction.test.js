@@ -109,3 +109,24 @@ test('a click places the caret in source terms', () => {
         { action: 'cursor', line: 3, column: 2, revision: 3 },
     ]);
 });
+
+test('an in-place edit patches the text where the block has it, not where it first appears in the line', () => {
+    const cases = [
+        // source line, rendered selector, new text → patch
+        ['- [x] x', 'li', 'xZ', { line: 0, offset: 7, before: '', after: 'Z' }],
+        ['1. 1', 'li', '1Z', { line: 0, offset: 4, before: '', after: 'Z' }],
+        ['> > quote > here', 'blockquote blockquote p', 'quote > hereZ', { line: 0, offset: 16, before: '', after: 'Z' }],
+        ['## # ##', 'h2', '#Z', { line: 0, offset: 4, before: '', after: 'Z' }],
+    ];
+    for (const [source, selector, text, patch] of cases) {
+        const { preview, main, messages, window } = page();
+        preview.render(source, 1);
+        click(window, main.querySelector(selector), 'dblclick');
+        const editor = main.querySelector('.in-place');
+        assert.ok(editor, source);
+        editor.textContent = text;
+        editor.dispatchEvent(new window.KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+        const { action, revision, ...sent } = messages.find((m) => m.action === 'patch');
+        assert.deepEqual(sent, patch, source);
+    }
+});

@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { provideCanParse } from '../src/canparse.js';
 import { freshHTML, page } from './harness.js';
 
 const buttons = {
@@ -277,4 +278,12 @@ test('typing a fence swallows the chunks after it until it is closed', () => {
     assert.match(main.querySelector('pre').textContent, /After one\n\nAfter two/);
     preview.render('Intro\n```\n\nAfter one\n```\n\nAfter two', 3);
     assert.deepEqual([...main.querySelectorAll('p')].map((p) => [p.textContent, p.getAttribute('data-line')]), [['Intro', '0'], ['After two', '6']]);
+});
+
+test('URL.canParse is provided where the engine lacks it, as Mermaid needs it', () => {
+    class OldURL extends URL {}
+    Object.defineProperty(OldURL, 'canParse', { value: undefined, writable: true });
+    provideCanParse(OldURL);
+    const cases = [['https://example.org/a', undefined, true], ['not a url', undefined, false], ['b', 'https://example.org/a', true], ['b', 'nope', false]];
+    for (const [url, base, expected] of cases) assert.equal(OldURL.canParse(url, base), expected, url);
 });
