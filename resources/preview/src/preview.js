@@ -1,4 +1,4 @@
-// The page's entry points, called by the application: render, ready, copyHTML, scroll, image,
+// The page's entry points, called by the application: start, render, ready, copyHTML, scroll, image,
 // appearance and reply (the answer channel for scripts the application awaits).
 
 import { Bridge } from './bridge.js';
@@ -33,6 +33,10 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
     enhancer.setDark(Boolean(dark?.matches));
 
     return Object.freeze({
+        /// The application's secret for this page, sent with every message; given once, as it loads.
+        start(secret) {
+            bridge.start(secret);
+        },
         render(text, revision) {
             if (typeof text !== 'string' || !Number.isInteger(revision)) throw new TypeError('render(text, revision)');
             bridge.revision = revision;

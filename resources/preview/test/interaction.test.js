@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { patchFor, sourceColumn } from '../src/edits.js';
-import { click, page } from './harness.js';
+import { click, page, secret } from './harness.js';
 
 test('patches are minimal and never split a surrogate pair', () => {
     const cases = [
@@ -129,4 +129,14 @@ test('an in-place edit patches the text where the block has it, not where it fir
         const { action, revision, ...sent } = messages.find((m) => m.action === 'patch');
         assert.deepEqual(sent, patch, source);
     }
+});
+
+test('messages carry the secret the page got first, and nothing of the page shows it', () => {
+    const { preview, main, messages, window, document } = page();
+    preview.start('a later secret');
+    preview.render('- [ ] task <span id="probe">x</span>', 1);
+    click(window, main.querySelector('button.task-box'));
+    assert.deepEqual(messages, [{ action: 'toggle', line: 0, revision: 1 }], 'the harness checks the first secret');
+    assert.doesNotMatch(document.documentElement.outerHTML, new RegExp(secret));
+    assert.ok(Object.values(preview).every((value) => typeof value === 'function'), 'the page object holds no secret');
 });
