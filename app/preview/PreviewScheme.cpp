@@ -1,11 +1,13 @@
 #include "PreviewScheme.h"
 
 #include "PreviewEngine.h"
+#include "PreviewRequests.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -63,6 +65,9 @@ QWebEngineProfile* PreviewScheme::profile() {
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(name, new PreviewScheme(folder(), profile));
+        profile->setUrlRequestInterceptor(new PreviewRequests(profile));
+        // Pictures from the web load without cookies, sent or kept.
+        profile->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return false; });
         return profile;
     }();
     return shared;

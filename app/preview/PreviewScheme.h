@@ -20,7 +20,8 @@ public:
     // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one built with the app.
     static QString folder();
     static QUrl pageUrl();
-    // Off the record: no cache, cookies or storage on disk. Created on first use, after configuring the
+    // Off the record: no cache, cookies or storage on disk, and no cookies at all; only the page's files
+    // and pictures over https load (PreviewRequests). Created on first use, after configuring the
     // engine and registering the scheme, and kept for the process.
     static QWebEngineProfile* profile();
 

@@ -13,7 +13,9 @@ export function standaloneHTML(main) {
     const content = main.cloneNode(true);
     const document = main.ownerDocument;
 
-    // Task boxes become the checkboxes of plain HTML, showing their state.
+    // Task boxes become the checkboxes of plain HTML, showing their state, in items classed as GitHub
+    // classes them.
+    for (const item of content.querySelectorAll('li.task-item')) item.classList.replace('task-item', 'task-list-item');
     for (const box of content.querySelectorAll('button.task-box')) {
         const input = document.createElement('input');
         input.setAttribute('type', 'checkbox');

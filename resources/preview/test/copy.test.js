@@ -15,7 +15,7 @@ test('the copied HTML is standalone: checkboxes with their state, no attributes 
     const copy = window.document.createElement('div');
     copy.innerHTML = html;
 
-    assert.deepEqual([...copy.querySelectorAll('li')].map((li) => li.innerHTML.trim()),
+    assert.deepEqual([...copy.querySelectorAll('li.task-list-item')].map((li) => li.innerHTML.trim()),
         ['<input type="checkbox" disabled="" checked=""> done', '<input type="checkbox" disabled=""> open <em>one</em>']);
     assert.doesNotMatch(html, /data-(line|span|path|qc|control|checked)|<button|html-block|has-html|contenteditable|picture-\d/);
     assert.equal(copy.querySelector('pre > code.language-js').textContent, 'let a;\n');
