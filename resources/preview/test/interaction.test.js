@@ -80,7 +80,8 @@ test('blocks that cannot be edited in place ask the editor instead', () => {
 
 test('controls and links post their messages', () => {
     const { preview, main, messages, window } = page();
-    preview.render('Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!', 9);
+    preview.render('Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!'
+        + '\n\n<svg><a xlink:href="https://example.org/svg"><text>in a picture</text></a></svg>', 9);
     let scrolled = null;
     window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() { scrolled = this; };
     click(window, main.querySelectorAll('button.task-box')[1]);
@@ -91,6 +92,7 @@ test('controls and links post their messages', () => {
         { action: 'copy', text: 'echo hi\n', revision: 9 },
         { action: 'link', href: 'other.md', revision: 9 },
         { action: 'link', href: 'https://example.org', revision: 9 },
+        { action: 'link', href: 'https://example.org/svg', revision: 9 },
     ]);
     assert.equal(scrolled, main.querySelector('h2'), 'a link to a heading scrolls the page to it');
 });
