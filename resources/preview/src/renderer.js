@@ -56,6 +56,7 @@ function firstIndex(records, test) {
 const firstSlice = 50; // ms
 const longestSlice = 800; // ms
 const batch = 256; // waiting chunks parsed and cleaned together
+const restSlice = 2000; // chunks of unscanned text split at a time
 
 export class DocumentRenderer {
     /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
@@ -106,13 +107,22 @@ export class DocumentRenderer {
         const restart = old.length > 0 ? old[from].offset : 0;
         const suffix = Math.max(from + 1, firstIndex(old, (record) => record.offset >= oldText.length - suffixLength));
 
-        // Scan from the restart until a chunk starts where an unchanged old chunk now starts.
+        // Scan from the restart until a chunk starts where an unchanged old chunk now starts. A first
+        // rendering that may wait scans only what it renders at once: the rest waits unscanned, unless it
+        // holds definitions, which the chunks rendered now may use.
         let next = suffix;
+        let scanned = 0;
+        let restAt = -1;
         const scan = this.chunker.scan(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
             while (next < old.length && old[next].offset + delta < position) next++;
-            return next < old.length && old[next].offset + delta === position;
+            if (next < old.length && old[next].offset + delta === position) return true;
+            if (!this.schedule || old.length > 0 || ++scanned !== this.eager) return false;
+            if (text.indexOf(']:', position) >= 0 || text.indexOf('[^', position) >= 0) return false;
+            restAt = position;
+            return true;
         });
-        const keptFrom = scan.stop >= 0 ? next : old.length;
+        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line) : null;
+        const keptFrom = scan.stop >= 0 && !rest ? next : old.length;
         const removed = old.slice(from, keptFrom);
         const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
 
@@ -185,14 +195,16 @@ export class DocumentRenderer {
             }
             for (const node of nodes) this.main.insertBefore(node, cursor);
         }
+        if (rest) middle.push(rest);
         old.splice(from, keptFrom - from, ...middle);
         this.waitingFrom = Math.min(this.waitingFrom, from);
-        if (atOnce.length < wanted.length) this.renderLater();
+        if (atOnce.length < wanted.length || rest) this.renderLater();
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
         if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
             const stale = [];
             for (let i = 0; i < old.length; i++) {
+                if (old[i].unscanned) continue;
                 const key = this.key(old[i].text);
                 if (key === old[i].key) continue;
                 if (old[i].waiting) old[i].key = key; else stale.push({ chunk: old[i], key, index: i });
@@ -239,8 +251,12 @@ export class DocumentRenderer {
         const created = [];
         let i = this.firstWaiting();
         while (i < records.length && performance.now() - started < this.slice) {
+            if (records[i].unscanned) {
+                this.scanRest(i);
+                continue;
+            }
             let end = i;
-            while (end < records.length && end - i < batch && records[end].waiting) end++;
+            while (end < records.length && end - i < batch && records[end].waiting && !records[end].unscanned) end++;
             // Every record between the last one with nodes and this run has none.
             let before = i - 1;
             while (before >= 0 && records[before].nodes.length === 0) before--;
@@ -262,6 +278,24 @@ export class DocumentRenderer {
             this.slice = firstSlice;
             for (const resolve of this.waiters.splice(0)) resolve();
         }
+    }
+
+    /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.
+    unscanned(text, offset, line) {
+        return { key: null, offset, end: text.length, line, text: text.slice(offset), definitions: null, nodes: [], lineElements: [], waiting: true, unscanned: true };
+    }
+
+    /// Splits the unscanned record at `index` into waiting chunks, a few thousand at a time.
+    scanRest(index) {
+        const rest = this.records[index];
+        let count = 0;
+        const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
+        const chunks = scan.chunks.map((chunk) => {
+            chunk.definitions = this.definitionsOf(chunk.text);
+            return { ...chunk, key: this.key(chunk.text), nodes: [], lineElements: [], waiting: true };
+        });
+        if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
+        this.records.splice(index, 1, ...chunks);
     }
 
     nextNode(index) {

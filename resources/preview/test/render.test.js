@@ -287,3 +287,19 @@ test('URL.canParse is provided where the engine lacks it, as Mermaid needs it', 
     const cases = [['https://example.org/a', undefined, true], ['not a url', undefined, false], ['b', 'https://example.org/a', true], ['b', 'nope', false]];
     for (const [url, base, expected] of cases) assert.equal(OldURL.canParse(url, base), expected, url);
 });
+
+test('a large first rendering scans only what it shows at once; edits before the rest is scanned are kept', () => {
+    const queue = [];
+    const { preview, main } = page({ eager: 3, schedule: (work) => queue.push(work) });
+    const sections = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i}.\n\n- item ${i}`);
+    let text = sections.join('\n\n');
+    preview.render(text, 1);
+    assert.equal(main.children.length, 3);
+    text = text.replace('Text 20.', 'Text twenty.').replace('Text 1.', 'Text one.');
+    preview.render(text, 2);
+    text = text.replace('- item 25', '- item 25\n\n```\nopen fence');
+    preview.render(text, 3);
+    while (queue.length > 0) queue.shift()();
+    assert.equal(main.innerHTML, freshHTML(text).replace(/<span data-qc="fresh" data-control="(\w+)"[^>]*><\/span>/g, (m, kind) => buttons[kind]));
+    assert.match(main.lastElementChild.textContent, /^open fence\n[\s\S]*## Part 29/);
+});
