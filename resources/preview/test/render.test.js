@@ -3,11 +3,6 @@ import assert from 'node:assert/strict';
 import { provideCanParse } from '../src/canparse.js';
 import { freshHTML, page } from './harness.js';
 
-const buttons = {
-    copy: '<button type="button" class="block-button copy" title="Copy code">Copy</button>',
-    edit: '<button type="button" class="block-button edit" title="Edit in source">Edit</button>',
-};
-
 test('every block carries its 0-based source line', () => {
     const { preview, main } = page();
     preview.render([
@@ -121,8 +116,7 @@ test('fenced code is found where markdown-it finds it', () => {
         const blocks = [...main.querySelectorAll('.code-block code')].map((c) => c.textContent);
         assert.equal(blocks.at(-1), 'next one\n\nnext two\n', markdown);
         assert.equal(main.lastElementChild.textContent, 'Last', markdown);
-        assert.equal(main.innerHTML.replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true }).replace(/>\s+</g, '><')
-            .replace(/<span data-qc="fresh" data-control="(\w+)"[^>]*><\/span>/g, (m, kind) => buttons[kind]), markdown);
+        assert.equal(main.innerHTML.replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true }).replace(/>\s+</g, '><'), markdown);
     }
 });
 
@@ -167,14 +161,16 @@ test('tasks, alerts, maths and highlighted code render', () => {
     assert.equal(main.querySelector('a[href="http://www.example.com"]')?.textContent, 'www.example.com');
 });
 
-test('after any series of edits the page equals a fresh rendering of the same text', () => {
+test('after any series of edits the page equals a fresh rendering of the same text, and that one in one piece', () => {
     const sample = [
         '# Title', '', 'Para with [ref] and a note[^a].', '', '```js', 'let a = 1;', '', 'let b = 2;', '```', '',
         '- one', '', '- two', '  continued', '', '<!--', 'hidden', '', 'still hidden -->', '', '$$', 'x', '', 'y', '$$',
         '', '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '[ref]: https://example.org', '', '[^a]: Note.', '',
-        '    indented code', '', 'Last line',
+        '<details>', '<summary>More</summary>', '', 'Inside *it*', '', '</details>', '', '- ```sh', '  echo', '', '  ```',
+        '', '    indented code', '', 'Last line',
     ].join('\n');
-    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '[^a]', '[ref]: https://example.net\n', '  ', '#', '\r\n'];
+    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '$$a$$ b', '[^a]', '[ref]: https://example.net\n', '  ',
+        '#', '\r\n', '<div>', '</div>', '<details>\n', '</details>', '> [ref]: /quote\n', '- ```', '1. ', '<textarea>', '[^b]: x\n'];
     let seed = 7;
     const random = (n) => {
         seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -183,7 +179,7 @@ test('after any series of edits the page equals a fresh rendering of the same te
     const { preview, main } = page();
     let text = sample;
     preview.render(text, 1);
-    for (let revision = 2; revision < 160; revision++) {
+    for (let revision = 2; revision < 300; revision++) {
         const at = random(text.length + 1);
         if (random(3) === 0) {
             text = text.slice(0, at) + text.slice(Math.min(text.length, at + 1 + random(12)));
@@ -191,9 +187,11 @@ test('after any series of edits the page equals a fresh rendering of the same te
             text = text.slice(0, at) + inserts[random(inserts.length)] + text.slice(at);
         }
         preview.render(text, revision);
-        const fresh = page();
-        fresh.preview.render(text, revision);
-        assert.equal(main.innerHTML, fresh.main.innerHTML, `after edit ${revision}: ${JSON.stringify(text)}`);
+        const fresh = freshHTML(text);
+        assert.equal(main.innerHTML.replace(/ id="picture-\d+"/g, ''), fresh, `after edit ${revision}: ${JSON.stringify(text)}`);
+        if (revision % 4 === 0) {
+            assert.equal(fresh.replace(/>\s+</g, '><'), freshHTML(text, { whole: true }).replace(/>\s+</g, '><'), `in one piece: ${JSON.stringify(text)}`);
+        }
     }
 });
 
@@ -300,6 +298,6 @@ test('a large first rendering scans only what it shows at once; edits before the
     text = text.replace('- item 25', '- item 25\n\n```\nopen fence');
     preview.render(text, 3);
     while (queue.length > 0) queue.shift()();
-    assert.equal(main.innerHTML, freshHTML(text).replace(/<span data-qc="fresh" data-control="(\w+)"[^>]*><\/span>/g, (m, kind) => buttons[kind]));
+    assert.equal(main.innerHTML, freshHTML(text));
     assert.match(main.lastElementChild.textContent, /^open fence\n[\s\S]*## Part 29/);
 });
