@@ -1,7 +1,6 @@
 #include "PreviewPrinter.h"
 
 #include "PreviewHost.h"
-#include "PreviewScript.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,8 +82,5 @@ void PreviewPrinter::accepted() {
 }
 
 void PreviewPrinter::savePdf(const QString& path, const QPageLayout& layout, const QPageRanges& ranges) {
-    // The PDF's title is the document's, not the page's.
-    view->page()->runJavaScript(QStringLiteral("document.title=") +
-                                PreviewScript::literal(QFileInfo(path).completeBaseName()));
     view->page()->printToPdf(path, layout, ranges);
 }

@@ -21,6 +21,9 @@ const picture = /^(?:https:|data:image\/)/i;
 // CSS that fetches: url() and the functions that take a bare address.
 const cssLoads = /(?:url|image|image-set|cross-fade|element|src|expression)\s*\(|@import/i;
 const remoteReference = /url\s*\(\s*(?!['"]?\s*#)/i;
+// Positions that take an element out of its block to the window (each block is also boxed by the page's
+// style; a value from a variable cannot be told apart, so it goes too).
+const escapingPosition = /position\s*:\s*(?:-webkit-)?(?:fixed|sticky)|position\s*:\s*var\(/i;
 
 /// CSS text as the browser reads it: comments gone (a conservative reading: "ur/**/l(" counts as url)
 /// and escapes ("\72", "\u") replaced by what they stand for.
@@ -41,7 +44,10 @@ export function createSanitizer(window, nonce) {
             node.removeAttribute('data-control');
         }
         const style = node.getAttribute('style');
-        if (style && cssLoads.test(decodeCss(style))) node.removeAttribute('style');
+        if (style) {
+            const css = decodeCss(style);
+            if (cssLoads.test(css) || escapingPosition.test(css)) node.removeAttribute('style');
+        }
         const name = node.localName?.toLowerCase();
         const link = name === 'a' || name === 'area';
         for (const attribute of [...node.attributes]) {

@@ -65,7 +65,8 @@ test('local pictures are asked of the application, never fetched', () => {
     assert.deepEqual(messages.filter((m) => m.action === 'image').map((m) => [m.path, m.revision]), [['b%20c.jpg', 5]]);
 });
 
-// Every construct that would load something from elsewhere, as the sanitiser must leave it: the element
+// Every construct that would load something from elsewhere or fix itself to the window, as the sanitiser
+// must leave it: the element
 // (selector) with the attributes that load, which must be gone, or kept where a picture may load.
 const remote = [
     ['remote picture over http', '<img src="http://tracker.example/p.gif">', 'img', { src: null }],
@@ -93,6 +94,11 @@ const remote = [
     ['css cursor', '<p class="t" style="cursor:url(https://t.example/c.cur), auto">x</p>', '.t', { style: null }],
     ['css import', '<p class="t" style="@import \'https://t.example/x.css\'">x</p>', '.t', { style: null }],
     ['plain style', '<p class="t" style="color: red; text-align: center">x</p>', '.t', { style: 'color: red; text-align: center' }],
+    ['fixed to the window', '<p class="t" style="position: fixed; inset: 0; z-index: 9999">x</p>', '.t', { style: null }],
+    ['fixed, escaped', '<p class="t" style="position:f\\69xed">x</p>', '.t', { style: null }],
+    ['sticky', '<p class="t" style="position:-webkit-sticky;top:0">x</p>', '.t', { style: null }],
+    ['position from a variable', '<p class="t" style="--p: fixed; position: var(--p)">x</p>', '.t', { style: null }],
+    ['placed in its block', '<p class="t" style="position: relative; top: 2px">x</p>', '.t', { style: 'position: relative; top: 2px' }],
     ['table background', '<table background="https://t.example/x.png"><tr><td>x</td></tr></table>', 'table', { background: null }],
     ['picture sources', '<picture><source srcset="https://t.example/x.png"><img src="a.png" srcset="https://t.example/y.png 2x"></picture>', 'img', { srcset: null }],
     ['video poster', '<video poster="https://t.example/x.png"></video>', 'video', null],
@@ -100,7 +106,7 @@ const remote = [
     ['svg animation of a link', '<svg><a><animate attributeName="href" values="https://t.example/"/><text>x</text></a></svg>', 'animate', null],
 ];
 
-test('the sanitiser removes what would load from elsewhere; https pictures stay', () => {
+test('the sanitiser removes what would load from elsewhere or leave its block; https pictures stay', () => {
     for (const [name, markdown, selector, expected] of remote) {
         const { preview, main } = page();
         preview.render(`Before\n\n${markdown}\n\nAfter`, 1);
