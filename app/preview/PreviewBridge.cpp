@@ -3,6 +3,7 @@
 #include "Preview.h"
 #include "PreviewFiles.h"
 #include "PreviewHost.h"
+#include "PreviewInput.h"
 
 #include <EditorCore/Markdown.h>
 
@@ -55,9 +56,13 @@ PreviewBridge::PreviewBridge(Preview& preview, PreviewHost& owner) : QObject(&pr
 void PreviewBridge::post(const QJsonValue& body) {
     if (preview.closed || !body.isObject()) return;
     const QJsonObject message = body.toObject();
+    const QJsonValue secret = message.value(u"secret");
+    if (preview.secret.isEmpty() || !secret.isString() || secret.toString() != preview.secret) return;
     const std::optional<int64_t> revision = integer(message.value(u"revision"));
     if (!revision || *revision != owner.revision()) return;
     const QString action = message.value(u"action").toString();
+    static const QStringList personal{"toggle", "edit", "patch", "copy", "link"};
+    if (personal.contains(action) && !preview.input->recent()) return;
     // Under an input method composition the page may not touch the source or its caret.
     const bool composing = owner.hasMarkedText();
     if (action == u"focus") {
@@ -83,9 +88,8 @@ void PreviewBridge::post(const QJsonValue& body) {
 }
 
 void PreviewBridge::reply(const QJsonValue& request, const QJsonValue& ok, const QJsonValue& value) {
-    const std::optional<int64_t> id = integer(request);
-    if (!id || !ok.isBool() || *id < 0 || *id > INT32_MAX) return;
-    preview.finished(int(*id), ok.toBool(), value);
+    if (!request.isString() || !ok.isBool()) return;
+    preview.finished(request.toString(), ok.toBool(), value);
 }
 
 void PreviewBridge::cursor(const QJsonObject& message, int64_t revision) {
@@ -148,7 +152,7 @@ void PreviewBridge::link(const QJsonObject& message) {
     const QJsonValue href = message.value(u"href");
     if (!href.isString()) return;
     const QUrl url(href.toString());
-    if (!url.isValid()) return;
+    if (!url.isValid() || !preview.input->takeOpen()) return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https" || scheme == u"http" || scheme == u"mailto") {
         QDesktopServices::openUrl(url);
