@@ -8,6 +8,7 @@
 #include "PreviewPrinter.h"
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
+#include "PreviewText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,9 @@
 #include <QRandomGenerator>
 #include <array>
 #include <QThreadPool>
+#include <QMenu>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -68,6 +71,9 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     webPage->setWebChannel(channel, QWebEngineScript::MainWorld);
     updateZoom();
     applyAppearance();
+    // A reader's menu: copying and selecting, no browser navigation.
+    webView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(webView, &QWidget::customContextMenuRequested, this, &Preview::showContextMenu);
     connect(webPage, &QWebEnginePage::loadFinished, this, &Preview::loaded);
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this, &Preview::terminated);
 
@@ -196,6 +202,25 @@ void Preview::applyAppearance() {
 bool Preview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner.reader() && event->type() == QEvent::PaletteChange) applyAppearance();
     return QObject::eventFilter(watched, event);
+}
+
+void Preview::showContextMenu(const QPoint& position) {
+    if (!webView) return;
+    const QWebEngineContextMenuRequest* request = webView->lastContextMenuRequest();
+    QMenu menu;
+    const auto add = [this, &menu](const char* title, QWebEnginePage::WebAction action, bool enabled) {
+        QAction* item = menu.addAction(PreviewText::text(title));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, webView, [this, action] {
+            if (webView) webView->page()->triggerAction(action);
+        });
+    };
+    add("Copy", QWebEnginePage::Copy, webView->page()->hasSelection());
+    add("Select All", QWebEnginePage::SelectAll, true);
+    if (request && request->linkUrl().isValid()) add("Copy Link Address", QWebEnginePage::CopyLinkToClipboard, true);
+    if (request && request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+        add("Copy Image", QWebEnginePage::CopyImageToClipboard, true);
+    menu.exec(webView->mapToGlobal(position));
 }
 
 bool Preview::canEdit(PageEdit edit) const {

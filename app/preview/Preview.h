@@ -57,7 +57,6 @@ public:
     PreviewPrinter* printer() const { return printing; }
     // The secret the page got as it loaded, which its messages carry; empty while none is loaded.
     const QString& pageSecret() const { return secret; }
-    bool isReady() const { return ready; }
     bool isRendering() const { return rendering.has_value(); }
 
 protected:
@@ -83,6 +82,7 @@ private:
     };
 
     void loaded(bool ok);
+    void showContextMenu(const QPoint& position);
     void terminated();
     void finished(const QString& token, bool ok, const QJsonValue& value);
     // Dark or light page and the colour under it follow the host's palette.

@@ -1,5 +1,7 @@
 #include "PreviewPrinter.h"
 
+#include "PreviewText.h"
+
 #include "PreviewHost.h"
 
 #include <QDir>
@@ -22,11 +24,11 @@ PreviewPrinter::PreviewPrinter(QWebEngineView& view, PreviewHost& owner) : QObje
     connect(view.page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
         if (!ok) {
             QWidget* window = this->owner.reader() ? this->owner.reader()->window() : nullptr;
-            auto* alert = new QMessageBox(
-                QMessageBox::Warning, tr("The PDF could not be saved."),
-                tr("“%1” could not be written. Check that its folder exists and that you may write to it.")
-                    .arg(QDir::toNativeSeparators(path)),
-                QMessageBox::Ok, window);
+            auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+                                          PreviewText::text("The PDF could not be saved."), QMessageBox::Ok, window);
+            alert->setInformativeText(
+                PreviewText::text("“%1” could not be written. Check that its folder exists and that you may write to it.")
+                    .arg(QDir::toNativeSeparators(path)));
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->setWindowModality(Qt::WindowModal);
             alert->open();
