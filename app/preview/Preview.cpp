@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <array>
 #include <QThreadPool>
@@ -26,11 +27,14 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr qsizetype fastLimit = 150'000;
 constexpr qsizetype mediumLimit = 1'000'000;
+// Text up to this many units goes into a script on the spot: well within a frame.
+constexpr qsizetype inlineScriptLimit = 65'536;
 
 // Pictures are read on a few low-priority threads, away from the UI.
 QThreadPool* imagePool() {
@@ -38,6 +42,16 @@ QThreadPool* imagePool() {
         auto* created = new QThreadPool(qApp);
         created->setMaxThreadCount(2);
         created->setThreadPriority(QThread::LowPriority);
+        return created;
+    }();
+    return pool;
+}
+
+// Scripts of megabytes are written on a thread of their own.
+QThreadPool* scriptPool() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool(qApp);
+        created->setMaxThreadCount(1);
         return created;
     }();
     return pool;
@@ -103,6 +117,19 @@ int Preview::renderRate(qsizetype length) {
     return 8;
 }
 
+void Preview::textChanged(int64_t location, int64_t removed, int64_t added) {
+    // The changes reach the revision before this one: this one extends them. Otherwise an edit went unseen,
+    // and the page gets the whole text next time.
+    const int64_t revision = owner.revision();
+    if (trackedRevision && revision == *trackedRevision + 1) {
+        changes.add(location, removed, added);
+        trackedRevision = revision;
+    } else {
+        trackedRevision.reset();
+    }
+    requestRefresh();
+}
+
 void Preview::requestRefresh() {
     if (!ready || closed || rendering || scheduled.isActive()) return;
     const qint64 interval = 1'000'000'000 / renderRate(owner.textLength());
@@ -114,25 +141,63 @@ void Preview::refresh() {
     if (!ready || closed || rendering || !webView) return;
     const bool wantsPrint = owner.needsPrint();
     const bool wantsHTML = owner.needsHTML();
-    const int64_t revision = owner.revision();
-    if (submittedRevision == revision && !wantsPrint && !wantsHTML) return;
+    if (submittedRevision == owner.revision() && !wantsPrint && !wantsHTML) return;
+    owner.clearPreviewRequests();
+    send(wantsPrint, wantsHTML);
+}
 
-    rendering = Render{unguessable(), page, revision, wantsPrint, wantsHTML};
+void Preview::send(bool print, bool html) {
+    const int64_t revision = owner.revision();
+    rendering = Render{unguessable(), page, revision, print, html};
     lastStart.emplace();
     lastStart->start();
+    const PreviewScript::Completion completion = html    ? PreviewScript::Completion::html
+                                                 : print ? PreviewScript::Completion::ready
+                                                         : PreviewScript::Completion::rendered;
+    const QString token = rendering->token;
+    // What changed since the page's rendering, when every change since is known and adds up to the text.
+    std::optional<EditorCore::ChangedSpan::Replacement> change;
+    if (submittedRevision && trackedRevision == revision && changes.length() == owner.textLength())
+        change = changes.replacement();
+    std::function<QString()> script;
+    qsizetype size = 0;
+    if (change) {
+        QString added = owner.textIn({change->from, change->newEnd - change->from});
+        size = added.size();
+        script = [base = *submittedRevision, change = *change, added = std::move(added), revision, completion, token] {
+            return PreviewScript::renderChange(base, change.from, change.oldEnd, added, revision, completion, token);
+        };
+    } else {
+        QString text = owner.text();
+        size = text.size();
+        script = [text = std::move(text), revision, completion, token] {
+            return PreviewScript::renderWhole(text, revision, completion, token);
+        };
+    }
     submittedRevision = revision;
-    owner.clearPreviewRequests();
+    changes.restart(owner.textLength());
+    trackedRevision = revision;
+    if (size <= inlineScriptLimit) {
+        run(script(), token);
+        return;
+    }
+    // A script of megabytes takes longer to write than a frame lasts: it is written elsewhere, and sent if
+    // this render is still the one waiting for it.
+    scriptPool()->start([self = QPointer(this), script = std::move(script), token] {
+        QString written = script();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, written = std::move(written), token] {
+                if (self && self->rendering && self->rendering->token == token && self->rendering->page == self->page)
+                    self->run(written, token);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
-    QString body = QStringLiteral("preview.render(text,revision);");
-    if (wantsPrint || wantsHTML) body += QStringLiteral("await preview.ready();");
-    if (wantsHTML) body += QStringLiteral("return preview.copyHTML()");
-    // runJavaScript does not await promises: the page answers through the channel with the request's token.
-    const QString request = PreviewScript::literal(rendering->token);
-    const QString script = QStringLiteral("(async(text,revision)=>{") + body + QStringLiteral("})(")
-        + PreviewScript::literal(owner.text()) + u',' + QString::number(revision)
-        + QStringLiteral(").then(r=>preview.reply(") + request + QStringLiteral(",true,r===undefined?null:r),e=>preview.reply(")
-        + request + QStringLiteral(",false,String(e)));typeof preview==='object'&&typeof preview.reply==='function'");
-    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), token = rendering->token](const QVariant& started) {
+void Preview::run(const QString& script, const QString& token) {
+    if (closed || !webView) return;
+    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), token](const QVariant& started) {
         if (self && !started.toBool()) self->finished(token, false, QStringLiteral("the preview page has no renderer"));
     });
 }
@@ -141,6 +206,13 @@ void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
     if (!rendering || rendering->token != token || rendering->page != page || closed) return;
     const Render done = *rendering;
     rendering.reset();
+    if (ok && value.isObject() && value.toObject().value(u"stale").toBool()) {
+        // The page does not show the rendering the change was made against: it gets the whole text, and the
+        // print or copy this render was to complete.
+        submittedRevision.reset();
+        send(done.print, done.html);
+        return;
+    }
     if (owner.revision() != done.revision || owner.needsPrint() || owner.needsHTML()) requestRefresh();
     if (!ok) {
         if (submittedRevision == done.revision) submittedRevision.reset();
@@ -169,6 +241,7 @@ void Preview::reset() {
     ready = false;
     secret.clear();
     submittedRevision.reset();
+    trackedRevision.reset();
     interactive.reset();
     cursor.reset();
 }

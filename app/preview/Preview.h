@@ -2,6 +2,8 @@
 
 #include "PreviewController.h"
 
+#include <EditorCore/ChangedSpan.h>
+
 #include <QElapsedTimer>
 #include <QJsonValue>
 #include <QObject>
@@ -19,16 +21,19 @@ class PreviewPrinter;
 class QWebChannel;
 
 // The live preview of one editor window: a web view showing the bundled page, which renders the
-// whole source sent with its revision. Renders are rate-limited by document size, one at a time;
-// the page is reloaded when its render process dies.
+// source sent with its revision: the whole text when the page is new, and after that only what changed.
+// Renders are rate-limited by document size, one at a time; the page is reloaded when its render process
+// dies.
 class Preview : public QObject, public PreviewController {
     Q_OBJECT
 public:
     explicit Preview(PreviewHost& owner, QObject* parent = nullptr);
     ~Preview() override;
 
-    // Render soon: called after every text change.
-    void requestRefresh() override;
+    // Notes the change and renders soon: called after every text change.
+    void textChanged(int64_t location, int64_t removed, int64_t added) override;
+    // Render soon, at the pace the document's size allows.
+    void requestRefresh();
     // Render now if the text changed since the last render, or a print or HTML copy waits.
     void refresh() override;
     // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
@@ -84,6 +89,10 @@ private:
     void loaded(bool ok);
     void showContextMenu(const QPoint& position);
     void terminated();
+    // Starts a render of the current revision: what changed since the page's rendering when that is known,
+    // the whole text otherwise.
+    void send(bool print, bool html);
+    void run(const QString& script, const QString& token);
     void finished(const QString& token, bool ok, const QJsonValue& value);
     // Dark or light page and the colour under it follow the host's palette.
     void applyAppearance();
@@ -100,6 +109,9 @@ private:
     QString secret;
     bool ready = false;
     std::optional<int64_t> submittedRevision;
+    // The changes since the last render was sent, through `trackedRevision`; none when one went unseen.
+    EditorCore::ChangedSpan changes;
+    std::optional<int64_t> trackedRevision;
     QTimer scheduled;
     std::optional<Render> rendering;
     int page = 0;

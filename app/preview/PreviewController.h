@@ -14,8 +14,9 @@ public:
 
     // The view, inside the host's reader pane.
     virtual QWidget* view() const = 0;
-    // Render soon, at the preview's own pace: after every text change.
-    virtual void requestRefresh() = 0;
+    // The text changed (one revision): the `removed` UTF-16 units at `location` became `added` units. Renders
+    // soon, at the preview's own pace, sending the page only what changed.
+    virtual void textChanged(int64_t location, int64_t removed, int64_t added) = 0;
     // Render now if the text changed since the last render, or a print or HTML copy waits.
     virtual void refresh() = 0;
     // Scroll the page so this fraction (0…1) of its scrollable height is at the top.

@@ -21,8 +21,9 @@ public:
     virtual bool needsHTML() const = 0;
     virtual void clearPreviewRequests() = 0;
 
-    // The whole source text and its length in UTF-16 units.
+    // The whole source text, the units of `range` of it, and its length in UTF-16 units.
     virtual QString text() const = 0;
+    virtual QString textIn(EditorCore::TextRange range) const = 0;
     virtual qsizetype textLength() const = 0;
     virtual qreal fontPointSize() const = 0;
     // While an input method composes text in the source, the page may not edit it or move its caret.

@@ -42,4 +42,33 @@ QString number(double value) {
 
 QString lineScroll(int64_t line) { return QStringLiteral("preview.scrollToLine(%1)").arg(line); }
 
+namespace {
+
+// runJavaScript does not await promises: the page answers through the channel with the request's token. The
+// script's own value says whether the page has its entry points.
+QString rendering(const QString& body, Completion completion, const QString& token) {
+    QString script = QStringLiteral("(async()=>{") + body;
+    if (completion != Completion::rendered) script += QStringLiteral("await preview.ready();");
+    if (completion == Completion::html) script += QStringLiteral("return preview.copyHTML()");
+    const QString request = literal(token);
+    return script + QStringLiteral("})().then(r=>preview.reply(") + request +
+           QStringLiteral(",true,r===undefined?null:r),e=>preview.reply(") + request +
+           QStringLiteral(",false,String(e)));typeof preview==='object'&&typeof preview.reply==='function'");
+}
+
+}  // namespace
+
+QString renderWhole(const QString& text, int64_t revision, Completion completion, const QString& token) {
+    return rendering(QStringLiteral("preview.render(") + literal(text) + u',' + QString::number(revision) +
+                         QStringLiteral(");"),
+                     completion, token);
+}
+
+QString renderChange(int64_t base, int64_t from, int64_t to, const QString& text, int64_t revision,
+                     Completion completion, const QString& token) {
+    return rendering(QStringLiteral("if(!preview.change(%1,%2,%3,").arg(base).arg(from).arg(to) + literal(text) +
+                         u',' + QString::number(revision) + QStringLiteral("))return{stale:true};"),
+                     completion, token);
+}
+
 }  // namespace PreviewScript

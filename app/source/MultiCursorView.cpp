@@ -100,8 +100,9 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
     // therefore noted just before they happen, and announced once they are done.
     send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
-                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) noteEdit(position);
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & SC_MOD_BEFOREINSERT) noteEdit(position, 0, length);
+                if (type & SC_MOD_BEFOREDELETE) noteEdit(position, length, 0);
             });
     // The component scrolls itself (Page Down, going to the end, typing past the bottom, a found match) without
     // a word to its scroll bar's listeners; its own update notification says so every time.
@@ -127,9 +128,17 @@ void MultiCursorView::resizeEvent(QResizeEvent* event) {
     noteViewportChange();
 }
 
-void MultiCursorView::noteEdit(int position) {
-    const qint64 location = offsets_.offset(position);
-    pendingEdit_ = pendingEdit_ ? std::min(*pendingEdit_, location) : location;
+void MultiCursorView::noteEdit(int position, int removedBytes, int insertedBytes) {
+    completeInsertion();
+    if (!pendingEdit_) pendingEdit_.emplace(offsets_.length());
+    if (removedBytes > 0 && offsets_.breaksIndex(position, removedBytes)) indexBroken_ = true;
+    if (insertedBytes > 0) {
+        // Its length in UTF-16 units shows once it is made.
+        pendingInsertion_ = {position, insertedBytes};
+    } else {
+        const qint64 location = offsets_.offset(position);
+        pendingEdit_->add(location, offsets_.offset(position + removedBytes) - location, 0);
+    }
     if (flushQueued_) return;
     flushQueued_ = true;
     QMetaObject::invokeMethod(
@@ -141,10 +150,28 @@ void MultiCursorView::noteEdit(int position) {
         Qt::QueuedConnection);
 }
 
+void MultiCursorView::completeInsertion() {
+    // Rebuilt once the edit that broke it is made.
+    if (std::exchange(indexBroken_, false)) offsets_.rebuild();
+    const std::optional<std::pair<int, int>> insertion = std::exchange(pendingInsertion_, std::nullopt);
+    if (!insertion || !pendingEdit_) return;
+    const auto [position, bytes] = *insertion;
+    if (offsets_.breaksIndex(position, bytes)) offsets_.rebuild();
+    const qint64 location = offsets_.offset(position);
+    pendingEdit_->add(location, 0, offsets_.offset(position + bytes) - location);
+}
+
 void MultiCursorView::flushEdits() {
-    const std::optional<qint64> location = std::exchange(pendingEdit_, std::nullopt);
-    if (!location) return;
-    Q_EMIT edited(*location);
+    completeInsertion();
+    const std::optional<EditorCore::ChangedSpan> span = std::exchange(pendingEdit_, std::nullopt);
+    if (!span) return;
+    const std::optional<EditorCore::ChangedSpan::Replacement> replaced = span->replacement();
+    const qint64 length = offsets_.length();
+    if (replaced && span->length() == length) {
+        Q_EMIT edited(replaced->from, replaced->oldEnd - replaced->from, replaced->newEnd - replaced->from);
+    } else {
+        Q_EMIT edited(0, span->startLength(), length);
+    }
     // The component's own change signal depends on the notifications turned off above.
     Q_EMIT textChanged();
 }

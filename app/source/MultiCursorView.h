@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EditorCore/ChangedSpan.h>
 #include <EditorCore/Editing.h>
 #include <EditorCore/Text.h>
 
@@ -65,9 +66,10 @@ public:
     void forgetUndo();
 
 Q_SIGNALS:
-    // Characters changed (not attributes) from this UTF-16 offset on; sent once the change is complete,
-    // at the latest when control returns to the event loop. The component's `textChanged` follows it.
-    void edited(qint64 location);
+    // Characters changed (not attributes): the `removed` UTF-16 units at `location` were replaced by `added`
+    // units, as one replacement standing for every edit of the change; sent once the change is complete, at the
+    // latest when control returns to the event loop. The component's `textChanged` follows it.
+    void edited(qint64 location, qint64 removed, qint64 added);
     // The visible part of the text moved or changed size, whoever scrolled (the keyboard, a search, typing past
     // the bottom, the scroll bar) or resized it; at most once per turn of the event loop.
     void viewportChanged();
@@ -110,7 +112,11 @@ private:
     void commitComposition();
     void mirror(const Composition& composition);
     void collapseToPrimary();
-    void noteEdit(int position);
+    // A deletion or an insertion of so many bytes is about to be made at `position`.
+    void noteEdit(int position, int removedBytes, int insertedBytes);
+    // Adds the insertion noted last to the pending edit, now that it is made (rebuilding the UTF-16 index first
+    // when the edit made last broke it).
+    void completeInsertion();
     void flushEdits();
     void noteViewportChange();
 
@@ -122,7 +128,9 @@ private:
     // What commitComposition kept for the input method, until its next event: a method that commits when it is
     // reset sends the same text again, which is not typed twice.
     std::optional<QString> committedForMethod_;
-    std::optional<qint64> pendingEdit_;
+    std::optional<EditorCore::ChangedSpan> pendingEdit_;
+    std::optional<std::pair<int, int>> pendingInsertion_;  // component position and bytes
+    bool indexBroken_ = false;
     bool flushQueued_ = false;
     bool viewportQueued_ = false;
 };

@@ -44,6 +44,18 @@ qint64 TextOffsets::position(qint64 offset) const {
                 send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, within - 1));
 }
 
+bool TextOffsets::breaksIndex(qint64 position, qint64 length) const {
+    const auto at = [this](qint64 byte) { return byte >= 0 ? send(QsciScintillaBase::SCI_GETCHARAT, byte) : 0; };
+    const long after = at(position + length);
+    return (at(position - 1) == '\r' && (at(position) == '\n' || after == '\n')) ||
+           (length > 0 && at(position + length - 1) == '\r' && after == '\n');
+}
+
+void TextOffsets::rebuild() {
+    send(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX, utf16Index);
+    send(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, utf16Index);
+}
+
 qint64 TextOffsets::lineCount() const { return send(QsciScintillaBase::SCI_GETLINECOUNT); }
 
 qint64 TextOffsets::lineStart(qint64 line) const {

@@ -27,6 +27,12 @@ public:
     qint64 lineCount() const;
     qint64 lineStart(qint64 line) const;
 
+    // Whether the `length` bytes at `position`, just inserted or about to be deleted, part a CR from its LF, join
+    // them or border on a pair: the component may keep its UTF-16 index wrong after such an edit.
+    bool breaksIndex(qint64 position, qint64 length) const;
+    // Builds the index anew (a walk over the text).
+    void rebuild();
+
 private:
     long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
 

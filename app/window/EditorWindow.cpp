@@ -173,6 +173,12 @@ void EditorWindow::fillContextMenu(QMenu* menu) {
 
 QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
 
+QString EditorWindow::textIn(EditorCore::TextRange range) const {
+    return pendingText_ ? pendingText_->mid(qsizetype(range.location), qsizetype(range.length)) : text_->textIn(range);
+}
+
+qint64 EditorWindow::textLength() const { return pendingText_ ? pendingText_->size() : text_->textLength(); }
+
 void EditorWindow::loadPendingText() {
     if (!pendingText_) return;
     const QString pending = std::move(*pendingText_);
@@ -283,12 +289,12 @@ void EditorWindow::followNewline() {
     if (text_->eolMode() != mode) text_->setEolMode(mode);
 }
 
-void EditorWindow::storageEdited(qint64 location) {
+void EditorWindow::storageEdited(qint64 location, qint64 removed, qint64 added) {
     const TextOffsets& offsets = text_->offsets();
     if (offsets.lineCount() < 2 || location <= offsets.lineStart(1)) followNewline();
     text_->lineNumbers().invalidate(location);
     ++revision_;
-    if (PreviewController* shown = preview()) shown->requestRefresh();
+    if (PreviewController* shown = preview()) shown->textChanged(location, removed, added);
     scheduleHighlight();
 }
 

@@ -125,6 +125,9 @@ public:
     void perform(StandardEdit edit, QWidget* focus) override;
 
     QString string() const override;
+    // The units of `range`, and the length, of the text (the one waiting to be loaded too).
+    QString textIn(EditorCore::TextRange range) const;
+    qint64 textLength() const;
     std::vector<EditorCore::TextRange> editingRanges() const override;
     EditorCore::TextRange selection() const override;
     void select(const std::vector<EditorCore::TextRange>& ranges, EditorCore::TextRange reveal) override;
@@ -150,7 +153,7 @@ private:
     void runHeaderButton(HeaderButtons::Button button);
     // The source's context menu holds the Edit menu's own commands, with their keys.
     void fillContextMenu(QMenu* menu);
-    void storageEdited(qint64 location);
+    void storageEdited(qint64 location, qint64 removed, qint64 added);
     // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
     void followNewline();
     void highlight();

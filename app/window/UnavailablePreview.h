@@ -15,7 +15,7 @@ public:
     ~UnavailablePreview() override;
 
     QWidget* view() const override;
-    void requestRefresh() override {}
+    void textChanged(int64_t, int64_t, int64_t) override {}
     void refresh() override {}
     void sync(double) override {}
     void scrollToLine(int64_t) override {}

@@ -14,7 +14,9 @@ void WindowPreviewHost::clearPreviewRequests() { editor_.previews_.clearRequests
 
 QString WindowPreviewHost::text() const { return editor_.string(); }
 
-qsizetype WindowPreviewHost::textLength() const { return editor_.text()->textLength(); }
+QString WindowPreviewHost::textIn(EditorCore::TextRange range) const { return editor_.textIn(range); }
+
+qsizetype WindowPreviewHost::textLength() const { return editor_.textLength(); }
 
 qreal WindowPreviewHost::fontPointSize() const { return editor_.text()->pointSize(); }
 

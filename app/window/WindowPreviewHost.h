@@ -15,6 +15,7 @@ public:
     bool needsHTML() const override;
     void clearPreviewRequests() override;
     QString text() const override;
+    QString textIn(EditorCore::TextRange range) const override;
     qsizetype textLength() const override;
     qreal fontPointSize() const override;
     bool hasMarkedText() const override;

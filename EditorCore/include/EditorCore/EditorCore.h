@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EditorCore/ChangedSpan.h>
 #include <EditorCore/Conversion.h>
 #include <EditorCore/DocumentStatistics.h>
 #include <EditorCore/Editing.h>

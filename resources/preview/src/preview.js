@@ -9,6 +9,8 @@ import { createMarkdown } from './markdown.js';
 import { DocumentRenderer } from './renderer.js';
 import { createSanitizer } from './sanitize.js';
 
+const otherBreaks = /[\r\u0085\u2028\u2029]/;
+
 /// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
 /// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
 /// every text in one piece (what the chunked rendering is checked against).
@@ -29,6 +31,15 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
     });
     const interaction = new Interaction(main, bridge, renderer);
     let lastScroll = null;
+    let source = null; // the text last rendered, as the application sent it
+    let plain = false; // whether it breaks lines with "\n" alone
+    const show = (text, revision, unchanged) => {
+        bridge.revision = revision;
+        enhancer.enhance(renderer.update(text, unchanged));
+        source = text;
+        plain = unchanged !== null || !otherBreaks.test(text);
+        interaction.rendered();
+    };
     const dark = window.matchMedia?.('(prefers-color-scheme: dark)');
     enhancer.setDark(Boolean(dark?.matches));
 
@@ -39,9 +50,20 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         },
         render(text, revision) {
             if (typeof text !== 'string' || !Number.isInteger(revision)) throw new TypeError('render(text, revision)');
-            bridge.revision = revision;
-            enhancer.enhance(renderer.update(text));
-            interaction.rendered();
+            show(text, revision, null);
+        },
+        /// Renders the text of rendering `base` with its units [from, to) replaced by `text`. False, with
+        /// nothing changed, when the page does not show `base`: the application then sends the whole text.
+        change(base, from, to, text, revision) {
+            if (typeof text !== 'string' || ![base, from, to, revision].every(Number.isInteger)) {
+                throw new TypeError('change(base, from, to, text, revision)');
+            }
+            if (source === null || base !== bridge.revision || from < 0 || from > to || to > source.length) return false;
+            const next = source.slice(0, from) + text + source.slice(to);
+            // Only "\n" breaks on both sides: the units of the edit are those of the rendered text.
+            const unchanged = plain && !otherBreaks.test(text) ? { prefix: from, suffix: source.length - to } : null;
+            show(next, revision, unchanged);
+            return true;
         },
         ready() {
             return renderer.rendered().then(() => enhancer.ready());

@@ -90,16 +90,20 @@ export class DocumentRenderer {
 
     /// Renders `source` and returns the top-level nodes that were created (not kept) by this update.
     /// Runs on every keystroke, so nothing here walks the whole document or allocates per chunk.
-    update(source) {
-        const text = normalize(source);
-        if (text === this.text && this.records.length > 0) return [];
+    /// `unchanged`, when given, says how much of the start and of the end of a text that has only
+    /// "\n" line breaks is known to be as last rendered ({ prefix, suffix }): then the text is neither
+    /// normalized nor compared with the old one.
+    update(source, unchanged = null) {
+        const text = unchanged ? source : normalize(source);
+        if (!unchanged && text === this.text && this.records.length > 0) return [];
         const old = this.records;
         const oldText = this.text;
         const delta = text.length - oldText.length;
         // The unchanged start and end of the text, found by halving (each probe one native compare),
         // then the chunks that lie wholly inside them.
-        const prefixLength = commonPrefix(text, oldText);
-        const suffixLength = commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
+        const prefixLength = unchanged && old.length > 0 ? unchanged.prefix : commonPrefix(text, oldText);
+        const suffixLength = unchanged && old.length > 0 ? unchanged.suffix
+            : commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
         // The first chunk the edit touches (the last one when text was added at the end) and the one before
         // it, which an edit at the chunk's start can join (a list that goes on).
         const prefix = Math.min(old.length - 1, firstIndex(old, (record) => record.end > prefixLength));

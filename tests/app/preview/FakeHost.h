@@ -17,7 +17,7 @@ class FakeHost : public PreviewHost {
 public:
     FakeHost() : widget(std::make_unique<QWidget>()) { widget->resize(800, 600); }
 
-    // Changes the source as a text view edit would: one revision, and the preview is told.
+    // Changes the source as a text view edit would: one revision, and the preview is told what changed.
     void setText(const QString& text);
 
     int64_t revision() const override { return revisionCount; }
@@ -25,6 +25,10 @@ public:
     bool needsHTML() const override { return html; }
     void clearPreviewRequests() override { print = html = false; }
     QString text() const override { return source; }
+    QString textIn(EditorCore::TextRange range) const override {
+        ++textInCalls;
+        return source.mid(qsizetype(range.location), qsizetype(range.length));
+    }
     qsizetype textLength() const override { return source.size(); }
     qreal fontPointSize() const override { return 15; }
     bool hasMarkedText() const override { return composing; }
@@ -47,6 +51,7 @@ public:
     std::optional<QString> path;
     int replacements = 0;
     int scrolls = 0;
+    mutable int textInCalls = 0;
     std::vector<int64_t> editedLines;
     QStringList opened;
 };

@@ -1,8 +1,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
+#include <random>
 
 #include "SourceFixture.h"
+#include "source/QtText.h"
 
 using EditorCore::Text;
 using EditorCore::TextEdit;
@@ -149,21 +151,63 @@ TEST_F(MultiCursorViewTest, ABatchWithSelectionsBeyondTheEditedSpanStillApplies)
     EXPECT_EQ(marked(), "«a»bXdYf|");
 }
 
-TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation) {
-    view->setText("abc\ndef");
-    std::vector<std::pair<qint64, QString>> announced;
+TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteAsOneReplacementEach) {
+    view->setText(QString::fromUtf8("abc\nd😀f"));
+    struct Announced {
+        qint64 location, removed, added;
+        QString text;
+        bool operator==(const Announced&) const = default;
+    };
+    std::vector<Announced> announced;
     int changes = 0;
-    QObject::connect(view.get(), &MultiCursorView::edited,
-                     [&](qint64 location) { announced.emplace_back(location, view->text()); });
+    QObject::connect(view.get(), &MultiCursorView::edited, [&](qint64 location, qint64 removed, qint64 added) {
+        announced.push_back({location, removed, added, view->text()});
+    });
     QObject::connect(view.get(), &QsciScintilla::textChanged, [&] { ++changes; });
-    view->selectRanges({{5, 0}});
-    type("x");
+    view->selectRanges({{5, 2}});
+    type("é");
     view->undo();
     setMarked("a|bc|");
     type("y");
-    EXPECT_EQ(announced,
-              (std::vector<std::pair<qint64, QString>>{{5, "abc\ndxef"}, {5, "abc\ndef"}, {0, "abc"}, {1, "aybcy"}}));
+    EXPECT_EQ(announced, (std::vector<Announced>{{5, 2, 1, QString::fromUtf8("abc\ndéf")},
+                                                 {5, 1, 2, QString::fromUtf8("abc\nd😀f")},
+                                                 {0, 8, 3, "abc"},
+                                                 {1, 2, 4, "aybcy"}}));
     EXPECT_EQ(changes, 4);
+}
+
+// Whatever changes the text (replacements at several places at once, typing, undo, redo, the whole text
+// replaced), the announced replacements, replayed on a copy, give the view's text.
+TEST_F(MultiCursorViewTest, AnnouncedReplacementsReplayedOnACopyGiveTheText) {
+    view->setText(QString::fromUtf8("# Title\n\nSome wörds 😀 here\r\nand there\n"));
+    QString copy = view->text();
+    QObject::connect(view.get(), &MultiCursorView::edited, [&](qint64 location, qint64 removed, qint64 added) {
+        copy.replace(qsizetype(location), qsizetype(removed), view->textIn({location, added}));
+    });
+    const QString pieces[] = {"x", "", "\n", "é", QString::fromUtf8("😀"), "- [ ] ", "\r\n", "한국어"};
+    std::mt19937 random(6);
+    for (int step = 0; step < 300; ++step) {
+        const qint64 length = view->textLength();
+        const auto pick = [&](qint64 limit) { return std::uniform_int_distribution<qint64>(0, limit)(random); };
+        switch (random() % 4) {
+            case 0: {
+                // Two places at once, as one batch; offsets off a character boundary are fine for the view.
+                const qint64 first = pick(length / 2);
+                const qint64 second = first + pick(length - first);
+                view->apply({TextEdit({first, 0}, QtText::text(pieces[random() % 8])),
+                             TextEdit({second, 0}, QtText::text(pieces[random() % 8]))});
+                break;
+            }
+            case 1: {
+                const qint64 at = pick(length);
+                view->replaceText({at, pick(std::min<qint64>(length - at, 6))}, pieces[random() % 8], {at, 0});
+                break;
+            }
+            case 2: view->undo(); break;
+            default: view->redo(); break;
+        }
+        ASSERT_EQ(copy, view->text()) << "step " << step;
+    }
 }
 
 }  // namespace

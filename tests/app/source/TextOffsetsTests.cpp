@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "source/MultiCursorView.h"
 
 namespace {
@@ -60,3 +62,29 @@ TEST(TextOffsets, LinesBreakAtLineFeedAndCarriageReturnOnly) {
 }
 
 }  // namespace
+
+// The component's UTF-16 index goes wrong when an edit puts something between a CR and its LF, or takes away
+// what stood between them; the view has it rebuilt then.
+TEST(TextOffsets, EditsThatSplitOrJoinACrLfPairKeepTheIndex) {
+    const struct {
+        const char* text;
+        long position;
+        const char* inserted;  // nullptr: one byte is deleted at `position`
+    } cases[] = {{"😀a\r\r\n\nb", 7, "😀"}, {"😀a\r\r\n\nb", 7, "x\ny"}, {"😀a\rX\nb\r\nc", 6, nullptr}};
+    for (const auto& edit : cases) {
+        MultiCursorView view;
+        view.setText(QString::fromUtf8(edit.text));
+        if (edit.inserted)
+            view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position), edit.inserted);
+        else
+            view.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(edit.position), 1L);
+        QCoreApplication::processEvents();
+        const QString text = view.text();
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i > 0 && i < text.size() && text.at(i).isLowSurrogate()) continue;
+            const qint64 position = text.left(i).toUtf8().size();
+            EXPECT_EQ(view.offsets().offset(position), i) << edit.text << " position " << position;
+            EXPECT_EQ(view.offsets().position(i), position) << edit.text << " offset " << i;
+        }
+    }
+}

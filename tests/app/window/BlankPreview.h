@@ -16,7 +16,7 @@ public:
 
     QWidget* view() const override { return view_; }
     void refresh() override {}
-    void requestRefresh() override {}
+    void textChanged(int64_t, int64_t, int64_t) override {}
     void sync(double fraction) override { syncs.push_back(fraction); }
     void scrollToLine(int64_t line) override { lines.push_back(line); }
     void updateZoom() override { zoom_ = host_.fontPointSize() / 15; }
