@@ -24,7 +24,10 @@ public:
     bool needsPrint() const override { return print; }
     bool needsHTML() const override { return html; }
     void clearPreviewRequests() override { print = html = false; }
-    QString text() const override { return source; }
+    QString text() const override {
+        ++textCalls;
+        return source;
+    }
     QString textIn(EditorCore::TextRange range) const override {
         ++textInCalls;
         return source.mid(qsizetype(range.location), qsizetype(range.length));
@@ -51,6 +54,8 @@ public:
     std::optional<QString> path;
     int replacements = 0;
     int scrolls = 0;
+    // How often the whole text, and a part of it, was asked for.
+    mutable int textCalls = 0;
     mutable int textInCalls = 0;
     std::vector<int64_t> editedLines;
     QStringList opened;

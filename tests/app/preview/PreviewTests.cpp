@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <csignal>
+#include <random>
 
 namespace {
 
@@ -316,10 +318,72 @@ TEST_F(PreviewTest, ThePageRecoversWhenItsRenderProcessDies) {
     ASSERT_GT(pid, 0);
     host.source = "# After";
     ++host.revisionCount;
+    const int wholeTexts = host.textCalls;
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(waitFor([&] { return renders.size() >= 2 && renders.back() == 2; }));
     EXPECT_NE(preview->web()->page()->renderProcessPid(), pid);
     EXPECT_EQ(evaluate(*preview, "document.querySelector('h1').textContent").toString(), "After");
+    EXPECT_EQ(host.textCalls, wholeTexts + 1) << "the new page got the whole text";
+    host.setText("# After it");
+    ASSERT_TRUE(waitFor([&] { return renders.back() == 3; }));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h1').textContent").toString(), "After it");
+    EXPECT_EQ(host.textCalls, wholeTexts + 1) << "and then only what changed";
+}
+
+// The page's markup without what differs between two pages rendering the same text: picture numbers.
+QString markup(Preview& preview) {
+    return evaluate(preview, "document.querySelector('main').innerHTML").toString().remove(QRegularExpression(" id=\"picture-\\d+\""));
+}
+
+TEST_F(PreviewTest, EditsReachThePageAloneAndRenderAsTheWholeTextWould) {
+    const QString start = QString::fromUtf8("# Title\n\nSome *text* 😀\n\n- [ ] task\n- two\n\n```js\nlet a;\n```\n\n| a |\n|---|\n| 1 |\n");
+    this->start(start);
+    // A second page that is always given the whole text.
+    FakeHost wholeHost;
+    wholeHost.source = start;
+    wholeHost.revisionCount = 1;
+    Preview whole(wholeHost);
+    std::vector<int64_t> wholeRenders;
+    QObject::connect(&whole, &Preview::rendered, [&](int64_t revision) { wholeRenders.push_back(revision); });
+    ASSERT_TRUE(waitFor([&] { return !wholeRenders.empty(); }));
+    const int wholeTexts = host.textCalls;
+
+    const QString pieces[] = {"x", "\n", "\n\n", "```", "- ", "* [ ] ", "$$", "> ", "\r\n", QString::fromUtf8("한😀"), "#"};
+    std::mt19937 random(12);
+    QString text = start;
+    for (int edit = 0; edit < 30; ++edit) {
+        const qsizetype at = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
+        const qsizetype removed = random() % 3 == 0 ? std::min<qsizetype>(text.size() - at, random() % 9) : 0;
+        text.replace(at, removed, pieces[random() % std::size(pieces)]);
+        host.setText(text);
+        wholeHost.source = text;
+        ++wholeHost.revisionCount;
+        whole.requestRefresh();
+        ASSERT_TRUE(waitFor([&] { return renders.back() == host.revisionCount && wholeRenders.back() == wholeHost.revisionCount; }));
+        ASSERT_EQ(markup(*preview), markup(whole)) << "after edit " << edit << ": " << text.toStdString();
+    }
+    EXPECT_EQ(host.textCalls, wholeTexts) << "only what changed went to the page";
+    EXPECT_GE(host.textInCalls, 1);
+    whole.close();
+}
+
+TEST_F(PreviewTest, TheWholeTextGoesAgainAfterAnUnseenChangeOrWhenThePageShowsAnotherRendering) {
+    start("One\n\nTwo\n");
+    // A change the preview was not told of.
+    host.source = "One\n\nThree\n";
+    ++host.revisionCount;
+    const int before = host.textCalls;
+    preview->requestRefresh();
+    ASSERT_TRUE(waitFor([&] { return renders.back() == 2; }));
+    EXPECT_EQ(host.textCalls, before + 1);
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('main').lastElementChild.textContent").toString(), "Three");
+
+    // The page renders something else meanwhile: the next change is refused, and the whole text follows.
+    evaluate(*preview, "preview.render('Other', 41)");
+    host.setText("One\n\nThree!\n");
+    ASSERT_TRUE(waitFor([&] { return renders.back() == 3; }));
+    EXPECT_EQ(host.textCalls, before + 2);
+    EXPECT_EQ(evaluate(*preview, "[...document.querySelectorAll('main p')].map(p => p.textContent).join()").toString(), "One,Three!");
 }
 
 TEST_F(PreviewTest, HostileMarkdownStaysInertInThePage) {
