@@ -19,7 +19,7 @@ echo
 python3 - "$configured" "$defaults" <<'PY'
 import re, sys
 def figures(text):
-    return [tuple(map(float, f)) for f in re.findall(r'render -> DOM ([\d.]+) ms.*first screens ([\d.]+) ms, all rendered ([\d.]+) ms', text)]
+    return [tuple(map(float, f)) for f in re.findall(r'change -> DOM ([\d.]+) ms.*first screens ([\d.]+) ms, all rendered ([\d.]+) ms', text)]
 for size, (ours, base) in zip(("150,000", "1,000,000"), zip(figures(sys.argv[1]), figures(sys.argv[2]))):
     print(f"{size:>9} chars, time with V8 favouring size / with V8 defaults: after an edit {ours[0] / base[0]:.2f}, "
           f"first screens {ours[1] / base[1]:.2f}, all rendered {ours[2] / base[2]:.2f}")

@@ -12,6 +12,7 @@ function unwrap(element) {
 export function standaloneHTML(main) {
     const content = main.cloneNode(true);
     const document = main.ownerDocument;
+    for (const group of content.querySelectorAll(':scope > .group')) unwrap(group);
 
     // Task boxes become the checkboxes of plain HTML, showing their state, in items classed as GitHub
     // classes them.

@@ -33,7 +33,9 @@ export class Interaction {
         if (this.editing && !this.editing.editor.isConnected) this.finish();
     }
 
+    /// The source line of the block that holds `element`: its lines are written first when they wait.
     lineOf(element) {
+        this.renderer.groups.freshenAround(element);
         return Number(element?.closest('[data-line]')?.getAttribute('data-line'));
     }
 
@@ -76,8 +78,8 @@ export class Interaction {
     }
 
     reportCaret(event, target) {
-        const last = this.main.lastElementChild;
-        if (!this.main.contains(target) || target === this.main) {
+        const last = this.main.lastElementChild?.lastElementChild;
+        if (!this.main.contains(target) || target === this.main || target.parentElement === this.main) {
             if (!last || event.clientY > last.getBoundingClientRect().bottom) this.bridge.post('cursor', { end: true });
             return;
         }
@@ -91,8 +93,9 @@ export class Interaction {
         range.setEnd(node, selection.focusOffset);
         const rendered = range.toString().split('\n');
         const partial = rendered[rendered.length - 1];
-        let line = Number(block.getAttribute('data-line')) + rendered.length - 1;
-        if (block.classList.contains('code-block') && fence.test(this.renderer.line(Number(block.getAttribute('data-line'))) ?? '')) line += 1;
+        const start = this.lineOf(block);
+        let line = start + rendered.length - 1;
+        if (block.classList.contains('code-block') && fence.test(this.renderer.line(start) ?? '')) line += 1;
         const source = this.renderer.line(line);
         if (source === undefined) return;
         const next = node.nodeType === 3 ? String.fromCodePoint(node.data.codePointAt(selection.focusOffset) ?? 0) : '';
@@ -115,7 +118,7 @@ export class Interaction {
 
     /// Opens an in-place editor over the text of a block that is one source line.
     begin(holder) {
-        const line = Number(holder.getAttribute('data-line'));
+        const line = this.lineOf(holder);
         const [column, length] = holder.getAttribute('data-span').split(',').map(Number);
         const source = this.renderer.line(line);
         if (source === undefined || !Number.isInteger(column) || !Number.isInteger(length)) return false;

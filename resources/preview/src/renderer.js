@@ -8,6 +8,7 @@
 
 import { Chunker, normalize } from './chunks.js';
 import { activateControls } from './controls.js';
+import { Groups, mayStartGroup } from './groups.js';
 
 const noContext = { references: undefined, referenceKey: '', footnotes: undefined, footnoteKey: '' };
 // Footnote labels as markdown-it-footnote reads them while every label counts as defined: so a chunk's
@@ -80,6 +81,7 @@ export class DocumentRenderer {
         this.scheduled = false;
         this.slice = firstSlice;
         this.waiters = [];
+        this.groups = new Groups(main, () => this.records);
     }
 
     /// The source line `index` (0-based) of the text last rendered.
@@ -158,7 +160,7 @@ export class DocumentRenderer {
             }
             record.offset = chunk.offset;
             record.end = chunk.end;
-            this.moveTo(record, chunk.line);
+            this.groups.moveTo(record, chunk.line);
             return record;
         });
         const atOnce = this.schedule && wanted.length > this.eager ? wanted.slice(0, this.eager) : wanted;
@@ -169,38 +171,27 @@ export class DocumentRenderer {
                 created.push(...fresh[i].nodes);
             } else {
                 const { chunk, key } = wanted[i];
-                middle[wanted[i].index] = { ...chunk, key, nodes: [], lineElements: [], waiting: true };
+                middle[wanted[i].index] = { ...chunk, key, mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
             }
         }
+        const gone = [];
         for (const list of reusable.values()) {
-            for (const record of list) for (const node of record.nodes) node.remove();
+            for (const record of list) {
+                for (const node of record.nodes) node.remove();
+                if (record.start) gone.push(record.start);
+            }
         }
         for (let i = keptFrom; i < old.length; i++) {
             const record = old[i];
             record.offset += delta;
             record.end += delta;
-            if (lineShift !== 0) this.moveTo(record, record.line + lineShift);
+            if (lineShift !== 0) this.groups.moveTo(record, record.line + lineShift);
         }
 
-        let cursor = this.main.firstChild;
-        for (let i = from - 1; i >= 0; i--) {
-            const nodes = old[i].nodes;
-            if (nodes.length > 0) {
-                cursor = nodes[nodes.length - 1].nextSibling;
-                break;
-            }
-        }
-        for (const record of middle) {
-            const nodes = record.nodes;
-            if (nodes.length === 0) continue;
-            if (nodes[0] === cursor) {
-                cursor = nodes[nodes.length - 1].nextSibling;
-                continue;
-            }
-            for (const node of nodes) this.main.insertBefore(node, cursor);
-        }
         if (rest) middle.push(rest);
         old.splice(from, keptFrom - from, ...middle);
+        this.groups.place(from, from + middle.length);
+        for (const element of gone) this.groups.drop(element);
         this.waitingFrom = Math.min(this.waitingFrom, from);
         if (atOnce.length < wanted.length || rest) this.renderLater();
 
@@ -216,11 +207,9 @@ export class DocumentRenderer {
             const fresh = this.create(stale);
             for (let n = 0; n < stale.length; n++) {
                 const i = stale[n].index;
-                const record = old[i];
-                const anchor = record.nodes.length > 0 ? record.nodes[0] : this.nextNode(i);
-                for (const node of fresh[n].nodes) this.main.insertBefore(node, anchor);
-                for (const node of record.nodes) node.remove();
-                old[i] = fresh[n];
+                for (const node of old[i].nodes) node.remove();
+                old[i] = this.succeed(old[i], fresh[n]);
+                this.groups.place(i, i + 1);
                 created.push(...fresh[n].nodes);
             }
         }
@@ -261,17 +250,13 @@ export class DocumentRenderer {
             }
             let end = i;
             while (end < records.length && end - i < batch && records[end].waiting && !records[end].unscanned) end++;
-            // Every record between the last one with nodes and this run has none.
-            let before = i - 1;
-            while (before >= 0 && records[before].nodes.length === 0) before--;
-            const anchor = before >= 0 ? records[before].nodes[records[before].nodes.length - 1].nextSibling : this.main.firstChild;
             const run = records.slice(i, end);
             const fresh = this.create(run.map((record) => ({ chunk: record, key: record.key })));
             for (let n = 0; n < fresh.length; n++) {
-                records[i + n] = fresh[n];
-                for (const node of fresh[n].nodes) this.main.insertBefore(node, anchor);
+                records[i + n] = this.succeed(records[i + n], fresh[n]);
                 created.push(...fresh[n].nodes);
             }
+            this.groups.place(i, end);
             i = this.firstWaiting();
         }
         if (created.length > 0) this.onCreated(created);
@@ -296,23 +281,17 @@ export class DocumentRenderer {
         const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
         const chunks = scan.chunks.map((chunk) => {
             chunk.definitions = this.definitionsOf(chunk.text);
-            return { ...chunk, key: this.key(chunk.text), nodes: [], lineElements: [], waiting: true };
+            return { ...chunk, key: this.key(chunk.text), mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
         });
         if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
         this.records.splice(index, 1, ...chunks);
     }
 
-    nextNode(index) {
-        for (let i = index + 1; i < this.records.length; i++) {
-            if (this.records[i].nodes.length > 0) return this.records[i].nodes[0];
-        }
-        return null;
-    }
-
-    moveTo(record, line) {
-        if (record.line === line) return;
-        for (const [element, relative] of record.lineElements) element.setAttribute('data-line', String(relative + line));
-        record.line = line;
+    /// `fresh` takes the place of `record` (the same chunk rendered anew): in its group.
+    succeed(record, fresh) {
+        fresh.group = record.group;
+        fresh.start = record.start;
+        return fresh;
     }
 
     key(text) {
@@ -436,6 +415,6 @@ export class DocumentRenderer {
         }
         // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
         const nodes = [...root.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
-        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, definitions: chunk.definitions, nodes, lineElements };
+        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, definitions: chunk.definitions, mayStart: mayStartGroup(chunk.text), nodes, lineElements };
     }
 }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { freshHTML, page } from './harness.js';
+import { blocks, freshHTML, page } from './harness.js';
 
 const withoutPictures = (html) => html.replace(/ id="picture-\d+"/g, '');
 
@@ -59,7 +59,46 @@ test('a change made against another rendering is refused and changes nothing; th
     assert.throws(() => preview.change(4, 0.5, 0, 'x', 6), TypeError);
     preview.render('- [ ] One\n\nTwo!', 6);
     assert.equal(preview.change(6, 15, 15, '?', 7), true);
-    assert.equal(main.lastElementChild.textContent, 'Two!?');
+    assert.equal(blocks(main).at(-1).textContent, 'Two!?');
     main.querySelector('button.task-box').click();
     assert.deepEqual(messages.at(-1), { action: 'toggle', line: 0, revision: 7 }, 'messages carry the revision of the change');
+});
+
+const sections = Array.from({ length: 400 }, (_, i) => `## Part ${i}\n\nText ${i} *here*.\n\n- item ${i}\n- more\n\n> quote ${i}`);
+
+test('a long document sits in groups that depend on its text alone, whatever edits made it', () => {
+    const start = sections.join('\n\n');
+    const edited = page({ schedule: null });
+    let text = start;
+    let revision = 1;
+    edited.preview.render(text, revision);
+    const groups = () => [...edited.main.children];
+    assert.ok(groups().length > 4, `${groups().length} groups`);
+    assert.ok(groups().every((group) => group.classList.contains('group') && group.children.length > 0), 'no empty group');
+    // Edits that add and remove chunks and headings near group edges, and lines above everything.
+    const edits = session(41, start, 60).map((edit, n) => (n % 3 === 0 ? { from: edit.from, to: edit.from, text: '\n\n## Inserted\n\nand text\n\n' } : edit));
+    edits.push({ from: 0, to: 2000, text: '' }, { from: 0, to: 0, text: 'Top\n\n\n' });
+    for (const [n, edit] of edits.entries()) {
+        text = text.slice(0, edit.from) + edit.text + text.slice(edit.to);
+        assert.equal(edited.preview.change(revision, edit.from, edit.to, edit.text, revision + 1), true);
+        revision += 1;
+        if (n % 8 === 0 || n >= edits.length - 2) assert.equal(withoutPictures(edited.main.innerHTML), freshHTML(text), `after edit ${n}`);
+    }
+    assert.ok(groups().every((group) => group.children.length > 0), 'no empty group');
+});
+
+test('edits while most of a long document waits to be rendered leave it grouped as a fresh rendering', () => {
+    const queue = [];
+    const edited = page({ eager: 40, schedule: (work) => queue.push(work) });
+    let text = sections.join('\n\n');
+    let revision = 1;
+    edited.preview.render(text, revision);
+    for (const [n, edit] of session(43, text, 40).entries()) {
+        text = text.slice(0, edit.from) + edit.text + text.slice(edit.to);
+        assert.equal(edited.preview.change(revision, edit.from, edit.to, edit.text, revision + 1), true);
+        revision += 1;
+        if (n % 10 === 0) queue.shift()?.();
+    }
+    while (queue.length > 0) queue.shift()();
+    assert.equal(withoutPictures(edited.main.innerHTML), freshHTML(text));
 });

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { freshHTML, page } from './harness.js';
+import { flatHTML, freshHTML, page } from './harness.js';
 
 const { tests: examples } = createRequire(import.meta.url)('commonmark-spec');
 
@@ -14,7 +14,7 @@ function visible(html) {
 
 test('every CommonMark example renders in chunks as in one piece', () => {
     for (const { markdown, number } of examples) {
-        assert.equal(visible(freshHTML(markdown)), visible(freshHTML(markdown, { whole: true })), `example ${number}: ${JSON.stringify(markdown)}`);
+        assert.equal(visible(freshHTML(markdown, { flat: true })), visible(freshHTML(markdown, { whole: true, flat: true })), `example ${number}: ${JSON.stringify(markdown)}`);
     }
 });
 
@@ -32,11 +32,11 @@ test('the whole suite as one document renders in chunks as in one piece, and so 
     const parts = examples.map((e) => e.markdown);
     const { preview, main } = page();
     preview.render(parts.join('\n\n'), 1);
-    assert.equal(visible(main.innerHTML), visible(freshHTML(parts.join('\n\n'), { whole: true })));
+    assert.equal(visible(flatHTML(main)), visible(freshHTML(parts.join('\n\n'), { whole: true, flat: true })));
     // One example out at a time, each an incremental edit of the page.
     for (let i = 0; i < parts.length; i += 59) {
         const text = [...parts.slice(0, i), ...parts.slice(i + 1)].join('\n\n');
         preview.render(text, i + 2);
-        assert.equal(visible(main.innerHTML), visible(freshHTML(text, { whole: true })), `without example ${examples[i].number}`);
+        assert.equal(visible(flatHTML(main)), visible(freshHTML(text, { whole: true, flat: true })), `without example ${examples[i].number}`);
     }
 });

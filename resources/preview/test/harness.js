@@ -30,16 +30,28 @@ export function click(window, element, type = 'click') {
     element.dispatchEvent(new window.MouseEvent(type, { bubbles: true, cancelable: true, detail: type === 'dblclick' ? 2 : 1 }));
 }
 
+/// The page's blocks in order, as if no group held them.
+export function blocks(main) {
+    return [...main.children].flatMap((child) => (child.classList.contains('group') ? [...child.children] : [child]));
+}
+
+/// The page's HTML without its groups.
+export function flatHTML(main) {
+    const copy = main.cloneNode(true);
+    for (const group of copy.querySelectorAll(':scope > .group')) group.replaceWith(...group.childNodes);
+    return copy.innerHTML;
+}
+
 let shared = null;
 
-/// The HTML a page that never rendered anything before makes of `text` (`whole`: in one piece); cheaper
-/// than a new page, for tests that compare many renderings.
-export function freshHTML(text, { whole = false } = {}) {
+/// The HTML a page that never rendered anything before makes of `text` (`whole`: in one piece, `flat`:
+/// without its groups); cheaper than a new page, for tests that compare many renderings.
+export function freshHTML(text, { whole = false, flat = false } = {}) {
     if (!shared) {
         const { window } = new JSDOM('<!DOCTYPE html><html><body></body></html>');
         shared = { window, markdown: createMarkdown('fresh'), sanitize: createSanitizer(window, 'fresh') };
     }
     const main = shared.window.document.createElement('main');
     new DocumentRenderer(main, { markdown: shared.markdown, sanitize: shared.sanitize, nonce: 'fresh', whole }).update(text);
-    return main.innerHTML;
+    return flat ? flatHTML(main) : main.innerHTML;
 }

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { provideCanParse } from '../src/canparse.js';
-import { freshHTML, page } from './harness.js';
+import { blocks, flatHTML, freshHTML, page } from './harness.js';
 
 test('every block carries its 0-based source line', () => {
     const { preview, main } = page();
@@ -29,10 +29,10 @@ test('an edit re-renders only its chunk and keeps the other nodes', () => {
     const { preview, main } = page();
     const paragraphs = Array.from({ length: 50 }, (_, i) => `Paragraph ${i} with *emphasis*.`);
     preview.render(paragraphs.join('\n\n'), 1);
-    const before = [...main.children];
+    const before = blocks(main);
     paragraphs[25] = 'Paragraph 25 with *emphasis*!';
     preview.render(paragraphs.join('\n\n'), 2);
-    const after = [...main.children];
+    const after = blocks(main);
     assert.equal(after.length, 50);
     for (let i = 0; i < 50; i++) {
         if (i === 25) assert.notEqual(after[i], before[i]);
@@ -43,9 +43,9 @@ test('an edit re-renders only its chunk and keeps the other nodes', () => {
     // A line inserted above shifts the lines of the kept blocks below it.
     paragraphs.splice(10, 0, 'New');
     preview.render(paragraphs.join('\n\n'), 3);
-    assert.equal(main.children[11], before[10]);
-    assert.equal(main.children[11].getAttribute('data-line'), '22');
-    assert.equal(main.children[50].getAttribute('data-line'), '100');
+    assert.equal(blocks(main)[11], before[10]);
+    assert.equal(blocks(main)[11].getAttribute('data-line'), '22');
+    assert.equal(blocks(main)[50].getAttribute('data-line'), '100');
 });
 
 test('raw HTML holds the Markdown it encloses, and closes nothing of the page', () => {
@@ -58,7 +58,7 @@ test('raw HTML holds the Markdown it encloses, and closes nothing of the page', 
     assert.equal(details.querySelector('summary').textContent, 'More **here**');
     assert.equal(details.querySelector('p')?.textContent, 'Hidden text', 'the Markdown is inside the details');
     assert.ok(!details.hasAttribute('open'), 'closed until opened');
-    assert.deepEqual([...main.children].map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
+    assert.deepEqual(blocks(main).map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
         ['p:0', 'div:2', 'p:9', 'div:11']);
     assert.equal(main.querySelector('p[data-line="9"]').textContent, 'Para two  still', 'end tags that close nothing are dropped');
     assert.equal(main.querySelector('div.open section p')?.textContent, 'Para four', 'elements left open hold the rest');
@@ -73,7 +73,7 @@ test('raw HTML that would swallow what follows shows as text', () => {
             assert.doesNotMatch(main.textContent, /data-qc|data-control|data-line|class=|<\/(p|div|span|li)>/, markdown);
             assert.ok(main.querySelector('button.task-box') && main.querySelector('.code-block'), markdown);
             if (!markdown.startsWith('<')) assert.ok(main.querySelector('p > strong'), markdown);
-            assert.match(main.lastElementChild.textContent, /Note/, markdown);
+            assert.match(blocks(main).at(-1).textContent, /Note/, markdown);
         }
     }
 });
@@ -113,10 +113,10 @@ test('fenced code is found where markdown-it finds it', () => {
     ]) {
         const { preview, main } = page();
         preview.render(markdown + after, 1);
-        const blocks = [...main.querySelectorAll('.code-block code')].map((c) => c.textContent);
-        assert.equal(blocks.at(-1), 'next one\n\nnext two\n', markdown);
-        assert.equal(main.lastElementChild.textContent, 'Last', markdown);
-        assert.equal(main.innerHTML.replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true }).replace(/>\s+</g, '><'), markdown);
+        const code = [...main.querySelectorAll('.code-block code')].map((c) => c.textContent);
+        assert.equal(code.at(-1), 'next one\n\nnext two\n', markdown);
+        assert.equal(blocks(main).at(-1).textContent, 'Last', markdown);
+        assert.equal(flatHTML(main).replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true, flat: true }).replace(/>\s+</g, '><'), markdown);
     }
 });
 
@@ -190,7 +190,7 @@ test('after any series of edits the page equals a fresh rendering of the same te
         const fresh = freshHTML(text);
         assert.equal(main.innerHTML.replace(/ id="picture-\d+"/g, ''), fresh, `after edit ${revision}: ${JSON.stringify(text)}`);
         if (revision % 4 === 0) {
-            assert.equal(fresh.replace(/>\s+</g, '><'), freshHTML(text, { whole: true }).replace(/>\s+</g, '><'), `in one piece: ${JSON.stringify(text)}`);
+            assert.equal(freshHTML(text, { flat: true }).replace(/>\s+</g, '><'), freshHTML(text, { whole: true, flat: true }).replace(/>\s+</g, '><'), `in one piece: ${JSON.stringify(text)}`);
         }
     }
 });
@@ -201,7 +201,7 @@ test('a large rendering shows its first chunks at once and the rest in slices, e
     const sections = Array.from({ length: 40 }, (_, i) => `## Part ${i}\n\nText ${i} with a note[^n].\n\n![p](p${i}.png)`);
     let text = `${sections.join('\n\n')}\n\n[^n]: The note.`;
     preview.render(text, 1);
-    assert.equal(main.children.length, 3, 'the first three chunks at once');
+    assert.equal(blocks(main).length, 3, 'the first three chunks at once');
     assert.equal(main.querySelectorAll('h2').length, 1);
     let settled = false;
     preview.ready().then(() => { settled = true; });
@@ -237,7 +237,7 @@ test('a place or a line asked for while chunks wait is reached once they are in'
     const queue = [];
     const { preview, window, document } = page({ eager: 2, schedule: (work) => queue.push(work) });
     // No layout here: the page is as tall as its blocks, 100 px each, in a 100 px window.
-    Object.defineProperty(document.documentElement, 'scrollHeight', { get: () => document.querySelector('main').children.length * 100 });
+    Object.defineProperty(document.documentElement, 'scrollHeight', { get: () => blocks(document.querySelector('main')).length * 100 });
     Object.defineProperty(window, 'innerHeight', { value: 100 });
     window.scrollTo = (x, y) => { window.scrollY = y; };
     const text = Array.from({ length: 21 }, (_, i) => `Paragraph ${i}.`).join('\n\n');
@@ -292,12 +292,12 @@ test('a large first rendering scans only what it shows at once; edits before the
     const sections = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i}.\n\n- item ${i}`);
     let text = sections.join('\n\n');
     preview.render(text, 1);
-    assert.equal(main.children.length, 3);
+    assert.equal(blocks(main).length, 3);
     text = text.replace('Text 20.', 'Text twenty.').replace('Text 1.', 'Text one.');
     preview.render(text, 2);
     text = text.replace('- item 25', '- item 25\n\n```\nopen fence');
     preview.render(text, 3);
     while (queue.length > 0) queue.shift()();
     assert.equal(main.innerHTML, freshHTML(text));
-    assert.match(main.lastElementChild.textContent, /^open fence\n[\s\S]*## Part 29/);
+    assert.match(blocks(main).at(-1).textContent, /^open fence\n[\s\S]*## Part 29/);
 });
