@@ -15,6 +15,7 @@
 
 #include "shell/Alerts.h"
 #include "source/QtText.h"
+#include "source/SourceAccessible.h"
 #include "source/TextReplacer.h"
 
 using EditorCore::BatchResult;
@@ -91,6 +92,7 @@ bool typesText(const QKeyEvent* event) {
 }  // namespace
 
 MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offsets_(*this) {
+    SourceAccessible::install();
     send(SCI_SETMULTIPLESELECTION, 1);
     send(SCI_SETADDITIONALSELECTIONTYPING, 0);
     send(SCI_SETADDITIONALCARETSVISIBLE, hasFocus() ? 1 : 0);
@@ -108,6 +110,7 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
     // a word to its scroll bar's listeners; its own update notification says so every time.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_V_SCROLL) noteViewportChange();
+        if (updated & SC_UPDATE_SELECTION) SourceAccessible::caretMoved(this);
     });
 }
 
@@ -167,11 +170,13 @@ void MultiCursorView::flushEdits() {
     if (!span) return;
     const std::optional<EditorCore::ChangedSpan::Replacement> replaced = span->replacement();
     const qint64 length = offsets_.length();
-    if (replaced && span->length() == length) {
-        Q_EMIT edited(replaced->from, replaced->oldEnd - replaced->from, replaced->newEnd - replaced->from);
-    } else {
-        Q_EMIT edited(0, span->startLength(), length);
-    }
+    // Edits that do not add up to the text are announced as the whole text replaced.
+    const bool fits = replaced && span->length() == length;
+    const qint64 location = fits ? replaced->from : 0;
+    const qint64 removed = fits ? replaced->oldEnd - replaced->from : span->startLength();
+    const qint64 added = fits ? replaced->newEnd - replaced->from : length;
+    SourceAccessible::textChanged(this, location, added);
+    Q_EMIT edited(location, removed, added);
     // The component's own change signal depends on the notifications turned off above.
     Q_EMIT textChanged();
 }
