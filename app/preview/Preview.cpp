@@ -224,9 +224,9 @@ void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
     Q_EMIT rendered(done.revision);
 }
 
-void Preview::sync(double fraction) {
-    if (!ready || closed || !std::isfinite(fraction)) return;
-    runScript(QStringLiteral("preview.scroll(") + PreviewScript::number(fraction) + u')');
+void Preview::sync(const SourcePlace& place) {
+    if (!ready || closed || !std::isfinite(place.within)) return;
+    runScript(PreviewScript::follow(place));
 }
 
 void Preview::scrollToLine(int64_t line) {

@@ -36,8 +36,8 @@ public:
     void requestRefresh();
     // Render now if the text changed since the last render, or a print or HTML copy waits.
     void refresh() override;
-    // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
-    void sync(double fraction) override;
+    // Scroll the page to show this place of the source at its top.
+    void sync(const SourcePlace& place) override;
     // Scroll the page to the block rendered from this 0-based source line.
     void scrollToLine(int64_t line) override;
     // Forget everything tied to the current page load.

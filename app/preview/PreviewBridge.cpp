@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 using EditorCore::TextRange;
@@ -68,6 +69,8 @@ void PreviewBridge::post(const QJsonValue& body) {
         link(message);
     } else if (action == u"image") {
         image(message, *revision);
+    } else if (action == u"scroll") {
+        scrolled(message);
     }
 }
 
@@ -98,6 +101,18 @@ void PreviewBridge::cursor(const QJsonObject& message, int64_t revision) {
         if (EditorCore::Graphemes::isBoundary(QtText::view(text), start + *column)) location = start + *column;
     }
     preview.cursor = Preview::Cursor{revision, location};
+}
+
+void PreviewBridge::scrolled(const QJsonObject& message) {
+    const QString edge = message.value(u"edge").toString();
+    if (edge == u"top" || edge == u"bottom") {
+        owner.previewScrolled({0, 0, edge == u"top" ? SourcePlace::Edge::top : SourcePlace::Edge::bottom});
+        return;
+    }
+    const std::optional<int64_t> line = integer(message.value(u"line"));
+    const QJsonValue within = message.value(u"within");
+    if (!line || *line < 0 || !within.isDouble() || !std::isfinite(within.toDouble())) return;
+    owner.previewScrolled({*line, std::clamp(within.toDouble(), 0.0, 1.0), SourcePlace::Edge::none});
 }
 
 void PreviewBridge::toggle(const QJsonObject& message) {

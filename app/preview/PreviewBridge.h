@@ -25,6 +25,7 @@ public:
 
 private:
     void cursor(const QJsonObject& message, int64_t revision);
+    void scrolled(const QJsonObject& message);
     void toggle(const QJsonObject& message);
     void patch(const QJsonObject& message);
     void link(const QJsonObject& message);

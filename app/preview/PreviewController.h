@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-class PreviewHost;
+#include "PreviewHost.h"
+
 class QWidget;
 
 // The preview of an editor window as the window holds it. The rendered preview lives in a module of its own,
@@ -19,8 +20,9 @@ public:
     virtual void textChanged(int64_t location, int64_t removed, int64_t added) = 0;
     // Render now if the text changed since the last render, or a print or HTML copy waits.
     virtual void refresh() = 0;
-    // Scroll the page so this fraction (0…1) of its scrollable height is at the top.
-    virtual void sync(double fraction) = 0;
+    // Scroll the page so that the block rendered from this place of the source is at its top, as far through
+    // the block as the place is through its source lines (the very top or bottom at the edges).
+    virtual void sync(const SourcePlace& place) = 0;
     // Scroll the page to the block rendered from this 0-based source line; nothing when there is none.
     virtual void scrollToLine(int64_t line) = 0;
     // The page zoom follows the host's font size: 15 points show the page at 100 %.

@@ -8,6 +8,16 @@
 
 class QWidget;
 
+// A place in the source that the source view and the page both show at their top: `within` (0…1) of the way
+// through the 0-based source `line`, unless the view is scrolled to the very top or bottom of its range.
+struct SourcePlace {
+    enum class Edge { none, top, bottom };
+    int64_t line = 0;
+    double within = 0;
+    Edge edge = Edge::none;
+    friend bool operator==(const SourcePlace&, const SourcePlace&) = default;
+};
+
 // What a preview needs of the editor window that shows it. The window owns its preview and outlives
 // it, so the preview holds its host by reference.
 class PreviewHost {
@@ -38,6 +48,8 @@ public:
     virtual QWidget* reader() const = 0;
     // Asks the window to report its scroll position, which it does through Preview::sync.
     virtual void scrolled() = 0;
+    // The reader scrolled the page to this place (the page reports no scroll of its own making).
+    virtual void previewScrolled(const SourcePlace& place) = 0;
 
     // The document's file; none while untitled.
     virtual std::optional<QString> documentPath() const = 0;

@@ -1,5 +1,6 @@
 #include "PreviewScript.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -41,6 +42,12 @@ QString number(double value) {
 }
 
 QString lineScroll(int64_t line) { return QStringLiteral("preview.scrollToLine(%1)").arg(line); }
+
+QString follow(const SourcePlace& place) {
+    const int edge = place.edge == SourcePlace::Edge::top ? -1 : place.edge == SourcePlace::Edge::bottom ? 1 : 0;
+    return QStringLiteral("preview.follow(%1,").arg(place.line) + number(std::clamp(place.within, 0.0, 1.0)) +
+           QStringLiteral(",%1)").arg(edge);
+}
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "PreviewHost.h"
+
 #include <cstdint>
 
 // Text that goes into scripts run in the preview page.
@@ -17,6 +19,9 @@ QString number(double value);
 // Scrolls the page to the block rendered from the 0-based source `line`, when there is one (once it is
 // rendered, when it waits).
 QString lineScroll(int64_t line);
+
+// Scrolls the page to show `place` of the source at its top.
+QString follow(const SourcePlace& place);
 
 // What a render asks of the page once the text is in: nothing more; to wait until everything is drawn
 // (printing); or that, and the rendered document as HTML (Copy Rendered HTML).

@@ -72,7 +72,8 @@ EditorWindow::EditorWindow(const QString& initialText)
       commands_(std::make_unique<TextCommands>(*this)),
       actions_(std::make_unique<EditorActions>(*this)),
       focus_(std::make_unique<DocumentFocus>(*this)),
-      flash_(new LineFlash(*text_)) {
+      flash_(new LineFlash(*text_)),
+      scrollSync_(*text_) {
     connect(layout_, &EditorLayout::modeChosen, this, &EditorWindow::switchMode);
     connect(layout_, &EditorLayout::buttonClicked, this, &EditorWindow::runHeaderButton);
     connect(layout_, &EditorLayout::filesDropped, this, &EditorWindow::open);
@@ -234,8 +235,12 @@ std::optional<Mode> EditorWindow::storedMode() {
 
 void EditorWindow::setMode(Mode mode, bool remember) {
     if (remember) Settings::make().setValue(modeKey, static_cast<int>(mode));
+    const Mode previous = mode_;
     mode_ = mode;
     layout_->show(mode);
+    // Leaving reading mode, the source shows where the reader was.
+    if (previous == Mode::reading && mode != Mode::reading && readingPlace_) scrollSync_.follow(*readingPlace_);
+    if (mode != Mode::reading) readingPlace_.reset();
     QWidget* initial = text_;
     if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
     if (initial) initial->setFocus(Qt::OtherFocusReason);
@@ -307,9 +312,12 @@ void EditorWindow::scrolled() {
 
 void EditorWindow::syncPreview() {
     if (mode_ != Mode::split || !preview()) return;
-    const QScrollBar* bar = text_->verticalScrollBar();
-    if (bar->maximum() <= 0) return;
-    preview()->sync(std::clamp(double(bar->value()) / bar->maximum(), 0.0, 1.0));
+    if (const std::optional<SourcePlace> place = scrollSync_.placeToSend()) preview()->sync(*place);
+}
+
+void EditorWindow::previewScrolled(const SourcePlace& place) {
+    if (mode_ == Mode::split) scrollSync_.follow(place);
+    if (mode_ == Mode::reading) readingPlace_ = place;
 }
 
 void EditorWindow::visited() {

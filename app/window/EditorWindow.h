@@ -13,6 +13,7 @@
 #include "window/EditorEditing.h"
 #include "window/HeaderButtons.h"
 #include "window/PreviewLifecycle.h"
+#include "window/ScrollSync.h"
 
 class Document;
 class DocumentFocus;
@@ -88,6 +89,9 @@ public:
     void scheduleHighlight();
     // The source scrolled: ruler, highlight and, in split mode, the preview's place follow.
     void scrolled();
+    // The reader scrolled the page: in split mode the source follows; reading mode keeps the place for the source
+    // to show once it is shown again.
+    void previewScrolled(const SourcePlace& place);
     // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
     void present();
     // The tab was presented or its window became active: revives a suspended preview, suspends old tabs' ones.
@@ -174,6 +178,8 @@ private:
     Document* document_ = nullptr;
     QTimer highlightWork_;
     QTimer scrollWork_;
+    ScrollSync scrollSync_;
+    std::optional<SourcePlace> readingPlace_;
     Mode mode_ = Mode::source;
     qint64 revision_ = 0;
     bool closing_ = false;

@@ -17,7 +17,7 @@ public:
     QWidget* view() const override;
     void textChanged(int64_t, int64_t, int64_t) override {}
     void refresh() override {}
-    void sync(double) override {}
+    void sync(const SourcePlace&) override {}
     void scrollToLine(int64_t) override {}
     void updateZoom() override {}
     std::optional<int64_t> insertionPoint() const override { return std::nullopt; }

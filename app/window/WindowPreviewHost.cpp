@@ -34,6 +34,8 @@ QWidget* WindowPreviewHost::reader() const { return editor_.layout().reader(); }
 
 void WindowPreviewHost::scrolled() { editor_.scrolled(); }
 
+void WindowPreviewHost::previewScrolled(const SourcePlace& place) { editor_.previewScrolled(place); }
+
 std::optional<QString> WindowPreviewHost::documentPath() const {
     const QUrl url = editor_.fileURL();
     return url.isEmpty() ? std::nullopt : std::optional<QString>(url.toLocalFile());

@@ -24,6 +24,7 @@ public:
     void editLine(int64_t line) override;
     QWidget* reader() const override;
     void scrolled() override;
+    void previewScrolled(const SourcePlace& place) override;
     std::optional<QString> documentPath() const override;
     void openFile(const QString& path) override;
 

@@ -1,5 +1,5 @@
-// The page's entry points, called by the application: start, render, ready, copyHTML, scroll, image,
-// appearance and reply (the answer channel for scripts the application awaits).
+// The page's entry points, called by the application: start, render, change, ready, copyHTML, follow,
+// scrollToLine, image, appearance and reply (the answer channel for scripts the application awaits).
 
 import { Bridge } from './bridge.js';
 import { standaloneHTML } from './copy.js';
@@ -8,6 +8,7 @@ import { Interaction } from './interaction.js';
 import { createMarkdown } from './markdown.js';
 import { DocumentRenderer } from './renderer.js';
 import { createSanitizer } from './sanitize.js';
+import { Scroller } from './scrolling.js';
 
 const otherBreaks = /[\r\u0085\u2028\u2029]/;
 
@@ -30,7 +31,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
     const interaction = new Interaction(main, bridge, renderer);
-    let lastScroll = null;
+    const scroller = new Scroller(window, main, renderer, bridge);
     let source = null; // the text last rendered, as the application sent it
     let plain = false; // whether it breaks lines with "\n" alone
     const show = (text, revision, unchanged) => {
@@ -72,28 +73,14 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         copyHTML() {
             return standaloneHTML(main);
         },
-        scroll(fraction) {
-            if (!Number.isFinite(fraction)) return;
-            const root = document.documentElement;
-            const place = () => {
-                const span = Math.max(0, root.scrollHeight - window.innerHeight);
-                window.scrollTo(0, Math.min(1, Math.max(0, fraction)) * span);
-                return window.scrollY;
-            };
-            const placed = place();
-            lastScroll = fraction;
-            // Chunks still waiting make the page longer: the same place is found again once they are
-            // in, unless another place was asked for or the reader scrolled meanwhile.
-            renderer.rendered().then(() => {
-                if (lastScroll === fraction && window.scrollY === placed) place();
-            });
+        /// Shows the place of the source at the top of the page (see Scroller).
+        follow(line, within, edge) {
+            if (!Number.isInteger(line) || !Number.isFinite(within) || ![-1, 0, 1].includes(edge)) return;
+            scroller.follow(line, within, edge);
         },
-        /// Brings the block rendered from the 0-based source `line` into view, once it is rendered.
+        /// Brings the block rendered from the 0-based source `line` to the top, as the reader asked for it.
         scrollToLine(line) {
-            if (!Number.isInteger(line)) return;
-            const block = () => main.querySelector(`[data-line="${line}"]`);
-            if (block()) block().scrollIntoView();
-            else renderer.rendered().then(() => block()?.scrollIntoView());
+            if (Number.isInteger(line)) scroller.showLine(line);
         },
         image(revision, id, url) {
             if (revision === bridge.revision) enhancer.image(id, url);

@@ -58,6 +58,7 @@ const firstSlice = 50; // ms
 const longestSlice = 800; // ms
 const batch = 256; // waiting chunks parsed and cleaned together
 const restSlice = 2000; // chunks of unscanned text split at a time
+const nearby = 8; // chunks before a place the page is sent to that are rendered at once (three times as many after)
 
 export class DocumentRenderer {
     /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
@@ -285,6 +286,36 @@ export class DocumentRenderer {
         });
         if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
         this.records.splice(index, 1, ...chunks);
+    }
+
+    /// The group that holds the blocks of source `line` (the chunk that starts on it or before it), rendering
+    /// that chunk and those around it now when they wait; none while nothing is rendered.
+    groupOf(line) {
+        const records = this.records;
+        const at = () => Math.max(0, firstIndex(records, (record) => record.line > line) - 1);
+        let index = at();
+        while (records[index]?.unscanned) {
+            this.scanRest(index);
+            index = at();
+        }
+        const from = Math.max(0, index - nearby);
+        const to = Math.min(records.length, index + nearby * 3);
+        const wanted = [];
+        for (let i = from; i < to; i++) {
+            if (records[i].waiting && !records[i].unscanned) wanted.push({ chunk: records[i], key: records[i].key, index: i });
+        }
+        if (wanted.length > 0) {
+            const fresh = this.create(wanted);
+            const created = [];
+            wanted.forEach(({ index: i }, n) => {
+                records[i] = this.succeed(records[i], fresh[n]);
+                created.push(...fresh[n].nodes);
+            });
+            this.groups.place(from, to);
+            this.onCreated(created);
+        }
+        while (index > 0 && records[index].nodes.length === 0) index--;
+        return records[index]?.nodes.length > 0 ? records[index].group : null;
     }
 
     /// `fresh` takes the place of `record` (the same chunk rendered anew): in its group.

@@ -233,41 +233,6 @@ test('a large rendering shows its first chunks at once and the rest in slices, e
     assert.ok(asked.length < 80, `waiting chunks ask only for their own pictures (${asked.length} asks)`);
 });
 
-test('a place or a line asked for while chunks wait is reached once they are in', async () => {
-    const queue = [];
-    const { preview, window, document } = page({ eager: 2, schedule: (work) => queue.push(work) });
-    // No layout here: the page is as tall as its blocks, 100 px each, in a 100 px window.
-    Object.defineProperty(document.documentElement, 'scrollHeight', { get: () => blocks(document.querySelector('main')).length * 100 });
-    Object.defineProperty(window, 'innerHeight', { value: 100 });
-    window.scrollTo = (x, y) => { window.scrollY = y; };
-    const text = Array.from({ length: 21 }, (_, i) => `Paragraph ${i}.`).join('\n\n');
-
-    preview.render(text, 1);
-    preview.scroll(0.5);
-    assert.equal(window.scrollY, 50, 'half of what is there');
-    while (queue.length > 0) queue.shift()();
-    await Promise.resolve();
-    assert.equal(window.scrollY, 1000, 'half of the whole page');
-
-    // A line asked for is shown once its block is rendered.
-    preview.render(text.replaceAll('Paragraph', 'Item'), 3);
-    let shown = null;
-    window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() { shown = this; };
-    preview.scrollToLine(40);
-    assert.equal(shown, null, 'the last block waits');
-    while (queue.length > 0) queue.shift()();
-    await Promise.resolve();
-    assert.equal(shown?.textContent, 'Item 20.');
-
-    // A reader who scrolled meanwhile stays where they are.
-    preview.render(`${text}\n\n${text}`, 4);
-    preview.scroll(0.5);
-    window.scrollY = 7;
-    while (queue.length > 0) queue.shift()();
-    await Promise.resolve();
-    assert.equal(window.scrollY, 7);
-});
-
 test('typing a fence swallows the chunks after it until it is closed', () => {
     const { preview, main } = page();
     preview.render('Intro\n\nAfter one\n\nAfter two', 1);

@@ -40,6 +40,7 @@ public:
     void editLine(int64_t line) override { editedLines.push_back(line); }
     QWidget* reader() const override { return widget.get(); }
     void scrolled() override { ++scrolls; }
+    void previewScrolled(const SourcePlace& place) override { pagePlaces.push_back(place); }
     std::optional<QString> documentPath() const override { return path; }
     void openFile(const QString& file) override { opened.append(file); }
 
@@ -58,5 +59,6 @@ public:
     mutable int textCalls = 0;
     mutable int textInCalls = 0;
     std::vector<int64_t> editedLines;
+    std::vector<SourcePlace> pagePlaces;
     QStringList opened;
 };

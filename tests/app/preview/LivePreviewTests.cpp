@@ -40,7 +40,7 @@ TEST(LivePreviewTest, WithoutTheModuleTheReaderPaneSaysSoAndTheSourceStaysUsable
         EXPECT_TRUE(message->text().contains(QStringLiteral("not available")));
         EXPECT_EQ(editor->layout().reader()->findChildren<QLabel*>().size(), 1) << "said once";
         editor->preview()->refresh();
-        editor->preview()->sync(0.5);
+        editor->preview()->sync({3, 0.5, SourcePlace::Edge::none});
     }
 
     editor->setMode(Mode::source, false);

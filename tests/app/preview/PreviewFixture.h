@@ -46,6 +46,9 @@ protected:
         host.preview = preview.get();
         QObject::connect(preview.get(), &Preview::rendered, [this](int64_t revision) { renders.push_back(revision); });
         ASSERT_TRUE(waitFor([&] { return !renders.empty(); })) << "the page rendered";
+        // And drew it: a block of the page far from the screen is not drawn, and one just made is known to be
+        // near it only in the frame after.
+        waitFor([] { return false; }, 100);
     }
     void TearDown() override {
         if (preview) preview->close();

@@ -58,8 +58,11 @@ TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
         "e.getBoundingClientRect();"
         "const under = document.elementFromPoint(b.left + Math.min(b.width / 2, 20), b.top + b.height / 2); return "
         "e.contains(under); })()");
-    for (const char* selector : {"'h1'", "'main > p'", "'button.task-box'", "'main > p:last-child'"})
+    for (const char* selector : {"'h1'", "'main p'", "'button.task-box'", "'main .group:last-child > p:last-child'"}) {
+        evaluate(*preview, QStringLiteral("document.querySelector(%1).scrollIntoView({block: 'center'})").arg(QString::fromLatin1(selector)));
+        waitFor([] { return false; }, 100);
         EXPECT_TRUE(evaluate(*preview, hit.arg(QString::fromLatin1(selector))).toBool()) << selector;
+    }
     EXPECT_TRUE(
         evaluate(*preview,
                  "getComputedStyle(document.getElementById('cover').closest('.html-block')).contain === 'paint'")

@@ -75,8 +75,8 @@ TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
 }
 
 TEST_F(PreviewTest, AMouseClickInTheTextReportsTheCaretInSourceTerms) {
-    start("# Head\n\nSome **bold** words\n");
     host.widget->show();
+    start("# Head\n\nSome **bold** words\n");
     const QVariantList box = evaluate(*preview, "(() => { const r = document.createRange(); const t = document.querySelector('strong').firstChild;"
                                                 "r.setStart(t, 2); r.setEnd(t, 3); const b = r.getBoundingClientRect();"
                                                 "return [b.left + 1, b.top + b.height / 2]; })()").toList();
@@ -376,7 +376,7 @@ TEST_F(PreviewTest, TheWholeTextGoesAgainAfterAnUnseenChangeOrWhenThePageShowsAn
     preview->requestRefresh();
     ASSERT_TRUE(waitFor([&] { return renders.back() == 2; }));
     EXPECT_EQ(host.textCalls, before + 1);
-    EXPECT_EQ(evaluate(*preview, "document.querySelector('main').lastElementChild.textContent").toString(), "Three");
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('main p:last-of-type').textContent").toString(), "Three");
 
     // The page renders something else meanwhile: the next change is refused, and the whole text follows.
     evaluate(*preview, "preview.render('Other', 41)");
@@ -384,6 +384,34 @@ TEST_F(PreviewTest, TheWholeTextGoesAgainAfterAnUnseenChangeOrWhenThePageShowsAn
     ASSERT_TRUE(waitFor([&] { return renders.back() == 3; }));
     EXPECT_EQ(host.textCalls, before + 2);
     EXPECT_EQ(evaluate(*preview, "[...document.querySelectorAll('main p')].map(p => p.textContent).join()").toString(), "One,Three!");
+}
+
+// The engine's own layout: the block of the line asked for comes to the top of the page, however tall the
+// blocks before it; what the reader scrolls to comes back as a place of the source.
+TEST_F(PreviewTest, ThePageShowsTheSourcePlaceAndReportsWhereTheReaderScrolled) {
+    QString text;
+    for (int section = 0; section < 30; ++section) {
+        text += QStringLiteral("## Part %1\n\nText of part %1.\n\n").arg(section);
+        if (section % 3 == 0) text += QStringLiteral("```math\n\\int_0^{%1} x\\,dx\n```\n\n").arg(section);
+        if (section % 4 == 0) text += QStringLiteral("<div style=\"height: 500px\">tall</div>\n\n");
+    }
+    host.widget->show();
+    start(text);
+    const auto topLine = [&] {
+        return evaluate(*preview, "(() => { for (const e of document.querySelectorAll('main [data-line]')) {"
+                                  "const r = e.getBoundingClientRect(); if (r.bottom > 1) return Number(e.dataset.line); } })()").toInt();
+    };
+    const auto lineOfPart = [&](int part) { return int(text.left(text.indexOf(QStringLiteral("## Part %1\n").arg(part))).count(u'\n')); };
+    for (const int part : {5, 17, 26}) {
+        preview->sync({lineOfPart(part), 0, SourcePlace::Edge::none});
+        ASSERT_TRUE(waitFor([&] { return topLine() == lineOfPart(part); })) << "part " << part << ": " << topLine();
+    }
+    EXPECT_TRUE(host.pagePlaces.empty()) << "a place the page was sent is not reported back";
+
+    evaluate(*preview, "window.dispatchEvent(new WheelEvent('wheel')); scrollBy(0, 10)");
+    ASSERT_TRUE(waitFor([&] { return !host.pagePlaces.empty(); }));
+    EXPECT_EQ(host.pagePlaces.back().line, lineOfPart(26));
+    EXPECT_GT(host.pagePlaces.back().within, 0);
 }
 
 TEST_F(PreviewTest, HostileMarkdownStaysInertInThePage) {

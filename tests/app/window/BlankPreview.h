@@ -17,7 +17,7 @@ public:
     QWidget* view() const override { return view_; }
     void refresh() override {}
     void textChanged(int64_t, int64_t, int64_t) override {}
-    void sync(double fraction) override { syncs.push_back(fraction); }
+    void sync(const SourcePlace& place) override { syncs.push_back(place); }
     void scrollToLine(int64_t line) override { lines.push_back(line); }
     void updateZoom() override { zoom_ = host_.fontPointSize() / 15; }
     std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }
@@ -27,7 +27,7 @@ public:
     void close() override;
 
     double pageZoom() const { return zoom_; }
-    std::vector<double> syncs;
+    std::vector<SourcePlace> syncs;
     std::vector<int64_t> lines;
     std::vector<PageEdit> edits;
 

@@ -137,14 +137,14 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
         bar->setValue(step);
         wait(5);
     }
-    bar->setValue(bar->maximum() / 2);
+    bar->setValue(150);
     EXPECT_TRUE(preview->syncs.empty()) << "debounced";
     wait(60);
     ASSERT_EQ(preview->syncs.size(), 1u);
-    EXPECT_NEAR(preview->syncs[0], 0.5, 0.01);
+    EXPECT_EQ(preview->syncs[0], (SourcePlace{150, 0, SourcePlace::Edge::none})) << "the line at the top";
     bar->setValue(bar->maximum());
     wait(60);
-    EXPECT_EQ(preview->syncs.back(), 1.0);
+    EXPECT_EQ(preview->syncs.back().edge, SourcePlace::Edge::bottom);
 
     window->setMode(Mode::reading, false);
     bar->setValue(0);
@@ -174,7 +174,50 @@ TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
     press(Qt::Key_End, {}, Qt::ControlModifier);
     wait(80);
     ASSERT_FALSE(preview->syncs.empty());
-    EXPECT_EQ(preview->syncs.back(), 1.0);
+    EXPECT_EQ(preview->syncs.back().edge, SourcePlace::Edge::bottom);
+}
+
+// The page scrolled by the reader moves the source to the same place, and that move is not sent back to the page;
+// reading mode keeps the reader's place for when the source shows again.
+TEST_F(Modes, ThePageAndTheSourceFollowEachOtherWithoutChasing) {
+    QStringList lines;
+    for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
+    // A line long enough to wrap over several rows.
+    lines[250] = QStringLiteral("word ").repeated(400);
+    EditorWindow* window = editor(lines.join(u'\n'));
+    settle();
+    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    ASSERT_TRUE(preview);
+    wait(60);
+    preview->syncs.clear();
+    const auto topRow = [&] { return window->text()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE); };
+    const auto rowOf = [&](long line) {
+        return window->text()->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+    };
+
+    window->previewScrolled({120, 0.3, SourcePlace::Edge::none});
+    EXPECT_EQ(topRow(), rowOf(120));
+    const long rows = window->text()->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 250UL);
+    ASSERT_GT(rows, 3);
+    window->previewScrolled({250, 0.5, SourcePlace::Edge::none});
+    EXPECT_EQ(topRow(), rowOf(250) + rows / 2) << "half way through the wrapped line";
+    wait(80);
+    EXPECT_TRUE(preview->syncs.empty()) << "the source's move is not sent back to the page";
+
+    window->text()->verticalScrollBar()->setValue(int(rowOf(300)));
+    wait(80);
+    ASSERT_EQ(preview->syncs.size(), 1u);
+    EXPECT_EQ(preview->syncs.back(), (SourcePlace{300, 0, SourcePlace::Edge::none}));
+
+    window->setMode(Mode::reading, false);
+    window->previewScrolled({42, 0, SourcePlace::Edge::none});
+    window->setMode(Mode::split, false);
+    settle();
+    EXPECT_EQ(topRow(), rowOf(42)) << "the source shows where the reader was";
+    wait(80);
+    EXPECT_EQ(preview->syncs.size(), 1u) << "and the page is not asked to go there again";
+    window->previewScrolled({0, 0, SourcePlace::Edge::bottom});
+    EXPECT_EQ(window->text()->verticalScrollBar()->value(), window->text()->verticalScrollBar()->maximum());
 }
 
 // Under the sanitizers, a leak of its views (the header row and its buttons live outside the window until a tab
