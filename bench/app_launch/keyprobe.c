@@ -43,7 +43,9 @@ static int nextDamage(double timeout) {
             if (event.type != damageEvent + XDamageNotify) continue;
             const XDamageNotifyEvent* damage = (XDamageNotifyEvent*)&event;
             const int left = damage->area.x, right = damage->area.x + damage->area.width;
-            return (left < split ? 1 : 0) | (right > split ? 2 : 0);
+            // Narrow strips at the preview's edge are its scroll bar moving, not its content.
+            const int wide = damage->area.width >= 40;
+            return (left < split ? 1 : 0) | (right > split && wide ? 2 : 0);
         }
         const double left = until - now();
         if (left <= 0) return 0;

@@ -7,7 +7,7 @@
 // Source lines of blocks in groups far from the screen are written into their "data-line" attributes once
 // the group comes near it (or when asked for), not on every edit above them.
 
-const minimum = 16; // chunks a group holds before a chunk may start the next one
+const minimum = 64; // chunks a group holds before a chunk may start the next one
 const maximum = 512; // chunks a group holds at most (text that repeats itself has no varied hash)
 const pixelsPerLine = 24; // what a source line takes rendered, about: a group's size until it is drawn
 

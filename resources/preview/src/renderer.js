@@ -51,12 +51,11 @@ function firstIndex(records, test) {
     return low;
 }
 
-// While chunks wait they are rendered in slices, between which the page lays out and paints what came
-// so far. That costs more the longer the page, so slices start short (the first screens show at once)
-// and grow, which bounds the number of them.
-const firstSlice = 50; // ms
-const longestSlice = 800; // ms
-const batch = 256; // waiting chunks parsed and cleaned together
+// While chunks wait they are rendered in short slices, between which the page answers the reader and the
+// application and draws: groups far from the screen cost nothing to lay out, so a slice costs the same however
+// long the page already is.
+const slice = 30; // ms
+const batch = 64; // waiting chunks parsed and cleaned together
 const restSlice = 2000; // chunks of unscanned text split at a time
 const nearby = 8; // chunks before a place the page is sent to that are rendered at once (three times as many after)
 
@@ -80,7 +79,6 @@ export class DocumentRenderer {
         this.lineCache = null;
         this.waitingFrom = 0; // no record before this index is waiting
         this.scheduled = false;
-        this.slice = firstSlice;
         this.waiters = [];
         this.groups = new Groups(main, () => this.records);
     }
@@ -244,7 +242,7 @@ export class DocumentRenderer {
         const records = this.records;
         const created = [];
         let i = this.firstWaiting();
-        while (i < records.length && performance.now() - started < this.slice) {
+        while (i < records.length && performance.now() - started < slice) {
             if (records[i].unscanned) {
                 this.scanRest(i);
                 continue;
@@ -261,13 +259,8 @@ export class DocumentRenderer {
             i = this.firstWaiting();
         }
         if (created.length > 0) this.onCreated(created);
-        if (i < records.length) {
-            this.slice = Math.min(longestSlice, this.slice * 2);
-            this.renderLater();
-        } else {
-            this.slice = firstSlice;
-            for (const resolve of this.waiters.splice(0)) resolve();
-        }
+        if (i < records.length) this.renderLater();
+        else for (const resolve of this.waiters.splice(0)) resolve();
     }
 
     /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.

@@ -24,10 +24,14 @@ export class Scroller {
             window.addEventListener(type, reader, { capture: true, passive: true });
         }
         window.addEventListener('scroll', () => this.scrolled(), { passive: true });
-        // A narrower or wider page (split and reading mode) shows the same place.
-        window.addEventListener('resize', () => {
+        // A narrower or wider page (split and reading mode), and blocks above the place that take their real
+        // sizes as they are drawn or come in as the rest of a long document is rendered, leave the page at the
+        // same place.
+        const keep = () => {
             if (this.place && !this.readerScrolling()) this.apply(this.place);
-        });
+        };
+        window.addEventListener('resize', keep);
+        if (typeof window.ResizeObserver === 'function') new window.ResizeObserver(keep).observe(main);
     }
 
     readerScrolling() {
@@ -41,16 +45,13 @@ export class Scroller {
         const place = { line, within: Math.min(1, Math.max(0, within)), edge };
         this.place = place;
         this.apply(place);
-        // Groups near the place take their real sizes as they are drawn, and chunks that wait come in:
-        // the place is found again then, for a few frames, unless another was asked for or the reader
-        // scrolled.
+        // Groups near the place are known to be near it, and drawn at their real sizes, in the frames after.
         const again = (frames) => {
             if (this.place !== place || this.readerScrolling()) return;
             this.apply(place);
             if (frames > 0) this.window.requestAnimationFrame?.(() => again(frames - 1));
         };
         this.window.requestAnimationFrame?.(() => again(settleFrames));
-        this.renderer.rendered().then(() => again(0));
     }
 
     /// Brings the block of source `line` to the top, as the reader asked for it (reported as theirs).
