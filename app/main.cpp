@@ -7,6 +7,7 @@
 
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
+#include "quickpanel/QuickPanel.h"
 #include "shell/Application.h"
 #include "shell/Localization.h"
 #include "shell/OpenRequest.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     Application application;
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
+    QuickPanel::install(application);
     QObject::connect(&instance, &SingleInstance::requested, &application, &Application::open);
     application.open(requests);
     return QApplication::exec();

@@ -34,6 +34,13 @@ MarkdownDocumentController::~MarkdownDocumentController() {
     for (MarkdownDocument* document : documents_) delete document;
 }
 
+QList<EditorWindow*> MarkdownDocumentController::openEditors() const {
+    QList<EditorWindow*> editors;
+    for (const MarkdownDocument* document : documents_)
+        if (EditorWindow* editor = document->windowController()) editors.append(editor);
+    return editors;
+}
+
 MarkdownDocument* MarkdownDocumentController::document(const QUrl& url) const {
     const QString wanted = identity(url);
     for (MarkdownDocument* document : documents_)

@@ -32,6 +32,7 @@ public:
     void panel(bool folderOnly, EditorWindow* from) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
+    QList<EditorWindow*> openEditors() const override;
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }
     void clearRecentDocuments() override { recent_.clear(); }
 

@@ -182,6 +182,13 @@ bool Application::hasActiveWindow() const { return QApplication::activeWindow() 
 
 bool Application::hasWindows() const { return !visibleWindows().isEmpty(); }
 
+void Application::showPanel(QuickMode mode) {
+    if (!controller_ || !panelOpener_) return;
+    EditorWindow* editor = controller_->activeEditor();
+    if (!editor) editor = controller_->newTab(nullptr);
+    if (editor) panelOpener_(*editor, mode);
+}
+
 void Application::refreshOpenRecent() {
     QMenu* menu = mainMenu_->openRecent();
     menu->clear();

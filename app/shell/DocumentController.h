@@ -35,6 +35,9 @@ public:
     virtual void saveAllDocuments() = 0;
     virtual bool hasEditedDocuments() const = 0;
 
+    // The editors of the open documents, in the order the documents were opened.
+    virtual QList<EditorWindow*> openEditors() const { return {}; }
+
     // Most recent first.
     virtual QList<QUrl> recentDocuments() const = 0;
     virtual void clearRecentDocuments() = 0;

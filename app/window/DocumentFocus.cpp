@@ -36,7 +36,8 @@ bool DocumentFocus::typesCharacter(const QKeyEvent& event) {
 
 void DocumentFocus::prepareForKeyDown(const QKeyEvent& event) {
     DocumentWindow* window = editor_.window();
-    if (!window || hasSheet()) return;
+    // The quick panel keeps the keys while it is open.
+    if (!window || editor_.palette() || hasSheet()) return;
     if (needsDocumentFocus()) {
         restoreDocumentFocus(false);
         if (editor_.mode() != Mode::reading) return;
@@ -73,7 +74,7 @@ bool DocumentFocus::needsDocumentFocus() const {
 // Without a folder sidebar, `opening` changes nothing.
 void DocumentFocus::restoreDocumentFocus([[maybe_unused]] bool opening) {
     DocumentWindow* window = editor_.window();
-    if (!window || hasSheet()) return;
+    if (!window || editor_.palette() || hasSheet()) return;
     if (!needsDocumentFocus()) return;
     const PreviewController* preview = editor_.preview();
     window->makeFirstResponder(editor_.mode() == Mode::reading ? (preview ? preview->view() : nullptr)

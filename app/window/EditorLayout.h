@@ -32,6 +32,8 @@ public:
     ~EditorLayout() override;
 
     QWidget* header() const { return header_; }
+    // The content of the window below the header row: the quick panel lies over it.
+    EditorRoot* root() const { return root_; }
     QWidget* reader() const { return reader_; }
     QAbstractButton* button(Button button) const;
     QAbstractButton* segment(Mode mode) const;

@@ -309,6 +309,7 @@ void EditorWindow::present() {
 }
 
 void EditorWindow::windowWillClose() {
+    dismissPanel();
     closing_ = true;
     highlightWork_.stop();
     scrollWork_.stop();
@@ -398,7 +399,34 @@ std::optional<QString> EditorWindow::unavailableReason(const EditorAction& actio
 
 std::optional<bool> EditorWindow::isOn(const EditorAction& action) const { return actions_->isOn(action); }
 
-void EditorWindow::performExtra(const ExtraCommand& row) { actions_->perform(row.action); }
+void EditorWindow::performExtra(const ExtraCommand& row) {
+    // The command acts on the text the panel covers, with the focus where it was before the panel.
+    dismissPanel();
+    actions_->perform(row.action);
+}
+
+void EditorWindow::showPanel(QuickMode mode) {
+    if (closing_) return;
+    if (palette_ && hasTabs(palette_->mode()) && hasTabs(mode)) {
+        palette_->switchTo(mode);
+        return;
+    }
+    dismissPanel();
+    palette_ = EditorPanel::make(*this, mode);
+    if (palette_) palette_->begin();
+}
+
+// A window with a folder searches it; the folder of a window without one comes with the workspace.
+void EditorWindow::findProject() { showPanel(QuickMode::contents); }
+
+void EditorWindow::dismissPanel() {
+    if (palette_) palette_->dismiss();
+    palette_ = nullptr;
+}
+
+void EditorWindow::panelClosed(const EditorPanel* panel) {
+    if (palette_ == panel) palette_ = nullptr;
+}
 
 bool EditorWindow::isInReader(const QWidget* focus) const {
     return focus && preview() && layout_->reader()->isAncestorOf(focus);

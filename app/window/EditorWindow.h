@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "shell/TextMenuTarget.h"
 #include "source/TextReplacer.h"
 #include "window/EditorEditing.h"
+#include "window/EditorPanel.h"
 #include "window/HeaderButtons.h"
 #include "window/PreviewLifecycle.h"
 
@@ -116,6 +118,15 @@ public:
     void edit(qint64 line);
     void wrap(int tag) override;
     bool close() override;
+
+    // The open quick panel (the window's palette), if any.
+    EditorPanel* palette() const { return palette_; }
+    // Opens the quick panel in `mode`; an open panel of the other tabbed mode switches its tab instead.
+    void showPanel(QuickMode mode) override;
+    void findProject() override;
+    void dismissPanel();
+    // Called by a panel as it closes.
+    void panelClosed(const EditorPanel* panel);
     const LineFlash& lineFlash() const { return *flash_; }
 
     std::optional<QString> unavailableReason(const EditorAction& action) const override;
@@ -165,6 +176,7 @@ private:
     std::unique_ptr<DocumentFocus> focus_;
     LineFlash* flash_;
     Document* document_ = nullptr;
+    QPointer<EditorPanel> palette_;
     QTimer highlightWork_;
     QTimer scrollWork_;
     Mode mode_ = Mode::source;

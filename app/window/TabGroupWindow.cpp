@@ -174,6 +174,9 @@ void TabGroupWindow::selectPrevious() {
 void TabGroupWindow::currentChanged(int index) {
     DocumentWindow* window = index >= 0 ? page(index) : nullptr;
     if (!window) return;
+    // A tab left behind is no longer the key window: its quick panel closes.
+    for (int other = 0; other < count(); ++other)
+        if (other != index) page(other)->controller()->dismissPanel();
     pages_->setCurrentWidget(window);
     headers_->setCurrentWidget(window->header());
     updateTitles();
@@ -218,6 +221,9 @@ void TabGroupWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         noteActive(this);
         if (DocumentWindow* window = current()) window->controller()->visited();
+    } else if (event->type() == QEvent::ActivationChange) {
+        // The quick panel belongs to the key window only.
+        if (DocumentWindow* window = current()) window->controller()->dismissPanel();
     }
     QMainWindow::changeEvent(event);
 }

@@ -111,10 +111,10 @@ TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
     EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> palette = item("showCommands:");
-    EXPECT_FALSE(CommandRegistry::isBuilt(palette.get()));
-    EXPECT_FALSE(chain.validate(palette.get(), &view).enabled);
-    EXPECT_FALSE(chain.perform(palette.get(), &view));
+    const std::unique_ptr<QAction> unbuilt = item("setDefault");
+    EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
+    EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
+    EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
 }
 
 TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
@@ -131,18 +131,18 @@ TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
     const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> palette = item("showCommands:");
+    const std::unique_ptr<QAction> unbuilt = item("setDefault");
     menu.addAction(revert.get());
-    menu.addAction(palette.get());
+    menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
     plain->setEnabled(false);
-    palette->setEnabled(false);
+    unbuilt->setEnabled(false);
     // Offscreen nothing has the focus, so only the application is asked: reverting has no document.
     Q_EMIT menu.aboutToShow();
     EXPECT_FALSE(revert->isEnabled());
     Q_EMIT menu.aboutToHide();
     EXPECT_TRUE(revert->isEnabled()) << "its shortcut must reach the chain again";
-    EXPECT_FALSE(palette->isEnabled()) << "not built: stays disabled";
+    EXPECT_FALSE(unbuilt->isEnabled()) << "not built: stays disabled";
     EXPECT_FALSE(plain->isEnabled());
 }
 
