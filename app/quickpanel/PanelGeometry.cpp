@@ -13,9 +13,12 @@ PanelGeometry PanelGeometry::compute(const Input& input) {
     const int cw = std::min(width - 36, 650);
     const int tb = tabbed ? 42 : 0;
     if (tabbed) {
-        const int tw = std::min(int(std::floor((cw - 114) * 0.5)), 212);
+        // The tabs name their chords in words ("Ctrl+Shift+P"), longer than symbols: they take the room the switch
+        // hint leaves, up to 264 each.
+        const int hint = std::max(input.switchHintWidth, 82);
+        g.switchHint = QRect(cw - 18 - hint, 18, hint, 16);
+        const int tw = std::clamp(int(std::floor((g.switchHint.left() - 8 - 12 - 4) * 0.5)), 0, 264);
         for (int i = 0; i < 2; ++i) g.tabs[size_t(i)] = QRect(12 + i * (tw + 4), 10, tw, 32);
-        g.switchHint = QRect(cw - 100, 18, 82, 16);
     }
     g.topMargin = std::min(int(std::floor(height * (height < 420 ? 0.03 : 0.07))), 48);
     g.footerShown = !(shortcuts && input.showMap && height < 350);
@@ -31,7 +34,8 @@ PanelGeometry PanelGeometry::compute(const Input& input) {
 
     const double y0 = 26.5 + tb;
     const int hb = 53 + tb;
-    const int ly = hb + xb + 7;
+    // The keyboard map lies under its toggle, above the list: the list starts below it.
+    const int ly = hb + xb + 7 + mh;
     g.card = QRect(int(std::floor((width - cw) * 0.5)), g.topMargin, cw, ly + lh + fh);
     g.scroll = QRect(5, ly, cw - 10, lh);
     g.icon = QRect(18, int(y0 - 10.5), 21, 21);

@@ -41,7 +41,8 @@ void blur(QImage& image, int radius) {
 // The shadow of a small rounded card, drawn once; larger cards stretch its middle.
 const QPixmap& shadowTile() {
     static const QPixmap tile = [] {
-        const int inner = 2 * PanelSurface::radius + 2;
+        // Corners of the radius plus a plain middle that stretches.
+        const int inner = 2 * (PanelSurface::radius + 1) + 8;
         QImage image(inner + 2 * shadowMargin, inner + 2 * shadowMargin, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {

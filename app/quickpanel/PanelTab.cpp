@@ -17,11 +17,14 @@ constexpr int titleInset = 30;
 constexpr int contentExtra = 35;
 }  // namespace
 
-PanelTab::PanelTab(QuickMode mode, const QString& shortcut, QWidget* parent) : QRadioButton(parent), mode_(mode) {
-    QString title = Localization::text(QuickModes::title(mode));
-    if (!shortcut.isEmpty()) title += QStringLiteral("   ") + KeyNames::render(shortcut);
-    setText(title);
-    setAccessibleName(title);
+PanelTab::PanelTab(QuickMode mode, const QString& shortcut, QWidget* parent)
+    : QRadioButton(parent),
+      mode_(mode),
+      title_(Localization::text(QuickModes::title(mode))),
+      shortcut_(shortcut.isEmpty() ? QString() : KeyNames::render(shortcut)) {
+    const QString text = shortcut_.isEmpty() ? title_ : title_ + QStringLiteral("   ") + shortcut_;
+    setText(text);
+    setAccessibleName(text);
     setAutoExclusive(false);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -64,18 +67,33 @@ void PanelTab::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, fill);
     }
     const QColor tint = on ? PanelColors::accent().resolve(dark) : PanelColors::secondaryLabel(dark);
+    // The chord follows the title, smaller and lighter: in words it is longer than the title's symbols would be.
     const QFont font = titleFont();
+    QFont chordFont = this->font();
+    chordFont.setPixelSize(12);
     const QFontMetricsF metrics(font);
-    const int content = int(std::ceil(metrics.horizontalAdvance(text()))) + contentExtra;
+    const QFontMetricsF chordMetrics(chordFont);
+    const QString gap = QStringLiteral("   ");
+    const double titleWidth = metrics.horizontalAdvance(title_);
+    const double chordWidth = shortcut_.isEmpty() ? 0 : metrics.horizontalAdvance(gap) + chordMetrics.horizontalAdvance(shortcut_);
+    const int content = int(std::ceil(titleWidth + chordWidth)) + contentExtra;
     const int inset = std::max(int(std::floor((width() - content) * 0.5)), 3);
     const QRect area = rect().adjusted(inset, 0, -inset, 0);
-    const int iconTop = (height() - symbolSize) / 2;
-    painter.drawPixmap(area.left() + iconInset, iconTop,
+    const int symbolTop = (height() - symbolSize) / 2;
+    painter.drawPixmap(area.left() + iconInset, symbolTop,
                        PanelColors::symbol(QString::fromLatin1(QuickModes::symbol(mode_)), tint, symbolSize,
                                            devicePixelRatioF()));
+    QRect textArea = area.adjusted(titleInset, 0, 0, 0);
     painter.setFont(font);
     painter.setPen(tint);
-    const QRect titleArea = area.adjusted(titleInset, 0, 0, 0);
-    painter.drawText(titleArea, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(text(), Qt::ElideRight, titleArea.width()));
+    const QString title = metrics.elidedText(title_, Qt::ElideRight, textArea.width());
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (shortcut_.isEmpty() || title != title_) return;
+    textArea.setLeft(textArea.left() + int(std::ceil(titleWidth + metrics.horizontalAdvance(gap))));
+    QColor faded = tint;
+    faded.setAlphaF(tint.alphaF() * 0.8f);
+    painter.setFont(chordFont);
+    painter.setPen(faded);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     chordMetrics.elidedText(shortcut_, Qt::ElideRight, textArea.width()));
 }

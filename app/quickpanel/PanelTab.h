@@ -25,4 +25,6 @@ private:
     QFont titleFont() const;
 
     QuickMode mode_;
+    QString title_;
+    QString shortcut_;  // in this platform's key names
 };

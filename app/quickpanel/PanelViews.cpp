@@ -103,6 +103,8 @@ PanelGeometry::Input PanelViews::measure(QSize panel, QuickMode mode, bool showM
     measured.badgeHidden = badgeHidden;
     measured.badgeWidth = int(std::ceil(QFontMetricsF(badge->font()).horizontalAdvance(badge->text())));
     measured.fieldHeight = input->sizeHint().height();
+    if (switchHint)
+        measured.switchHintWidth = int(std::ceil(QFontMetricsF(switchHint->font()).horizontalAdvance(switchHint->text())));
     if (listen) measured.listenWidth = listen->sizeHint().width();
     if (mapToggle) measured.mapToggleWidth = mapToggle->sizeHint().width();
     return measured;

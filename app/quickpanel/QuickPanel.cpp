@@ -104,9 +104,8 @@ QuickPanel::QuickPanel(EditorWindow& editor, QuickMode mode)
     connect(input, &SearchField::closeRequested, this, &QuickPanel::dismiss);
     connect(views_->list, &ResultList::rowClicked, this, [this](int row) { clicked(row, false); });
     connect(views_->list, &ResultList::rowDoubleClicked, this, [this](int row) { clicked(row, true); });
-    connect(views_->list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(views_->list, &ResultList::selectedRowChanged, this, [this](int row) {
         if (mode_ != QuickMode::shortcuts || !views_->keymap) return;
-        const int row = selectedRow();
         views_->keymap->show(row >= 0 && row < results().size() ? results()[row].keys : QString());
     });
     for (PanelTab* tab : views_->tabs)

@@ -1,5 +1,6 @@
 #include "quickpanel/ResultList.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -77,13 +78,15 @@ void ResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const auto* model = qobject_cast<const ResultModel*>(index.model());
     if (!model || index.row() >= model->results().size()) return;
     const QuickResult& result = model->results()[index.row()];
-    const bool dark = isDarkAppearance(option.palette);
+    // The list is transparent: the appearance is its window's.
+    const bool dark = isDarkAppearance(option.widget ? option.widget->window()->palette() : option.palette);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(option.rect.topLeft());
     const QRect bounds(0, 0, option.rect.width(), option.rect.height());
 
-    if (option.state & QStyle::State_Selected) {
+    const auto* list = qobject_cast<const ResultList*>(option.widget);
+    if (list && list->selectedRow() == index.row()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(bounds).adjusted(3, 1, -3, -1), 7, 7);
         painter->fillPath(shape, PanelColors::selection().resolve(dark));
@@ -128,11 +131,12 @@ void ResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 ResultList::ResultList(QWidget* parent) : QListView(parent), model_(new ResultModel(this)) {
     setModel(model_);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { selected_ = -1; });
     setItemDelegate(new ResultDelegate(this));
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -141,22 +145,30 @@ ResultList::ResultList(QWidget* parent) : QListView(parent), model_(new ResultMo
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-}
-
-int ResultList::selectedRow() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    // A slim scroller without arrows, as overlay scrollers look.
+    setStyleSheet(QStringLiteral(
+        "QListView { background: transparent; border: none; }"
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 3px; min-height: 24px;"
+        " margin: 0 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 }
 
 void ResultList::selectRow(int row) {
     const QModelIndex index = model_->index(row, 0);
-    if (!index.isValid()) {
-        selectionModel()->clearSelection();
-        return;
+    const int previous = selected_;
+    selected_ = index.isValid() ? row : -1;
+    if (previous >= 0) update(model_->index(previous, 0));
+    if (index.isValid()) {
+        update(index);
+        scrollTo(index);
+        // Assistive technology follows the selection although the focus stays in the search field.
+        QAccessibleEvent event(this, QAccessible::Selection);
+        event.setChild(row);
+        QAccessible::updateAccessibility(&event);
     }
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    scrollTo(index);
+    if (previous != selected_) Q_EMIT selectedRowChanged(selected_);
 }
 
 void ResultList::mousePressEvent(QMouseEvent* event) {

@@ -49,7 +49,8 @@ public:
 };
 
 // The list of the quick panel. It never takes the focus, which stays in the search field; the panel decides what
-// a click does (run in most modes, select in the shortcuts, where a double click runs).
+// a click does (run in most modes, select in the shortcuts, where a double click runs). It keeps the selected row
+// itself: a disabled row is selectable, which an item view's selection refuses.
 class ResultList final : public QListView {
     Q_OBJECT
 
@@ -57,10 +58,12 @@ public:
     explicit ResultList(QWidget* parent);
 
     ResultModel& results() const { return *model_; }
-    int selectedRow() const;
+    int selectedRow() const { return selected_; }
+    // Selects `row` and scrolls it into view; -1 selects nothing.
     void selectRow(int row);
 
 Q_SIGNALS:
+    void selectedRowChanged(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
@@ -72,5 +75,6 @@ protected:
 
 private:
     ResultModel* model_;
+    int selected_ = -1;
     int pressed_ = -1;
 };
