@@ -20,16 +20,29 @@ constexpr int titleBonus = 2000;
 constexpr int64_t strongTitle = 450;
 
 constexpr std::array featuredCommands{
-    "Open Folder…",   "Quick Open…",       "Keyboard Shortcuts…", "Command Palette…",
-    "Go to Heading…", "Go to Line…",       "Find in Folder…",     "Duplicate Line or Selection",
-    "Toggle Task Done", "Flowchart",       "Toggle Sidebar",
+    "Open Folder…",     "Quick Open…", "Keyboard Shortcuts…", "Command Palette…",
+    "Go to Heading…",   "Go to Line…", "Find in Folder…",     "Duplicate Line or Selection",
+    "Toggle Task Done", "Flowchart",   "Toggle Sidebar",
 };
 
 constexpr std::array featuredShortcuts{
-    "Bold",          "Italic",           "Inline Code",      "Link",          "Insert Block…",
-    "Duplicate Line or Selection",       "Add Next Occurrence", "Select Line", "Move Lines Up",
-    "Move Lines Down", "Toggle Task Done", "Toggle Task List", "Bulleted List", "Numbered List",
-    "Indent",        "Outdent",          "Find and Replace…",
+    "Bold",
+    "Italic",
+    "Inline Code",
+    "Link",
+    "Insert Block…",
+    "Duplicate Line or Selection",
+    "Add Next Occurrence",
+    "Select Line",
+    "Move Lines Up",
+    "Move Lines Down",
+    "Toggle Task Done",
+    "Toggle Task List",
+    "Bulleted List",
+    "Numbered List",
+    "Indent",
+    "Outdent",
+    "Find and Replace…",
 };
 
 constexpr std::array feedbackWords{"feedback", "bug report", "제보", "피드백", "오류 제보", "개선 제안"};
@@ -86,7 +99,8 @@ std::optional<int64_t> score(const MenuCommand& command, const QString& chord, c
     }
     if (isFeedback(item) && std::find(feedbackWords.begin(), feedbackWords.end(), query) != feedbackWords.end())
         return feedbackScore;
-    const std::optional<int64_t> title = EditorCore::QuickSearch::score(QtText::view(query), QtText::view(command.titleKey));
+    const std::optional<int64_t> title =
+        EditorCore::QuickSearch::score(QtText::view(query), QtText::view(command.titleKey));
     if (title && *title >= strongTitle) return *title + titleBonus;
     return EditorCore::QuickSearch::score(QtText::view(query), QtText::view(command.keywords));
 }
@@ -128,12 +142,8 @@ QList<QuickResult> CommandResults::build(const QList<MenuCommand>& catalog, Quic
         auto known = symbols.constFind(command.category);
         if (known == symbols.cend()) known = symbols.insert(command.category, symbol(command.category));
         const std::optional<QString> reason = unavailable ? unavailable(*command.item) : std::nullopt;
-        rows.append(QuickResult{command.item->text(),
-                                reason && !reason->isEmpty() ? *reason : command.category,
-                                *known,
-                                chords[size_t(each.index)],
-                                QuickResult::Menu{command},
-                                !reason});
+        rows.append(QuickResult{command.item->text(), reason && !reason->isEmpty() ? *reason : command.category, *known,
+                                chords[size_t(each.index)], QuickResult::Menu{command}, !reason});
     }
     return rows;
 }

@@ -42,8 +42,12 @@ QList<QuickResult> Headings::search(const QString& normalizedQuery) const {
     for (size_t index = 0; index < headings_.size(); ++index) {
         if (!query.empty() && !EditorCore::QuickSearch::score(query, keys_[index])) continue;
         const EditorCore::Heading& heading = headings_[index];
-        rows.append(QuickResult{titles_[qsizetype(index)], {}, QStringLiteral("number"),
-                                QStringLiteral("H%1").arg(heading.level), QuickResult::Offset{heading.offset}, true});
+        rows.append(QuickResult{titles_[qsizetype(index)],
+                                {},
+                                QStringLiteral("number"),
+                                QStringLiteral("H%1").arg(heading.level),
+                                QuickResult::Offset{heading.offset},
+                                true});
     }
     return rows;
 }
@@ -55,8 +59,8 @@ Lines line(const QString& text, const QString& normalizedQuery) {
             QString title = Localization::text("Line %ld");
             title.replace(QLatin1String("%ld"), QString::number(*number));
             const QString subtitle = QStringView(text).mid(range->location, range->length).trimmed().toString();
-            return {{QuickResult{title, subtitle, QStringLiteral("number"), {}, QuickResult::Offset{range->location},
-                                 true}},
+            return {{QuickResult{
+                        title, subtitle, QStringLiteral("number"), {}, QuickResult::Offset{range->location}, true}},
                     Localization::text("No results")};
         }
     }

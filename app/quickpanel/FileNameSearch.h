@@ -20,7 +20,7 @@ struct Request {
     EditorCore::Text query;  // normalized; "name:line" asks for a line
     ProjectFiles files;
     std::optional<std::filesystem::path> current;  // the editor's own file ranks last
-    std::vector<std::filesystem::path> recent;      // most recent first: ranks first among equals
+    std::vector<std::filesystem::path> recent;     // most recent first: ranks first among equals
 };
 
 // Best first: the file-name score, then recent files, the current file last; at most 200 rows. With no name

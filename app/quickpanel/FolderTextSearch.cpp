@@ -1,7 +1,6 @@
 #include "quickpanel/FolderTextSearch.h"
 
 #include <EditorCore/MarkdownFile.h>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -170,7 +169,8 @@ QList<QuickResult> search(const Request& request, const std::function<bool()>& c
             size_t index = 0;
             {
                 std::unique_lock lock(work.mutex);
-                work.room.wait(lock, [&] { return work.stop || work.next >= files.size() || work.next < work.merged + ahead; });
+                work.room.wait(
+                    lock, [&] { return work.stop || work.next >= files.size() || work.next < work.merged + ahead; });
                 if (work.stop || work.next >= files.size()) return;
                 index = work.next++;
             }
@@ -188,8 +188,7 @@ QList<QuickResult> search(const Request& request, const std::function<bool()>& c
         FileMatches matches;
         {
             std::unique_lock lock(work.mutex);
-            while (!work.answers[index] && !cancelled())
-                work.answered.wait_for(lock, std::chrono::milliseconds(10));
+            while (!work.answers[index] && !cancelled()) work.answered.wait_for(lock, std::chrono::milliseconds(10));
             if (!work.answers[index]) break;
             matches = std::move(*work.answers[index]);
             work.answers[index].reset();
@@ -199,8 +198,8 @@ QList<QuickResult> search(const Request& request, const std::function<bool()>& c
         const EditorCore::ProjectItem& file = *files[index];
         for (const Match& match : matches) {
             if (rows.size() >= rowLimit) break;
-            rows.append(QuickResult{match.snippet, QtText::string(file.relativePath), QStringLiteral("text.magnifyingglass"),
-                                    QStringLiteral(":%1").arg(match.line),
+            rows.append(QuickResult{match.snippet, QtText::string(file.relativePath),
+                                    QStringLiteral("text.magnifyingglass"), QStringLiteral(":%1").arg(match.line),
                                     QuickResult::File{FileNameSearch::url(file.url), match.line}, true});
         }
     }

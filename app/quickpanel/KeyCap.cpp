@@ -10,7 +10,7 @@
 #include "quickpanel/PanelColors.h"
 
 namespace {
-constexpr int captionHeight = 28;  // keys lower than this show no caption
+constexpr int captionHeight = 28;   // keys lower than this show no caption
 constexpr int smallKeyHeight = 18;  // keys lower than this use the small label
 }  // namespace
 
@@ -61,7 +61,7 @@ void KeyCap::paintEvent(QPaintEvent*) {
     const bool highlighted = lit_ || isDown();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    const QColor fill = highlighted ? PanelColors::keyLit()
+    const QColor fill = highlighted   ? PanelColors::keyLit()
                         : isEnabled() ? PanelColors::keyEnabled().resolve(dark)
                                       : PanelColors::keyDisabled().resolve(dark);
     painter.fillPath(shape, fill);
@@ -70,7 +70,7 @@ void KeyCap::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(stroke, 1));
     painter.drawPath(shape);
 
-    const QColor text = highlighted ? QColor(Qt::black)
+    const QColor text = highlighted   ? QColor(Qt::black)
                         : isEnabled() ? PanelColors::label(dark)
                                       : PanelColors::secondaryLabel(dark);
     const bool withCaption = !caption_.isEmpty() && height() >= captionHeight;

@@ -66,7 +66,8 @@ const QHash<QString, QString>& captions() {
         QHash<QString, QString> result;
         for (const Caption& each : table) result.insert(Localization::text(each.title), shown(each.caption));
         for (int level = 1; level <= 6; ++level)
-            result.insert(Localization::text(QStringLiteral("Heading %1").arg(level)), QStringLiteral("H%1").arg(level));
+            result.insert(Localization::text(QStringLiteral("Heading %1").arg(level)),
+                          QStringLiteral("H%1").arg(level));
         return result;
     }();
     return made;

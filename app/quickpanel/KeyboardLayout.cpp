@@ -27,11 +27,11 @@ std::array<std::vector<Key>, rowCount> makeRows() {
     for (const Key& key : letters(u"ZXCVBNM,./")) made[3].push_back(key);
     made[3].push_back({QStringLiteral("⇧"), QStringLiteral("Shift"), 2.75});
     made[4] = {
-        {QStringLiteral("⌘"), QStringLiteral("Ctrl"), 1.25},  {QStringLiteral("⌃"), QStringLiteral("Super"), 1.25},
-        {QStringLiteral("⌥"), QStringLiteral("Alt"), 1.25},   {QStringLiteral(" "), QString(), 4.25},
-        {QStringLiteral("⌥"), QStringLiteral("Alt"), 1},      {QStringLiteral("⌃"), QStringLiteral("Super"), 1},
-        {QStringLiteral("⌘"), QStringLiteral("Ctrl"), 1},     {QStringLiteral("←"), QStringLiteral("←"), 1},
-        {QStringLiteral("↑"), QStringLiteral("↑"), 1},        {QStringLiteral("↓"), QStringLiteral("↓"), 1},
+        {QStringLiteral("⌘"), QStringLiteral("Ctrl"), 1.25}, {QStringLiteral("⌃"), QStringLiteral("Super"), 1.25},
+        {QStringLiteral("⌥"), QStringLiteral("Alt"), 1.25},  {QStringLiteral(" "), QString(), 4.25},
+        {QStringLiteral("⌥"), QStringLiteral("Alt"), 1},     {QStringLiteral("⌃"), QStringLiteral("Super"), 1},
+        {QStringLiteral("⌘"), QStringLiteral("Ctrl"), 1},    {QStringLiteral("←"), QStringLiteral("←"), 1},
+        {QStringLiteral("↑"), QStringLiteral("↑"), 1},       {QStringLiteral("↓"), QStringLiteral("↓"), 1},
         {QStringLiteral("→"), QStringLiteral("→"), 1},
     };
     return made;
@@ -46,9 +46,7 @@ const std::array<std::vector<Key>, rowCount>& rows() {
     return table;
 }
 
-bool isModifier(const QString& key) {
-    return key == u"⌃" || key == u"⌥" || key == u"⇧" || key == u"⌘";
-}
+bool isModifier(const QString& key) { return key == u"⌃" || key == u"⌥" || key == u"⇧" || key == u"⌘"; }
 
 int gap(int height) { return height < 144 ? 2 : 4; }
 

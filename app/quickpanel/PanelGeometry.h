@@ -18,12 +18,12 @@ struct PanelGeometry {
         QuickMode mode = QuickMode::commands;
         bool showMap = true;
         int results = 0;
-        int listenWidth = 0;     // the width the key lookup button needs
-        int mapToggleWidth = 0;  // the width the keymap toggle needs
-        int badgeWidth = 0;      // the width the mode badge needs
+        int listenWidth = 0;       // the width the key lookup button needs
+        int mapToggleWidth = 0;    // the width the keymap toggle needs
+        int badgeWidth = 0;        // the width the mode badge needs
         int switchHintWidth = 82;  // the width the tab switch hint needs
         bool badgeHidden = true;
-        int fieldHeight = 22;    // the height the search field needs
+        int fieldHeight = 22;  // the height the search field needs
     };
 
     QRect card;

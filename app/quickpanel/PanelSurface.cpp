@@ -1,9 +1,10 @@
 #include "quickpanel/PanelSurface.h"
 
+#include <qdrawutil.h>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <qdrawutil.h>
 #include <vector>
 
 #include "quickpanel/PanelColors.h"
@@ -65,7 +66,8 @@ PanelSurface::PanelSurface(QWidget* parent) : QWidget(parent) {}
 
 void PanelSurface::paintShadow(QPainter& painter, const QRect& frame) {
     const int edge = shadowMargin + radius + 1;
-    const QRect target = frame.translated(0, shadowOffset).adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
+    const QRect target =
+        frame.translated(0, shadowOffset).adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin);
     qDrawBorderPixmap(&painter, target, QMargins(edge, edge, edge, edge), shadowTile());
 }
 

@@ -75,14 +75,15 @@ void PanelTab::paintEvent(QPaintEvent*) {
     const QFontMetricsF chordMetrics(chordFont);
     const QString gap = QStringLiteral("   ");
     const double titleWidth = metrics.horizontalAdvance(title_);
-    const double chordWidth = shortcut_.isEmpty() ? 0 : metrics.horizontalAdvance(gap) + chordMetrics.horizontalAdvance(shortcut_);
+    const double chordWidth =
+        shortcut_.isEmpty() ? 0 : metrics.horizontalAdvance(gap) + chordMetrics.horizontalAdvance(shortcut_);
     const int content = int(std::ceil(titleWidth + chordWidth)) + contentExtra;
     const int inset = std::max(int(std::floor((width() - content) * 0.5)), 3);
     const QRect area = rect().adjusted(inset, 0, -inset, 0);
     const int symbolTop = (height() - symbolSize) / 2;
-    painter.drawPixmap(area.left() + iconInset, symbolTop,
-                       PanelColors::symbol(QString::fromLatin1(QuickModes::symbol(mode_)), tint, symbolSize,
-                                           devicePixelRatioF()));
+    painter.drawPixmap(
+        area.left() + iconInset, symbolTop,
+        PanelColors::symbol(QString::fromLatin1(QuickModes::symbol(mode_)), tint, symbolSize, devicePixelRatioF()));
     QRect textArea = area.adjusted(titleInset, 0, 0, 0);
     painter.setFont(font);
     painter.setPen(tint);

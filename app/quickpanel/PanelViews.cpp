@@ -56,7 +56,8 @@ PanelViews::PanelViews(QWidget& panel, QuickMode mode, const QList<MenuCommand>&
         // The command role is the Ctrl key here, which also switches the tabs: Super+Tab belongs to the desktops.
         switchHint = label(card, 11, QFont::Medium, Qt::AlignRight,
                            Localization::text("%1  Switch").arg(QStringLiteral("Ctrl+Tab")));
-        mapHint = label(card, 11, QFont::Normal, Qt::AlignRight, Localization::text("Click a key to look up a command"));
+        mapHint =
+            label(card, 11, QFont::Normal, Qt::AlignRight, Localization::text("Click a key to look up a command"));
         mapToggle = new QToolButton(card);
         mapToggle->setText(Localization::text("Editing keymap"));
         mapToggle->setFont(sized(*mapToggle, 12, QFont::DemiBold));
@@ -94,7 +95,8 @@ ShortcutMap* PanelViews::makeKeymap(const QList<MenuCommand>& catalog) {
     return keymap;
 }
 
-PanelGeometry::Input PanelViews::measure(QSize panel, QuickMode mode, bool showMap, int results, bool badgeHidden) const {
+PanelGeometry::Input PanelViews::measure(QSize panel, QuickMode mode, bool showMap, int results,
+                                         bool badgeHidden) const {
     PanelGeometry::Input measured;
     measured.panel = panel;
     measured.mode = mode;
@@ -104,7 +106,8 @@ PanelGeometry::Input PanelViews::measure(QSize panel, QuickMode mode, bool showM
     measured.badgeWidth = int(std::ceil(QFontMetricsF(badge->font()).horizontalAdvance(badge->text())));
     measured.fieldHeight = input->sizeHint().height();
     if (switchHint)
-        measured.switchHintWidth = int(std::ceil(QFontMetricsF(switchHint->font()).horizontalAdvance(switchHint->text())));
+        measured.switchHintWidth =
+            int(std::ceil(QFontMetricsF(switchHint->font()).horizontalAdvance(switchHint->text())));
     if (listen) measured.listenWidth = listen->sizeHint().width();
     if (mapToggle) measured.mapToggleWidth = mapToggle->sizeHint().width();
     return measured;
@@ -141,7 +144,8 @@ void PanelViews::updateColors(bool dark) {
     if (mapToggle) setColor(mapToggle, QPalette::ButtonText, secondary);
     if (listen)
         setColor(listen, QPalette::ButtonText,
-                 lookingUp ? PanelColors::systemOrange().resolve(dark) : listen->parentWidget()->palette().color(QPalette::ButtonText));
+                 lookingUp ? PanelColors::systemOrange().resolve(dark)
+                           : listen->parentWidget()->palette().color(QPalette::ButtonText));
     card->update();
     for (PanelTab* tab : tabs)
         if (tab) tab->update();

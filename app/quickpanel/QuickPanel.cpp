@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int folderTextDelay = 160;    // ms after the last keystroke before the folder's text is searched
+constexpr int folderTextDelay = 160;       // ms after the last keystroke before the folder's text is searched
 constexpr int searchingNoticeDelay = 100;  // ms a background search may take before "Searching…" replaces the rows
 constexpr int pageRows = 8;
 constexpr double dimming = 0.18;
@@ -79,8 +79,8 @@ bool isHiddenInside(const QWidget* widget) {
 }
 
 QuickResult openFolderRow() {
-    return {Localization::text("Open Folder…"), {}, QStringLiteral("folder"), QStringLiteral("⌥⌘O"),
-            QuickResult::OpenFolder{}, true};
+    return {Localization::text("Open Folder…"), {},  QStringLiteral("folder"), QStringLiteral("⌥⌘O"),
+            QuickResult::OpenFolder{},          true};
 }
 
 void announceNameChange(QWidget* widget) {
@@ -253,8 +253,8 @@ void QuickPanel::updatePrompt() {
 
 void QuickPanel::decorate(const QuickModes::Answer& answer) {
     iconSymbol_ = QString::fromLatin1(hasTabs(answer.mode) ? "magnifyingglass" : QuickModes::symbol(answer.mode));
-    views_->icon->setPixmap(PanelColors::symbol(iconSymbol_, PanelColors::systemOrange().resolve(palette()), 21,
-                                                devicePixelRatioF()));
+    views_->icon->setPixmap(
+        PanelColors::symbol(iconSymbol_, PanelColors::systemOrange().resolve(palette()), 21, devicePixelRatioF()));
     views_->badge->setText(Localization::text(QuickModes::title(answer.mode)));
     views_->badge->setVisible(!(hasTabs(mode_) && hasTabs(answer.mode)));
 }
@@ -263,7 +263,8 @@ std::optional<QString> QuickPanel::unavailable(const QAction& item) const {
     // A command whose feature is not built yet is listed, dimmed, like its menu item.
     if (!CommandRegistry::isBuilt(&item)) return QString();
     if (!editor_) return std::nullopt;
-    if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&item)) return editor_->unavailableReason(extra->action);
+    if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&item))
+        return editor_->unavailableReason(extra->action);
     return std::nullopt;
 }
 
@@ -343,7 +344,8 @@ void QuickPanel::startBackgroundSearch(const QuickModes::Answer& answer, const Q
     QPointer<QuickPanel> self(this);
     const auto post = [self, snapshot](QList<QuickResult> rows) {
         QMetaObject::invokeMethod(
-            qApp, [self, snapshot, rows = std::move(rows)]() mutable {
+            qApp,
+            [self, snapshot, rows = std::move(rows)]() mutable {
                 if (self) self->deliver(std::move(rows), snapshot);
             },
             Qt::QueuedConnection);
@@ -440,7 +442,8 @@ void QuickPanel::run(int row) {
         Alerts::beep();
         return;
     }
-    if (const auto* menu = std::get_if<QuickResult::Menu>(&result.target); menu && hasTabs(mode_) && menu->command.item) {
+    if (const auto* menu = std::get_if<QuickResult::Menu>(&result.target);
+        menu && hasTabs(mode_) && menu->command.item) {
         const QString action = menu->command.item->property("action").toString();
         if (action == QLatin1String("showShortcuts:") || action == QLatin1String("showCommands:")) {
             switchTo(action == QLatin1String("showShortcuts:") ? QuickMode::shortcuts : QuickMode::commands);
@@ -546,8 +549,8 @@ void QuickPanel::configureMap() {
     }
     views_->keymap->setVisible(showMap_);
     const QColor tint = PanelColors::secondaryLabel(isDarkAppearance(palette()));
-    views_->mapToggle->setIcon(QIcon(
-        PanelColors::symbol(QString::fromLatin1(showMap_ ? "chevron.down" : "chevron.right"), tint, 12, devicePixelRatioF())));
+    views_->mapToggle->setIcon(QIcon(PanelColors::symbol(
+        QString::fromLatin1(showMap_ ? "chevron.down" : "chevron.right"), tint, 12, devicePixelRatioF())));
     views_->mapToggle->setAccessibleDescription(Localization::text(showMap_ ? "Expanded" : "Collapsed"));
 }
 

@@ -105,8 +105,8 @@ void ResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     const QColor secondary = PanelColors::secondaryLabel(dark);
     const QColor label = PanelColors::label(dark);
-    painter->drawPixmap(cell.symbol.topLeft(),
-                        PanelColors::symbol(result.symbol, secondary, cell.symbol.width(), painter->device()->devicePixelRatioF()));
+    painter->drawPixmap(cell.symbol.topLeft(), PanelColors::symbol(result.symbol, secondary, cell.symbol.width(),
+                                                                   painter->device()->devicePixelRatioF()));
 
     painter->setFont(titleFont);
     painter->setPen(result.enabled ? label : secondary);

@@ -24,7 +24,8 @@ ShortcutMap::ShortcutMap(const QList<MenuCommand>& commands, QWidget* parent) : 
     }
     for (const auto& row : KeyboardLayout::rows()) {
         for (const KeyboardLayout::Key& key : row) {
-            auto* cap = new KeyCap(key.key, key.label.isEmpty() ? QString() : Localization::text(key.label), this);
+            // Named keys go through the translations; a character prints as it is.
+            auto* cap = new KeyCap(key.key, key.label.size() > 1 ? Localization::text(key.label) : key.label, this);
             connect(cap, &KeyCap::clicked, this, [this, cap] { pick(*cap); });
             caps_.push_back(cap);
         }

@@ -141,9 +141,7 @@ TextMatcher::TextMatcher(std::u16string_view query) {
     }
 }
 
-bool TextMatcher::isFirstUnit(char16_t unit) const {
-    return firstUnits_.find(unit) != std::u16string::npos;
-}
+bool TextMatcher::isFirstUnit(char16_t unit) const { return firstUnits_.find(unit) != std::u16string::npos; }
 
 bool TextMatcher::matchesAt(std::u16string_view text, int64_t at) const {
     auto i = static_cast<size_t>(at);

@@ -55,8 +55,7 @@ private:
 
 QString fromUtf16BigEndian(QByteArrayView bytes) {
     QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromBigEndian<quint16>(bytes.data() + 2 * i));
+    for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(qFromBigEndian<quint16>(bytes.data() + 2 * i));
     return text;
 }
 

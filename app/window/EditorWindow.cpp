@@ -218,7 +218,8 @@ void EditorWindow::setMode(Mode mode, bool remember) {
     layout_->show(mode);
     QWidget* initial = text_;
     if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
-    if (initial) initial->setFocus(Qt::OtherFocusReason);
+    // An open quick panel keeps the keyboard; its dismissal gives the focus to the mode's view.
+    if (initial && !palette_) initial->setFocus(Qt::OtherFocusReason);
     if (mode == Mode::source) {
         previews_.release();
     } else {

@@ -631,5 +631,272 @@
         <source>The file “%1” could not be created.</source>
         <translation>“%1” 파일을 만들 수 없습니다.</translation>
     </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>명령 팔레트</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>키보드 단축키</translation>
+    </message>
+    <message>
+        <source>Quick Open</source>
+        <translation>빠른 열기</translation>
+    </message>
+    <message>
+        <source>Go to Heading</source>
+        <translation>제목으로 이동</translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation>줄로 이동</translation>
+    </message>
+    <message>
+        <source>Find in Folder</source>
+        <translation>폴더에서 찾기</translation>
+    </message>
+    <message>
+        <source>Search commands…</source>
+        <translation>명령 검색…</translation>
+    </message>
+    <message>
+        <source>Search actions or shortcuts…</source>
+        <translation>동작 또는 단축키 검색…</translation>
+    </message>
+    <message>
+        <source>File name, path, @heading, :line or &gt;command…</source>
+        <translation>파일 이름, 경로, @제목, :줄 또는 &gt;명령…</translation>
+    </message>
+    <message>
+        <source>Search headings…</source>
+        <translation>제목 검색…</translation>
+    </message>
+    <message>
+        <source>Enter a line number…</source>
+        <translation>줄 번호 입력…</translation>
+    </message>
+    <message>
+        <source>Search text in this folder…</source>
+        <translation>이 폴더에서 텍스트 검색…</translation>
+    </message>
+    <message>
+        <source>↑ ↓  Navigate      %1  Run      Esc  Close</source>
+        <translation>↑ ↓  이동      %1  실행      Esc  닫기</translation>
+    </message>
+    <message>
+        <source>↑ ↓  Explore      %1  Run      Esc  Close</source>
+        <translation>↑ ↓  살펴보기      %1  실행      Esc  닫기</translation>
+    </message>
+    <message>
+        <source>%1  Switch</source>
+        <translation>%1  전환</translation>
+    </message>
+    <message>
+        <source>Click a key to look up a command</source>
+        <translation>키를 클릭해 명령 찾기</translation>
+    </message>
+    <message>
+        <source>Editing keymap</source>
+        <translation>편집 키맵</translation>
+    </message>
+    <message>
+        <source>Try a shortcut</source>
+        <translation>단축키 눌러 보기</translation>
+    </message>
+    <message>
+        <source>Press keys…</source>
+        <translation>키를 누르세요…</translation>
+    </message>
+    <message>
+        <source>Press a shortcut to look up its command without running it.</source>
+        <translation>단축키를 누르면 실행하지 않고 해당 명령을 찾습니다.</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>펼쳐짐</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>접힘</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>결과 없음</translation>
+    </message>
+    <message>
+        <source>No matching headings</source>
+        <translation>일치하는 제목 없음</translation>
+    </message>
+    <message>
+        <source>Line not found</source>
+        <translation>줄을 찾을 수 없음</translation>
+    </message>
+    <message>
+        <source>Line %ld</source>
+        <translation>%ld번째 줄</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>검색 중…</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>색인 중…</translation>
+    </message>
+    <message>
+        <source>No command uses these keys</source>
+        <translation>이 키를 쓰는 명령이 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>Keycaps</name>
+    <message>
+        <source>Bold</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>기울임</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>코드</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>링크</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>블록</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>줄</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>모두</translation>
+    </message>
+    <message>
+        <source>Dup.</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>합치기</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>내어</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>들여</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>위 줄</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>아래 줄</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>바꾸기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Cmds</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>할 일</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>목록</translation>
+    </message>
+    <message>
+        <source>1. 2.</source>
+        <translation>1. 2.</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>인용</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>수식</translation>
+    </message>
+    <message>
+        <source>Strike</source>
+        <translation>취소선</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>재실행</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>분할</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>읽기</translation>
+    </message>
 </context>
 </TS>
