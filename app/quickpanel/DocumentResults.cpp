@@ -2,7 +2,10 @@
 
 #include <EditorCore/QuickSearch.h>
 
-#include "quickpanel/TextBoundaries.h"
+#include <algorithm>
+#include <array>
+#include <limits>
+
 #include "shell/Localization.h"
 #include "source/QtText.h"
 
@@ -28,24 +31,29 @@ std::optional<qint64> decimal(const QString& text) {
 }  // namespace
 
 Headings::Headings(const QString& text) : headings_(EditorCore::Markdown::headings(QtText::view(text))) {
-    keys_.reserve(headings_.size());
     titles_.reserve(qsizetype(headings_.size()));
-    for (const EditorCore::Heading& heading : headings_) {
-        keys_.push_back(EditorCore::QuickSearch::normalized(heading.title));
-        titles_.append(QtText::string(heading.title));
-    }
+    for (const EditorCore::Heading& heading : headings_) titles_.append(QtText::string(heading.title));
 }
 
 QList<QuickResult> Headings::search(const QString& normalizedQuery) const {
+    // Rows share their texts: a document of megabytes has thousands of headings, listed on every keystroke.
+    static const std::array<QString, 7> levels{QString(), "H1", "H2", "H3", "H4", "H5", "H6"};
+    static const QString symbol = QStringLiteral("number");
     QList<QuickResult> rows;
+    rows.reserve(qsizetype(headings_.size()));
     const EditorCore::TextView query = QtText::view(normalizedQuery);
+    if (!query.empty() && keys_.empty()) {
+        keys_.reserve(headings_.size());
+        for (const EditorCore::Heading& heading : headings_)
+            keys_.push_back(EditorCore::QuickSearch::normalized(heading.title));
+    }
     for (size_t index = 0; index < headings_.size(); ++index) {
         if (!query.empty() && !EditorCore::QuickSearch::score(query, keys_[index])) continue;
         const EditorCore::Heading& heading = headings_[index];
         rows.append(QuickResult{titles_[qsizetype(index)],
                                 {},
-                                QStringLiteral("number"),
-                                QStringLiteral("H%1").arg(heading.level),
+                                symbol,
+                                levels[size_t(std::clamp(heading.level, 1, 6))],
                                 QuickResult::Offset{heading.offset},
                                 true});
     }

@@ -23,7 +23,7 @@ public:
 
 private:
     std::vector<EditorCore::Heading> headings_;
-    std::vector<EditorCore::Text> keys_;  // the titles, normalized
+    mutable std::vector<EditorCore::Text> keys_;  // the titles normalized, made at the first query
     QStringList titles_;
 };
 

@@ -1,9 +1,8 @@
 #include "quickpanel/FolderTextSearch.h"
 
 #include <EditorCore/MarkdownFile.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "quickpanel/FileBytes.h"
 #include "quickpanel/FileNameSearch.h"
 #include "quickpanel/TextBoundaries.h"
 #include "quickpanel/TextMatcher.h"
@@ -27,6 +27,7 @@ namespace {
 constexpr int snippetBefore = 28;
 constexpr int snippetLength = 110;
 constexpr unsigned maximumThreads = 8;
+constexpr int backgroundNiceness = 5;
 // How far the workers may run ahead of the files already merged: enough to keep them busy, few enough that the
 // answers waiting in memory stay small.
 constexpr size_t aheadPerThread = 32;
@@ -68,42 +69,6 @@ void matchLines(std::u16string_view text, const TextMatcher& matcher, const std:
     }
 }
 
-// A file's bytes, mapped into memory for as long as this lives.
-class MappedFile {
-public:
-    explicit MappedFile(const std::filesystem::path& path) {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) return;
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-            size_ = size_t(status.st_size);
-            readable_ = true;
-            if (size_ > 0) {
-                void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
-                if (mapped == MAP_FAILED) {
-                    readable_ = false;
-                } else {
-                    data_ = mapped;
-                }
-            }
-        }
-        ::close(descriptor);
-    }
-    ~MappedFile() {
-        if (data_) ::munmap(data_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool isReadable() const { return readable_; }
-    std::string_view bytes() const { return data_ ? std::string_view(static_cast<const char*>(data_), size_) : ""; }
-
-private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-    bool readable_ = false;
-};
-
 FileMatches searchFile(const EditorCore::ProjectItem& file, const Request& request, const TextMatcher& matcher,
                        const std::function<bool()>& stop) {
     FileMatches matches;
@@ -111,10 +76,11 @@ FileMatches searchFile(const EditorCore::ProjectItem& file, const Request& reque
         matchLines(QtText::view(opened->second), matcher, stop, matches);
         return matches;
     }
-    const MappedFile mapped(file.url);
-    const std::string_view bytes = mapped.bytes();
+    thread_local std::string buffer;
+    const FileBytes read(file.url, buffer);
+    const std::string_view bytes = read.bytes();
     // Most files are turned away on their bytes; only a file that may match is decoded.
-    if (!mapped.isReadable() || !matcher.mayMatch(bytes)) return matches;
+    if (!read.isReadable() || !matcher.mayMatch(bytes)) return matches;
     const auto text = std::make_unique_for_overwrite<char16_t[]>(std::max<size_t>(bytes.size(), 1));
     try {
         const EditorCore::DecodedMarkdownFile decoded =
@@ -139,9 +105,10 @@ struct Work {
     std::vector<std::optional<FileMatches>> answers;
 };
 
+// As many files at once as there are cores but one, which stays with the UI thread.
 unsigned threadCount(const Request& request, size_t files) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned wanted = request.threads > 0 ? unsigned(request.threads) : std::min(cores, maximumThreads);
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned wanted = request.threads > 0 ? unsigned(request.threads) : std::min(cores - 1, maximumThreads);
     return unsigned(std::min<size_t>(wanted, std::max<size_t>(files, 1)));
 }
 
@@ -165,6 +132,8 @@ QList<QuickResult> search(const Request& request, const std::function<bool()>& c
     const size_t ahead = aheadPerThread * threads;
     const std::function<bool()> stop = [&work, &cancelled] { return work.stop.load() || cancelled(); };
     const auto worker = [&] {
+        // Below the UI thread: a search never makes typing wait.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), backgroundNiceness);
         for (;;) {
             size_t index = 0;
             {

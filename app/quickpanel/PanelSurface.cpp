@@ -62,7 +62,11 @@ const QPixmap& shadowTile() {
 
 }  // namespace
 
-PanelSurface::PanelSurface(QWidget* parent) : QWidget(parent) {}
+PanelSurface::PanelSurface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+QRect PanelSurface::shadowed(const QRect& frame) {
+    return frame.translated(0, shadowOffset).adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin) | frame;
+}
 
 void PanelSurface::paintShadow(QPainter& painter, const QRect& frame) {
     const int edge = shadowMargin + radius + 1;
@@ -71,15 +75,34 @@ void PanelSurface::paintShadow(QPainter& painter, const QRect& frame) {
     qDrawBorderPixmap(&painter, target, QMargins(edge, edge, edge, edge), shadowTile());
 }
 
-void PanelSurface::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void PanelSurface::paintSurface(QPainter& painter, const QRect& frame, bool dark) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = isDarkAppearance(palette());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    shape.addRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.fillPath(shape, PanelColors::card().resolve(dark));
     painter.setPen(QPen(PanelColors::separator(dark), 1));
     painter.drawPath(shape);
+    painter.restore();
+}
+
+void PanelSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool dark = isDarkAppearance(palette());
+    // The edges are painted over the card's own colour: with the panel's surface beneath, they blend alike.
+    painter.fillRect(rect(), PanelColors::card().resolve(dark));
+    paintSurface(painter, rect(), dark);
+}
+
+void PanelSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The corners are the panel's to paint (rounded, over what lies beneath); the rest is the card's alone.
+    const int corner = radius + 1;
+    QRegion shown(rect());
+    for (const QPoint& at : {QPoint(0, 0), QPoint(width() - corner, 0), QPoint(0, height() - corner),
+                             QPoint(width() - corner, height() - corner)})
+        shown -= QRect(at, QSize(corner, corner));
+    setMask(shown);
 }
 
 void PanelSurface::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -138,6 +138,16 @@ void PanelViews::updateColors(bool dark) {
     const QColor secondary = PanelColors::secondaryLabel(dark);
     for (QWidget* each : std::initializer_list<QWidget*>{badge, empty, footer, count, switchHint, mapHint})
         setColor(each, QPalette::WindowText, secondary);
+    // The views that change while the panel is open paint the card's colour under them: a change repaints the
+    // view alone, never the editor under the panel.
+    const QColor surface = PanelColors::card().resolve(dark);
+    setColor(input, QPalette::Base, surface);
+    setColor(list->viewport(), QPalette::Base, surface);
+    for (QWidget* each : std::initializer_list<QWidget*>{icon, badge, empty, footer, count, switchHint, mapHint}) {
+        if (!each) continue;
+        each->setAutoFillBackground(true);
+        setColor(each, QPalette::Window, surface);
+    }
     setColor(input, QPalette::Text, PanelColors::label(dark));
     setColor(input, QPalette::PlaceholderText, secondary);
     setColor(divider, QPalette::Window, PanelColors::separator(dark));

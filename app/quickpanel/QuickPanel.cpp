@@ -46,7 +46,7 @@
 namespace {
 
 constexpr int folderTextDelay = 160;       // ms after the last keystroke before the folder's text is searched
-constexpr int searchingNoticeDelay = 100;  // ms a background search may take before "Searching…" replaces the rows
+constexpr int searchingNoticeDelay = 200;  // ms a running search may take before "Searching…" replaces the rows
 constexpr int pageRows = 8;
 constexpr double dimming = 0.18;
 
@@ -116,7 +116,9 @@ QuickPanel::QuickPanel(EditorWindow& editor, QuickMode mode)
     delayedSearch_.setSingleShot(true);
     delayedSearch_.setInterval(folderTextDelay);
     connect(&delayedSearch_, &QTimer::timeout, this, [this] {
-        if (delayed_) queue_.add(std::exchange(delayed_, {}));
+        if (!delayed_) return;
+        queue_.add(std::exchange(delayed_, {}));
+        searchingNotice_.start();
     });
     searchingNotice_.setSingleShot(true);
     searchingNotice_.setInterval(searchingNoticeDelay);
@@ -351,7 +353,6 @@ void QuickPanel::startBackgroundSearch(const QuickModes::Answer& answer, const Q
             Qt::QueuedConnection);
     };
     searching_ = true;
-    searchingNotice_.start();
 
     if (answer.mode == QuickMode::files) {
         FileNameSearch::Request request{QtText::text(key), files, std::nullopt, {}};
@@ -362,6 +363,7 @@ void QuickPanel::startBackgroundSearch(const QuickModes::Answer& answer, const Q
             QList<QuickResult> rows = FileNameSearch::search(request, cancelled);
             if (!cancelled()) post(std::move(rows));
         });
+        searchingNotice_.start();
         return;
     }
     FolderTextSearch::Request request{answer.text, files, {}, 0};
@@ -406,10 +408,12 @@ void QuickPanel::display(QList<QuickResult> rows, const QString& message) {
 }
 
 void QuickPanel::layoutNow() {
+    const QRect before = geometry_.card;
     geometry_ = PanelGeometry::compute(
         views_->measure(size(), mode_, showMap_, int(results().size()), views_->badge->isHidden()));
     views_->place(geometry_);
-    update();
+    // Only where the card and its shadow were or are now: the editor under the rest of the panel is unchanged.
+    if (geometry_.card != before) update(PanelSurface::shadowed(before) | PanelSurface::shadowed(geometry_.card));
 }
 
 void QuickPanel::move(int delta) {
@@ -607,11 +611,13 @@ void QuickPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, int(255 * dimming)));
     PanelSurface::paintShadow(painter, views_->card->geometry());
+    PanelSurface::paintSurface(painter, views_->card->geometry(), isDarkAppearance(palette()));
 }
 
 void QuickPanel::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    dismiss();
+    // The card's corners are the panel's to paint: a click there is still on the card.
+    if (!views_->card->geometry().contains(event->position().toPoint())) dismiss();
 }
 
 void QuickPanel::changeEvent(QEvent* event) {

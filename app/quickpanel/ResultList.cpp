@@ -142,12 +142,13 @@ ResultList::ResultList(QWidget* parent) : QListView(parent), model_(new ResultMo
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSpacing(0);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    // Filled with the card's colour (PanelViews::updateColors): new rows repaint the list alone, not the editor
+    // under the panel.
+    viewport()->setAutoFillBackground(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // A slim scroller without arrows, as overlay scrollers look.
     setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; border: none; }"
+        "QListView { border: none; }"
         "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px 0; }"
         "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 3px; min-height: 24px;"
         " margin: 0 1px; }"

@@ -6,8 +6,10 @@
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    // Filled with the card's colour (PanelViews::updateColors): a caret blink repaints the field alone, not the
+    // editor under the panel.
+    setAutoFillBackground(true);
+    setTextMargins(0, 0, 0, 0);
 }
 
 bool SearchField::event(QEvent* event) {

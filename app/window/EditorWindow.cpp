@@ -155,7 +155,11 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     }
 }
 
-QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
+QString EditorWindow::string() const {
+    if (pendingText_) return *pendingText_;
+    // Straight from the view's own buffer: one copy of a large text less than QsciScintilla::text() makes.
+    return text_->textIn({0, text_->textLength()});
+}
 
 void EditorWindow::loadPendingText() {
     if (!pendingText_) return;
