@@ -5,11 +5,17 @@
 //
 //   QUILLORY_BENCH_TREE=DIR QUILLORY_BENCH_NOTES=DIR build/default/bench/app/bench_quick_panel
 //   (either folder is generated in a temporary folder when not given)
+//
+// With --screens DIR it measures nothing and saves pictures of the panels it measures instead (the palette, the
+// shortcuts with the keyboard map in light and dark, Quick Open in the tree, Find in Folder in the notes); run it
+// under Xvfb with QT_QPA_PLATFORM=xcb to have them drawn by the X server.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
@@ -293,6 +299,52 @@ void Peer(benchmark::State& state, std::vector<std::string> command, std::string
     for (auto _ : state) record(state, name, bench::timeProcess(command, input) * 1000);
 }
 
+// Shows `mode` over `editor` with `query` typed, waits for its rows and saves the window as DIR/name.png.
+void shoot(const QString& directory, const char* name, EditorWindow* editor, QuickMode mode, const QString& query) {
+    editor->present();
+    QApplication::setActiveWindow(editor->window()->tabGroup());
+    editor->showPanel(mode);
+    QuickPanel* panel = panelOf(editor);
+    panel->views().input->setText(query);
+    while (panel->isSearching()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QWidget* window = editor->window()->tabGroup();
+    const QPixmap picture =
+        QGuiApplication::platformName() == QLatin1String("xcb")
+            ? window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
+                                           window->frameGeometry().height())
+            : window->grab();
+    picture.save(directory + '/' + name + ".png");
+    close(editor);
+}
+
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xec));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x22));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xec));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xec));
+    dark.setColor(QPalette::Highlight, QColor(0x47, 0x31, 0x25));
+    dark.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    return dark;
+}
+
+void screens(const QString& directory) {
+    shoot(directory, "palette", shared->small, QuickMode::commands, {});
+    shoot(directory, "shortcuts-light", shared->small, QuickMode::shortcuts, {});
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    shoot(directory, "shortcuts-dark", shared->small, QuickMode::shortcuts, QStringLiteral("shift"));
+    QApplication::setPalette(light);
+    shoot(directory, "quick-open", shared->inTree, QuickMode::files, QStringLiteral("readme"));
+    shoot(directory, "find-in-folder", shared->inNotes, QuickMode::contents, QStringLiteral("xylograph"));
+}
+
 double median(std::vector<double> samples) {
     if (samples.empty()) return 0;
     std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(samples.size() / 2), samples.end());
@@ -336,6 +388,13 @@ int main(int argc, char** argv) {
         return nullptr;
     });
     std::printf("%zu files in the tree, %zu notes\n", made.tree->files()->size(), made.notes->files()->size());
+    if (const qsizetype at = QCoreApplication::arguments().indexOf("--screens");
+        at >= 0 && at + 1 < QCoreApplication::arguments().size()) {
+        screens(QCoreApplication::arguments().at(at + 1));
+        QuickPanel::setFolders({});
+        MarkdownDocumentController::shared().closeAll();
+        return 0;
+    }
 
     const auto manual = [](benchmark::internal::Benchmark* registered, int iterations) {
         registered->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations);
