@@ -12,6 +12,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
+
+#include "shell/Localization.h"
+#include "shell/Mode.h"
+#include "source/QtText.h"
 
 #include <algorithm>
 
@@ -60,12 +65,12 @@ MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
     return document;
 }
 
-MarkdownDocument* MarkdownDocumentController::openDocument(const QUrl& url, QString* error) {
+Result<MarkdownDocument*> MarkdownDocumentController::openDocument(const QUrl& url) {
     if (MarkdownDocument* open = document(url)) return open;
     auto* document = new MarkdownDocument;
-    if (!document->readFromURL(url, error)) {
+    if (const Result<void> read = document->readFromURL(url); !read) {
         delete document;
-        return nullptr;
+        return Result<MarkdownDocument*>::failure(read.error());
     }
     document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
     adopt(document);
@@ -104,7 +109,8 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
 }
 
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
-    auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
+    auto* dialog = new QFileDialog(from ? from->window() : nullptr,
+                                   Localization::text(folderOnly ? "Open Folder" : "Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (folderOnly) {
@@ -112,43 +118,62 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
         dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFiles);
-        dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
-                                tr("All Files (*)")});
+        dialog->setNameFilters({Localization::text("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                                Localization::text("All Files (*)")});
     }
     QPointer<EditorWindow> source(from);
-    connect(dialog, &QFileDialog::urlsSelected, this,
-            [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
+    // Every dialog Qt may show reports what was chosen through selectedUrls() once accepted. The files open after
+    // the dialog has returned: opening may close the untouched window the dialog belongs to.
+    connect(dialog, &QDialog::accepted, this, [this, dialog, source] {
+        const QList<QUrl> urls = dialog->selectedUrls();
+        QTimer::singleShot(0, this, [this, urls, source] { openURLs(urls, source); });
+    });
     dialog->open();
 }
 
 void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+    // The first file may replace the untouched window it was opened from: the next ones then open on their own.
+    const QPointer<EditorWindow> current(from);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         // Folders open as workspaces, which this window does not offer yet.
         if (QFileInfo(url.toLocalFile()).isDir()) continue;
-        openFile(url, from, std::nullopt, {});
+        openFile(url, current, std::nullopt, {});
     }
 }
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
-    QPointer<EditorWindow> source(from);
-    QString error;
-    MarkdownDocument* document = openDocument(url, &error);
-    if (!document) {
-        Alerts::showError(from ? from->window() : nullptr,
-                          tr("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
-                          error);
+    const Result<MarkdownDocument*> opened = openDocument(url);
+    if (!opened) {
+        Alerts::showError(
+            from ? from->window() : nullptr,
+            Localization::text("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+            opened.error());
         return;
     }
-    if (!document->windowController()) document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
+    show(*opened.value(), from, line, completion);
+}
+
+void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from) {
+    MarkdownDocument* document = this->document(url);
+    if (!document) {
+        document = new MarkdownDocument;
+        document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        adopt(document);
+    }
+    show(*document, from, std::nullopt, {});
+}
+
+void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
+                                      const std::function<void(EditorWindow*)>& completion) {
+    QPointer<EditorWindow> source(from);
+    if (!document.windowController()) document.makeWindowControllers();
+    EditorWindow* editor = document.windowController();
     editor->present();
     if (line && *line > 0) {
         const QString string = editor->string();
-        const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
-                                        static_cast<size_t>(string.size()));
-        const auto range = EditorCore::Markdown::lineRange(*line - 1, view);
+        const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.
@@ -160,6 +185,23 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
 bool MarkdownDocumentController::hasEditedDocuments() const {
     return std::any_of(documents_.begin(), documents_.end(),
                        [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
+}
+
+void MarkdownDocumentController::openTemplate(const QByteArray& bytes, const QString& name) {
+    MarkdownDocument* document = makeUntitledDocument();
+    try {
+        document->read(bytes);
+    } catch (const EditorCore::InapplicableEncoding&) {
+        document->close();
+        Alerts::showError(activeEditor() ? activeEditor()->window() : nullptr,
+                          Localization::text("The document “%1” could not be opened.").arg(name),
+                          Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
+        return;
+    }
+    if (!document->windowController()) document->makeWindowControllers();
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    editor->setMode(Mode::split, false);
 }
 
 bool MarkdownDocumentController::close(Document& document) {

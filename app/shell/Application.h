@@ -15,6 +15,7 @@
 
 class DocumentController;
 class EditorWindow;  // the window layer's; the shell only passes it on
+class HelpCommands;
 class MainMenu;
 class QAction;
 class QMenu;
@@ -63,6 +64,11 @@ public:
 
     // The application's own commands (the menu rows that name the Application as their handler).
     void about();
+    void setDefault();
+    void showExample();
+    void draftFeedback();
+    void showFeedback();
+    void showNotices();
     void quit();
     void newFile();
     void chooseFiles();
@@ -85,11 +91,12 @@ private:
     void refreshOpenRecent();
     void refreshWindowMenu();
     void refreshViewMenu();
-    static bool feedbackConfigured();
+    QWidget* dialogParent() const;
 
     std::unique_ptr<ResponderChain> chain_;
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
     PanelOpener panelOpener_;
+    std::unique_ptr<HelpCommands> help_;
 };

@@ -25,14 +25,13 @@ public:
     // A case without a payload.
     constexpr EditorAction(Kind kind) : kind_(kind) {}  // NOLINT: implicit, like the payload-less enum cases
     static EditorAction line(EditorCore::LineAction action) { return {Kind::line, action}; }
-    static EditorAction wrap(QString left, QString right) { return {Kind::wrap, std::pair(left, right)}; }
+    static EditorAction wrap(const QString& left, const QString& right) { return {Kind::wrap, std::pair(left, right)}; }
     static EditorAction insertTemplate(int index) { return {Kind::insertTemplate, index}; }
-    static EditorAction insert(QString text) { return {Kind::insert, text}; }
+    static EditorAction insert(const QString& text) { return {Kind::insert, text}; }
     static EditorAction convert(Conversion conversion) { return {Kind::convert, conversion}; }
     static EditorAction create(bool folder) { return {Kind::create, folder}; }
 
     Kind kind() const { return kind_; }
-    bool hasPayload() const { return kind_ <= Kind::create; }
     // Payload accessors; each is valid only for its own case.
     EditorCore::LineAction lineAction() const { return std::get<EditorCore::LineAction>(payload_); }
     QString left() const { return std::get<Markers>(payload_).first; }

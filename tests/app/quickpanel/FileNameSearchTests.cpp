@@ -69,7 +69,7 @@ TEST_F(FileNames, AtMostTwoHundredRowsEveryRecentFileIncludedAndACancelledSearch
     const QList<QuickResult> rows = FileNameSearch::search(search, never);
     ASSERT_EQ(rows.size(), 200);
     EXPECT_EQ(rows.first().title, "f229.md") << "a recent file past the first 201 is still taken, and leads";
-    search.query = u"f";
+    search.query = QtText::text(QStringLiteral("f"));
     EXPECT_TRUE(FileNameSearch::search(search, [] { return true; }).isEmpty());
 }
 

@@ -3,14 +3,13 @@
 
 #include <random>
 
+#include "../shell/ShellTestSupport.h"
 #include "FolderFiles.h"
 #include "quickpanel/FolderTextSearch.h"
 #include "quickpanel/TextMatcher.h"
 #include "source/QtText.h"
 
 namespace {
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 const auto never = [] { return false; };
 
@@ -107,9 +106,10 @@ TEST(TextMatcher, BytesTurnAFileAwayOnlyWhenNoLineCanMatch) {
         const std::u16string text = pick(int(random() % 40));
         const TextMatcher matcher(query);
         const QByteArray bytes = QtText::string(text).toUtf8();
-        if (!matcher.matchesNoLine() && matcher.find(text))
+        if (!matcher.matchesNoLine() && matcher.find(text)) {
             EXPECT_TRUE(matcher.mayMatch(bytes.toStdString()))
                 << QtText::string(query).toStdString() << " in " << QtText::string(text).toStdString();
+        }
     }
 }
 

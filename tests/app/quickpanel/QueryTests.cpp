@@ -1,13 +1,12 @@
 // Which mode answers a query, and the rows of Go to Heading and Go to Line.
 #include <gtest/gtest.h>
 
+#include "../shell/ShellTestSupport.h"
 #include "quickpanel/DocumentResults.h"
 #include "quickpanel/QuickModes.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 TEST(QuickModes, APrefixHandsTheRestOfAQueryToAnotherModeOnlyInQuickOpenAndThePalette) {
     struct Case {
@@ -77,7 +76,9 @@ TEST(DocumentResults, ALineNumberIsOneRowAnythingElseSaysWhy) {
         const DocumentResults::Lines line = DocumentResults::line(document, c.query);
         EXPECT_EQ(line.message, QString::fromUtf8(c.message)) << c.query;
         ASSERT_EQ(line.rows.size(), *c.title ? 1 : 0) << c.query;
-        if (*c.title) EXPECT_EQ(line.rows.first().title, c.title);
+        if (*c.title) {
+            EXPECT_EQ(line.rows.first().title, c.title);
+        }
     }
     const QuickResult four = DocumentResults::line(document, "4").rows.first();
     EXPECT_EQ(four.subtitle, "## Setup notes") << "the line's text, trimmed, without its terminator";

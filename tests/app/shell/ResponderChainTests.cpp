@@ -111,7 +111,7 @@ TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
     EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> unbuilt = item("setDefault");
+    const std::unique_ptr<QAction> unbuilt = item("chooseFolder:");
     EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
     EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
     EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
@@ -131,7 +131,7 @@ TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
     const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> unbuilt = item("setDefault");
+    const std::unique_ptr<QAction> unbuilt = item("chooseFolder:");
     menu.addAction(revert.get());
     menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
