@@ -1,6 +1,7 @@
 #include "quickpanel/FolderTextSearch.h"
 
 #include <EditorCore/MarkdownFile.h>
+#include <EditorCore/TextLines.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,33 +39,29 @@ struct Match {
 };
 using FileMatches = std::vector<Match>;
 
-bool isTerminator(char16_t unit) {
-    return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
-}
-
 // Every line of `text` holding the query, first occurrence per line, up to the row limit.
 void matchLines(std::u16string_view text, const TextMatcher& matcher, const std::function<bool()>& stop,
                 FileMatches& matches) {
-    const auto size = int64_t(text.size());
     int64_t lineStart = 0;
     int64_t lineNumber = 1;
-    int64_t counted = 0;  // terminators before here are counted in lineNumber
     int64_t from = 0;
     while (qsizetype(matches.size()) < rowLimit && !stop()) {
         const std::optional<int64_t> hit = matcher.find(text, from);
         if (!hit) return;
-        for (int64_t i = counted; i < *hit; ++i) {
-            const char16_t unit = text[size_t(i)];
-            if (!isTerminator(unit)) continue;
-            if (unit == u'\r' && i + 1 < size && text[size_t(i + 1)] == u'\n') ++i;
+        // Lines are counted up to the match only: most of a large file holds none.
+        for (int64_t at = from; at < *hit;) {
+            const int64_t terminator = EditorCore::TextLines::terminatorLength(text, at);
+            if (terminator == 0) {
+                ++at;
+                continue;
+            }
+            at += terminator;
             ++lineNumber;
-            lineStart = i + 1;
+            lineStart = at;
         }
-        int64_t lineEnd = *hit;
-        while (lineEnd < size && !isTerminator(text[size_t(lineEnd)])) ++lineEnd;
+        const int64_t lineEnd = EditorCore::TextLines::contentsEnd(text, lineStart);
         const std::u16string_view line = text.substr(size_t(lineStart), size_t(lineEnd - lineStart));
         matches.push_back({snippet(line, *hit - lineStart), lineNumber});
-        counted = lineEnd;
         from = lineEnd;
     }
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-// User-perceived characters (extended grapheme clusters, ICU's rules, as the core counts them) and the white space
-// rules of the panel's texts. Safe on any thread.
+// The panel's steps over user-perceived characters (the core's grapheme clusters) and its white space rules.
+// Safe on any thread.
 namespace TextBoundaries {
 
 // UTF-16 length of the first character of `text`; 0 for an empty text.

@@ -1,5 +1,6 @@
 #include "quickpanel/TextMatcher.h"
 
+#include <EditorCore/TextLines.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -19,7 +20,7 @@ constexpr char32_t longS = 0x017F;
 constexpr std::string_view kelvinBytes = "\xE2\x84\xAA";
 constexpr std::string_view longSBytes = "\xC5\xBF";
 
-bool isLineBreak(char32_t c) { return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
+bool isLineBreak(char32_t c) { return c <= 0xFFFF && EditorCore::TextLines::isTerminator(char16_t(c)); }
 
 char32_t fold(char32_t c) {
     if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 0x20 : c;
