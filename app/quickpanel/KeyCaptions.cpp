@@ -56,7 +56,7 @@ constexpr std::array<Caption, 37> table{{
 }  // namespace
 
 QString shown(const char* caption) {
-    const QString translated = QCoreApplication::translate(context, caption);
+    QString translated = QCoreApplication::translate(context, caption);
     if (translated != QString::fromUtf8(caption)) return translated;
     return Localization::text(caption);
 }

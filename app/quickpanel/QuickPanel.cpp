@@ -47,7 +47,6 @@ namespace {
 
 constexpr int folderTextDelay = 160;       // ms after the last keystroke before the folder's text is searched
 constexpr int searchingNoticeDelay = 200;  // ms a running search may take before "Searching…" replaces the rows
-constexpr int pageRows = 8;
 constexpr double dimming = 0.18;
 
 QuickPanel::Folders& folders() {

@@ -3,6 +3,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+namespace {
+constexpr int pageRows = 8;  // Page Up and Page Down
+}  // namespace
+
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -52,11 +56,11 @@ bool SearchField::handle(const QKeyEvent& event) {
             return true;
         case Qt::Key_PageDown:
             if (!plain) return false;
-            Q_EMIT moveRequested(+8);
+            Q_EMIT moveRequested(+pageRows);
             return true;
         case Qt::Key_PageUp:
             if (!plain) return false;
-            Q_EMIT moveRequested(-8);
+            Q_EMIT moveRequested(-pageRows);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
