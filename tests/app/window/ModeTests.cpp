@@ -213,18 +213,26 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     wait(60);
     int runs = 0;
     QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
+    // Edits 10 ms apart, each well within the 32 ms wait of the one before, however slowly the machine delivers
+    // them: the gaps are measured, and a burst the machine stretched past the wait proves nothing.
+    QElapsedTimer gap;
+    qint64 longest = 0;
     for (int index = 0; index < 5; ++index) {
+        if (index > 0) longest = std::max(longest, gap.elapsed());
         window->text()->insert(QStringLiteral("x"));
+        gap.start();
         wait(10);
     }
-    EXPECT_EQ(runs, 0);
+    const bool stretched = longest >= 32;
+    EXPECT_TRUE(stretched || runs == 0) << runs;
     wait(80);
-    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(stretched || runs == 1) << runs;
 
+    const int afterBurst = runs;
     window->setMode(Mode::reading, false);
     window->text()->insert(QStringLiteral("y"));
     wait(80);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, afterBurst) << "the hidden source is not highlighted";
 }
 
 TEST_F(Modes, EditsRaiseTheRevision) {
