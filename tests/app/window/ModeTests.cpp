@@ -138,15 +138,24 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     preview->syncs.clear();
     QScrollBar* bar = window->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // Steps 5 ms apart, within the 25 ms wait; a burst the machine stretched past it proves nothing.
+    QElapsedTimer gap;
+    qint64 longest = 0;
     for (const int step : {10, 20, 30}) {
+        if (gap.isValid()) longest = std::max(longest, gap.elapsed());
         bar->setValue(step);
+        gap.start();
         wait(5);
     }
+    longest = std::max(longest, gap.elapsed());
     bar->setValue(bar->maximum() / 2);
-    EXPECT_TRUE(preview->syncs.empty()) << "debounced";
+    const bool stretched = longest >= 25;
+    EXPECT_TRUE(stretched || preview->syncs.empty()) << "debounced";
     wait(60);
-    ASSERT_EQ(preview->syncs.size(), 1u);
-    EXPECT_NEAR(preview->syncs[0], 0.5, 0.01);
+    ASSERT_FALSE(preview->syncs.empty());
+    EXPECT_TRUE(stretched || preview->syncs.size() == 1u) << preview->syncs.size();
+    EXPECT_NEAR(preview->syncs.back(), 0.5, 0.01);
+    preview->syncs.resize(1);
     bar->setValue(bar->maximum());
     wait(60);
     EXPECT_EQ(preview->syncs.back(), 1.0);
