@@ -114,7 +114,8 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
             relativePath.reserve(folder.relativePath.size() + 1 + name.size());
             if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
             appendPathText(relativePath, name);
-            folder.children.push_back(std::make_shared<ProjectItem>(std::move(path), std::move(relativePath), isFolder, type == DT_REG));
+            folder.children.push_back(
+                std::make_shared<ProjectItem>(CompactPath(std::move(path)), std::move(relativePath), isFolder, type == DT_REG));
         }
     }
     close(directory);
