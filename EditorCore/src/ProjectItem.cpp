@@ -74,8 +74,9 @@ void ProjectItem::makeKeys(bool regular) {
     const bool ownPathKey = pathKey != relativePath;
     const TextView pathKeyText = ownPathKey ? TextView(pathKey) : TextView(relativePath);
     // The name's key is the end of the path's key, but for names whose normalisation reaches across the "/".
-    const bool ownNameKey = !pathKeyText.ends_with(name16) ||
-                            (pathKeyText.size() > name16.size() && pathKeyText[pathKeyText.size() - name16.size() - 1] != u'/');
+    const bool ownNameKey =
+        !pathKeyText.ends_with(name16) ||
+        (pathKeyText.size() > name16.size() && pathKeyText[pathKeyText.size() - name16.size() - 1] != u'/');
     if (ownPathKey) keyStorage_ = std::move(pathKey);
     const size_t nameAt = keyStorage_.size();
     if (ownNameKey) keyStorage_ += name16;
