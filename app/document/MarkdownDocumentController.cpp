@@ -2,9 +2,12 @@
 
 #include "shell/Alerts.h"
 #include "document/MarkdownDocument.h"
+#include "document/WorkspaceOpening.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceBinding.h"
 
 #include <EditorCore/Markdown.h>
 
@@ -91,6 +94,9 @@ EditorWindow* MarkdownDocumentController::createEditor() {
 EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     EditorWindow* editor = createEditor();
     if (!editor || !editor->window()) return nullptr;
+    if (from) {
+        if (std::shared_ptr<Workspace> workspace = Workspace::of(*from)) WorkspaceBinding::attach(*editor, workspace);
+    }
     if (from && from->window()) from->window()->addTabbedWindow(editor->window());
     editor->present();
     return editor;
@@ -108,6 +114,9 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
         dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
                                 tr("All Files (*)")});
     }
+    if (from) {
+        if (const std::shared_ptr<Workspace> workspace = Workspace::of(*from)) dialog->setDirectory(workspace->rootPath());
+    }
     QPointer<EditorWindow> source(from);
     connect(dialog, &QFileDialog::urlsSelected, this,
             [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
@@ -115,17 +124,26 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
 }
 
 void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
+    // The files after a folder open from the folder's window, and so join it.
+    QPointer<EditorWindow> current(from);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
-        // Folders open as workspaces, which this window does not offer yet.
-        if (QFileInfo(url.toLocalFile()).isDir()) continue;
-        openFile(url, from, std::nullopt, {});
+        if (QFileInfo(url.toLocalFile()).isDir()) {
+            current = WorkspaceOpening::openFolder(*this, url, current);
+        } else {
+            openFile(url, current, std::nullopt, {});
+        }
     }
+}
+
+void MarkdownDocumentController::attachFolder(EditorWindow& editor, const QUrl& folder) {
+    WorkspaceBinding::attach(editor, Workspace::make(folder.toLocalFile()));
 }
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
     QPointer<EditorWindow> source(from);
+    const std::shared_ptr<Workspace> workspace = from ? Workspace::of(*from) : nullptr;
     QString error;
     MarkdownDocument* document = openDocument(url, &error);
     if (!document) {
@@ -136,7 +154,9 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
     }
     if (!document->windowController()) document->makeWindowControllers();
     EditorWindow* editor = document->windowController();
+    WorkspaceOpening::join(*editor, source, workspace, url);
     editor->present();
+    WorkspaceOpening::presented(*editor);
     if (line && *line > 0) {
         const QString string = editor->string();
         const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
@@ -145,7 +165,8 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.
-    if (source && source != editor && source->isPristine() && source->document())
+    if (source && source != editor && source->isPristine() && source->document() &&
+        WorkspaceOpening::mayReplace(*source, *editor, workspace))
         static_cast<MarkdownDocument*>(source->document())->close();
     if (completion) completion(editor);
 }

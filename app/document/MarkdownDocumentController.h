@@ -30,6 +30,7 @@ public:
     void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                   const std::function<void(EditorWindow*)>& completion = {}) override;
     void panel(bool folderOnly, EditorWindow* from) override;
+    void attachFolder(EditorWindow& editor, const QUrl& folder) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }

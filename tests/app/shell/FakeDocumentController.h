@@ -27,6 +27,7 @@ public:
         lines.append(line);
     }
     void panel(bool, EditorWindow*) override { ++panels; }
+    void attachFolder(EditorWindow&, const QUrl&) override {}
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;
         return nullptr;
