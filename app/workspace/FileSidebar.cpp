@@ -202,7 +202,10 @@ void FileSidebar::activate(const QModelIndex& row) {
     if (item.isFolder) {
         outline_->setExpanded(row, !outline_->isExpanded(row));
     } else if (item.canEdit) {
-        if (owner_) owner_->openFile(pathText(item.url.native()));
+        // Opened once the click or key is handled: opening from an untouched window closes it, sidebar and all.
+        QMetaObject::invokeMethod(
+            this, [this, path = pathText(item.url.native())] { if (owner_) owner_->openFile(path); },
+            Qt::QueuedConnection);
     } else {
         FileManager::reveal(pathText(item.url.native()));
     }
