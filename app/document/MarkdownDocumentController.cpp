@@ -131,7 +131,10 @@ void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow*
         if (QFileInfo(url.toLocalFile()).isDir()) {
             current = WorkspaceOpening::openFolder(*this, url, current);
         } else {
-            openFile(url, current, std::nullopt, {});
+            // An untouched `current` gives way to the file; the next ones open from the file's window instead.
+            openFile(url, current, std::nullopt, [&current](EditorWindow* shown) {
+                if (!current) current = shown;
+            });
         }
     }
 }
