@@ -190,6 +190,8 @@ void EditorActions::newInFolder(const QString& folder, bool directory) {
         panel->selectFile(QStringLiteral("Untitled.md"));
     }
     QPointer<EditorWindow> editor(&editor_);
+    // Handled once the panel has closed: opening the new file from an untouched window closes that window, and the
+    // panel with it.
     QObject::connect(panel, &QFileDialog::fileSelected, &editor_, [editor, directory](const QString& path) {
         if (!editor || !editor->window()) return;
         const QString name = QFileInfo(path).fileName();
@@ -213,6 +215,6 @@ void EditorActions::newInFolder(const QString& folder, bool directory) {
         // Rescanned first: opening the file from an untouched window closes that window.
         if (EditorFolder* folder = editor->folder()) folder->refresh();
         editor->openFile(path);
-    });
+    }, Qt::QueuedConnection);
     panel->open();
 }

@@ -204,7 +204,10 @@ void FileSidebar::activate(const QModelIndex& row) {
     } else if (item.canEdit) {
         // Opened once the click or key is handled: opening from an untouched window closes it, sidebar and all.
         QMetaObject::invokeMethod(
-            this, [this, path = pathText(item.url.native())] { if (owner_) owner_->openFile(path); },
+            this,
+            [this, path = pathText(item.url.native())] {
+                if (owner_) owner_->openFile(path);
+            },
             Qt::QueuedConnection);
     } else {
         FileManager::reveal(pathText(item.url.native()));

@@ -1,7 +1,8 @@
 #include "workspace/FolderObserver.h"
 
-#include <QFile>
 #include <sys/inotify.h>
+
+#include <QFile>
 
 #include "workspace/InotifyWatch.h"
 

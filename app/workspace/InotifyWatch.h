@@ -53,7 +53,7 @@ private:
     std::optional<int> watchLimit_;
     Reports reports_;
     int inotify_ = -1;
-    int wake_ = -1;  // an eventfd that stop() writes to
+    int wake_ = -1;                                 // an eventfd that stop() writes to
     std::unordered_map<int, std::string> folders_;  // watch → path below the root ("" for the root)
     std::mutex reporting_;
     bool stopped_ = false;

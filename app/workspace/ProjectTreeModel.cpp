@@ -55,7 +55,9 @@ ProjectTreeModel::Folder* ProjectTreeModel::folderOf(const QModelIndex& index) c
     if (!index.isValid()) return top_.get();
     auto* parent = static_cast<Folder*>(index.internalPointer());
     std::unique_ptr<Folder>& folder = parent->folders[index.row()];
-    if (!folder) folder = std::make_unique<Folder>(Folder{parent->item->children[size_t(index.row())].get(), parent, index.row(), {}});
+    if (!folder)
+        folder = std::make_unique<Folder>(
+            Folder{parent->item->children[size_t(index.row())].get(), parent, index.row(), {}});
     return folder.get();
 }
 
@@ -107,16 +109,20 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
     const Item& shown = item(index);
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return label(shown);
-        case Qt::ForegroundRole: return shown.isFolder || shown.canEdit ? label_ : secondary_;
+        case Qt::AccessibleTextRole:
+            return label(shown);
+        case Qt::ForegroundRole:
+            return shown.isFolder || shown.canEdit ? label_ : secondary_;
         case Qt::DecorationRole:
             if (shown.inaccessible) return shown.isFolder ? folderWarningIcon_ : warningIcon_;
             return shown.isFolder ? folderIcon_ : shown.canEdit ? documentIcon_ : otherIcon_;
         case Qt::ToolTipRole:
             if (!shown.isFolder && !shown.canEdit) return Localization::text("Show in File Manager");
             return QString::fromStdU16String(shown.relativePath);
-        case Qt::SizeHintRole: return QSize(-1, rowHeight);
-        default: return {};
+        case Qt::SizeHintRole:
+            return QSize(-1, rowHeight);
+        default:
+            return {};
     }
 }
 

@@ -53,15 +53,18 @@ std::shared_ptr<Workspace> Workspace::make(const QString& root, std::optional<in
 
 Workspace::Workspace(const QString& root)
     : rootPath_(standardized(root)),
-      tree_(std::make_shared<Item>(std::filesystem::path(QFile::encodeName(rootPath_).toStdString()), EditorCore::Text(),
-                                   true, true)),
+      tree_(std::make_shared<Item>(std::filesystem::path(QFile::encodeName(rootPath_).toStdString()),
+                                   EditorCore::Text(), true, true)),
       scans_(std::make_shared<ScanState>()) {}
 
 void Workspace::startObserving(std::optional<int> watchLimit) {
     std::weak_ptr<Workspace> weak = weak_from_this();
-    observer_ = FolderObserver::make(rootPath_, [weak] {
-        if (const std::shared_ptr<Workspace> workspace = weak.lock()) workspace->folderChanged();
-    }, watchLimit);
+    observer_ = FolderObserver::make(
+        rootPath_,
+        [weak] {
+            if (const std::shared_ptr<Workspace> workspace = weak.lock()) workspace->folderChanged();
+        },
+        watchLimit);
     if (!observer_) return;
     // Watches ran out below the root: changes there would go unseen, so the workspace goes on without an observer.
     connect(observer_.get(), &FolderObserver::failed, this, [this] { observer_.release()->deleteLater(); });
@@ -155,8 +158,7 @@ void Workspace::reloadSidebars() {
     for (WorkspaceBinding* binding : bindings_) binding->fileSidebar().reload();
 }
 
-bool Workspace::isStale(bool scanning, std::optional<Clock::time_point> lastRead, bool watched,
-                        Clock::time_point now) {
+bool Workspace::isStale(bool scanning, std::optional<Clock::time_point> lastRead, bool watched, Clock::time_point now) {
     if (scanning) return false;
     return !lastRead || now - *lastRead > (watched ? watchedStaleness : unwatchedStaleness);
 }

@@ -14,7 +14,8 @@ protected:
     EditorWindow* opened(const QString& name, EditorWindow* from = nullptr) {
         EditorWindow* source = from ? from : editorInFolder();
         EditorWindow* result = nullptr;
-        controller.openFile(url(root + '/' + name), source, std::nullopt, [&result](EditorWindow* shown) { result = shown; });
+        controller.openFile(url(root + '/' + name), source, std::nullopt,
+                            [&result](EditorWindow* shown) { result = shown; });
         settle();
         return result;
     }
@@ -38,7 +39,8 @@ TEST_F(Sidebar, ShowsTheFolderAsAnOutlineOfFoldersThenFiles) {
     EXPECT_EQ(side.title(), QFileInfo(root).fileName());
     EXPECT_EQ(rows(side), (QStringList{"Archive", "docs", "alpha.md", "picture.png", "Zeta.md"}));
     EXPECT_EQ(side.status(), "4 documents");
-    EXPECT_EQ(shown->window()->tabGroup()->windowTitle(), "Untitled[*] — " + QFileInfo(root).fileName() + " — Quillory");
+    EXPECT_EQ(shown->window()->tabGroup()->windowTitle(),
+              "Untitled[*] — " + QFileInfo(root).fileName() + " — Quillory");
 }
 
 TEST_F(Sidebar, FilesTheEditorCannotOpenShowDimmedAndRevealInstead) {
@@ -185,7 +187,8 @@ TEST_F(Sidebar, NamesThatAreNoTextShowAsWellAsTheyCan) {
     for (const Case& c : cases) {
         const EditorCore::ProjectItem item(std::filesystem::path("/notes") / c.name,
                                            QString::fromUtf8(c.name).toStdU16String(), false, true);
-        const EditorCore::ProjectItem scanned(std::filesystem::path("/notes") / c.name, u"bad\ufffd\ufffd.md", false, true);
+        const EditorCore::ProjectItem scanned(std::filesystem::path("/notes") / c.name, u"bad\ufffd\ufffd.md", false,
+                                              true);
         EXPECT_EQ(ProjectTreeModel::label(std::string(c.name).starts_with("bad") ? scanned : item), c.label) << c.name;
     }
 }

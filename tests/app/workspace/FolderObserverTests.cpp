@@ -32,16 +32,20 @@ TEST(FolderObserverFilter, StructuralChangesOutsideHiddenAndBuildFoldersCount) {
         {IN_DELETE_SELF, "", true},
         {IN_Q_OVERFLOW, "", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(FolderObserver::isRelevant(c.mask, c.path), c.relevant) << c.mask << " " << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderObserver::isRelevant(c.mask, c.path), c.relevant) << c.mask << " " << c.path;
 }
 
 class FolderObserverTest : public WorkspaceFixture {
 protected:
     std::unique_ptr<FolderObserver> observe(std::optional<int> watchLimit = std::nullopt) {
-        std::unique_ptr<FolderObserver> observer = FolderObserver::make(root, [this] {
-            ++calls;
-            lastCall.start();
-        }, watchLimit);
+        std::unique_ptr<FolderObserver> observer = FolderObserver::make(
+            root,
+            [this] {
+                ++calls;
+                lastCall.start();
+            },
+            watchLimit);
         wait(100);  // the folders below the root are watched on the watch's own thread
         return observer;
     }
@@ -125,9 +129,11 @@ TEST_F(FolderObserverTest, MovingTheRootCounts) {
 TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
     mkdir("a");
     mkdir("b");
-    EXPECT_FALSE(FolderObserver::make(root, [] {}, 0));
+    EXPECT_FALSE(FolderObserver::make(
+        root, [] {}, 0));
     EXPECT_FALSE(FolderObserver::make(root + "/missing", [] {}));
-    const auto observer = FolderObserver::make(root, [] {}, 2);
+    const auto observer = FolderObserver::make(
+        root, [] {}, 2);
     ASSERT_TRUE(observer);
     bool failed = false;
     QObject::connect(observer.get(), &FolderObserver::failed, [&failed] { failed = true; });

@@ -81,7 +81,8 @@ protected:
     }
 
     static QModelIndex row(FileSidebar& sidebar, const QString& relativePath) {
-        return sidebar.model().indexOf(QFile::encodeName(QDir::cleanPath(sidebarRoot(sidebar) + '/' + relativePath)).toStdString());
+        return sidebar.model().indexOf(
+            QFile::encodeName(QDir::cleanPath(sidebarRoot(sidebar) + '/' + relativePath)).toStdString());
     }
 
     static QString sidebarRoot(FileSidebar& sidebar) {

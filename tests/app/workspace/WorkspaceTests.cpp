@@ -16,14 +16,13 @@ TEST_F(WorkspaceTest, ContainsPathsBelowTheRootOnly) {
         bool contained;
     };
     const Case cases[] = {
-        {*notes, "/tmp/notes/a.md", true},        {*notes, "/tmp/notes/deep/er/b.md", true},
-        {*notes, "/tmp/notes", false},            {*notes, "/tmp/notes/", false},
-        {*notes, "/tmp/notesbook/a.md", false},   {*notes, "/tmp/other/../notes/c.md", true},
-        {*everything, "/etc/hosts", true},        {*everything, "/a.md", true},
+        {*notes, "/tmp/notes/a.md", true},      {*notes, "/tmp/notes/deep/er/b.md", true},
+        {*notes, "/tmp/notes", false},          {*notes, "/tmp/notes/", false},
+        {*notes, "/tmp/notesbook/a.md", false}, {*notes, "/tmp/other/../notes/c.md", true},
+        {*everything, "/etc/hosts", true},      {*everything, "/a.md", true},
     };
     EXPECT_EQ(notes->rootPath(), "/tmp/notes");
-    for (const Case& c : cases)
-        EXPECT_EQ(c.workspace.contains(QUrl::fromLocalFile(c.path)), c.contained) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.workspace.contains(QUrl::fromLocalFile(c.path)), c.contained) << c.path;
     EXPECT_FALSE(notes->contains(QUrl("https://example.com/tmp/notes/a.md")));
 }
 
@@ -51,12 +50,10 @@ TEST_F(WorkspaceTest, AFolderIsStaleAfterNinetySecondsWatchedOrThreeUnwatched) {
         bool stale;
     };
     const Case cases[] = {
-        {false, std::nullopt, true, true},     // never read
-        {true, std::nullopt, true, false},     // a scan is under way
-        {false, now - seconds(89), true, false},
-        {false, now - seconds(91), true, true},
-        {false, now - seconds(2), false, false},
-        {false, now - seconds(4), false, true},
+        {false, std::nullopt, true, true},  // never read
+        {true, std::nullopt, true, false},  // a scan is under way
+        {false, now - seconds(89), true, false},  {false, now - seconds(91), true, true},
+        {false, now - seconds(2), false, false},  {false, now - seconds(4), false, true},
         {true, now - seconds(600), false, false},
     };
     for (const Case& c : cases)
@@ -100,7 +97,8 @@ TEST_F(WorkspaceTest, TheFirstReadListsEveryEditableFileOfTheTree) {
     workspace->refresh();
     ASSERT_TRUE(scanned(*workspace));
     QStringList files;
-    for (const Workspace::Item::Ptr& file : workspace->files()) files.append(QString::fromStdU16String(file->relativePath));
+    for (const Workspace::Item::Ptr& file : workspace->files())
+        files.append(QString::fromStdU16String(file->relativePath));
     EXPECT_EQ(files, (QStringList{"a.md", "notes.txt", "b/deep/c.md"}));
 }
 
