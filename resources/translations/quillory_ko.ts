@@ -631,5 +631,27 @@
         <source>The file “%1” could not be created.</source>
         <translation>“%1” 파일을 만들 수 없습니다.</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>색인하는 중…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%ld documents</source>
+        <translation>
+            <numerusform>문서 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folder</source>
+        <translation>빈 폴더</translation>
+    </message>
+    <message>
+        <source>Folder unavailable</source>
+        <translation>폴더를 사용할 수 없음</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,9 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
+#include <QTranslator>
+
+#include "shell/Localization.h"
 
 #include "WorkspaceFixture.h"
 
@@ -85,6 +88,21 @@ TEST_F(Sidebar, StatusSaysHowFarTheScanIs) {
         controller.closeAll();
         settle();
     }
+}
+
+TEST_F(Sidebar, TheStatusLineReadsInKorean) {
+    QTranslator korean;
+    ASSERT_TRUE(korean.load(QStringLiteral("quillory_ko"), QStringLiteral(":/translations")));
+    QCoreApplication::installTranslator(&korean);
+    write("a.md");
+    write("b/c.md");
+    EditorWindow* shown = editorInFolder();
+    EXPECT_EQ(sidebar(shown)->status(), "문서 2개");
+    EXPECT_EQ(Localization::text("%ld documents", 1), "문서 1개");
+    for (const char* text : {"Indexing…", "Empty folder", "Folder unavailable", "Folder", "New Markdown File…",
+                             "New Folder…", "Copy Path", "Show in File Manager", "Refresh Folder"})
+        EXPECT_NE(Localization::text(text), text) << text;
+    QCoreApplication::removeTranslator(&korean);
 }
 
 TEST_F(Sidebar, ExpandedFoldersAreSharedByTheWindowsOfAWorkspace) {
