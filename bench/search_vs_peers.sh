@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT INT TERM
+"$here/../scripts/install-dependencies" "$here/../packaging/bench-packages.txt"
 
 python3 "$here/make_tree.py" "$scratch/tree"
 sync  # the writeback of 100,000 new files would otherwise run during the measurements

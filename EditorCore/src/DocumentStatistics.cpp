@@ -1,13 +1,17 @@
 #include <EditorCore/DocumentStatistics.h>
+#include <EditorCore/Graphemes.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
-
-#include "Graphemes.h"
 
 namespace EditorCore {
 namespace {
 
-constexpr bool isLineBreak(UChar32 c) { return (c >= u'\n' && c <= u'\r') || c == 0x85 || c == 0x2028 || c == 0x2029; }
+// The lines a person counts: the document's terminators, and page and line tabulations, which end a line on
+// screen and on paper too.
+constexpr bool isLineBreak(UChar32 c) {
+    return c == u'\v' || c == u'\f' || (c < 0x10000 && TextLines::isTerminator(static_cast<char16_t>(c)));
+}
 
 }  // namespace
 

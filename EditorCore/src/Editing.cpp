@@ -1,10 +1,11 @@
 #include <EditorCore/Editing.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "TextLines.h"
+#include "Bounds.h"
 
 namespace EditorCore::Editing {
 namespace {
@@ -12,18 +13,6 @@ namespace {
 constexpr int64_t maxOffset = std::numeric_limits<int64_t>::max();
 
 int64_t size(TextView text) { return static_cast<int64_t>(text.size()); }
-
-// The part of `range` that lies inside a text of `length` units; a negative length counts as a caret.
-TextRange clamped(TextRange range, int64_t length) {
-    const int64_t start = std::clamp<int64_t>(range.location, 0, length);
-    int64_t end = start;
-    if (range.length > 0) {
-        // Only a positive overflow is possible here, and it lies past the end of the text.
-        if (__builtin_add_overflow(range.location, range.length, &end)) end = length;
-        end = std::clamp(end, start, length);
-    }
-    return {start, end - start};
-}
 
 TextView slice(TextView text, int64_t location, int64_t length) {
     return text.substr(static_cast<size_t>(location), static_cast<size_t>(length));
@@ -40,6 +29,54 @@ bool canonicallyEqual(TextView a, TextView b) {
     return U_SUCCESS(status) && order == 0;
 }
 
+// batch() given only `part` of a text of `length` units, the units from `partStart` on. A fold reads no more
+// than the text between its edits, so a part that holds them is all it needs.
+std::optional<BatchResult> fold(const std::vector<TextEdit>& edits, TextView part, int64_t partStart, int64_t length) {
+    if (edits.empty()) return std::nullopt;
+    if (partStart < 0 || partStart > length - size(part)) return std::nullopt;
+    const int64_t partEnd = partStart + size(part);
+    const int64_t first = edits.front().range.location;
+    if (first < partStart || first > length) return std::nullopt;
+
+    size_t replacementSize = 0;
+    for (const TextEdit& edit : edits) replacementSize += edit.replacement.size();
+
+    BatchResult result{{first, 0}, {}, {}};
+    result.replacement.reserve(replacementSize);
+    result.selections.reserve(edits.size());
+    int64_t delta = 0;
+    int64_t gapStart = first;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const TextEdit& edit = edits[i];
+        // Locations were checked to lie in [gapStart, length] before this edit was reached.
+        if (edit.range.length < 0 || length - edit.range.location < edit.range.length) return std::nullopt;
+        if (edit.range.location + edit.range.length > partEnd) return std::nullopt;
+        result.replacement.append(slice(part, gapStart - partStart, edit.range.location - gapStart))
+            .append(edit.replacement);
+
+        TextRange selection{0, edit.selection.length};
+        if (__builtin_add_overflow(edit.selection.location, delta, &selection.location)) return std::nullopt;
+        if (result.selections.empty() || result.selections.back() != selection) result.selections.push_back(selection);
+
+        delta += static_cast<int64_t>(edit.replacement.size()) - edit.range.length;
+        gapStart = edit.range.location + edit.range.length;
+        if (i + 1 < edits.size()) {
+            const int64_t next = edits[i + 1].range.location;
+            if (next < gapStart || next > length) return std::nullopt;
+        }
+    }
+
+    const int64_t newLength = length + delta;
+    for (const TextRange& selection : result.selections) {
+        if (selection.location < 0 || selection.location > newLength || selection.length < 0 ||
+            selection.length > newLength - selection.location) {
+            return std::nullopt;
+        }
+    }
+    result.range.length = gapStart - first;
+    return result;
+}
+
 }  // namespace
 
 TextEdit type(TextView typed, TextRange over) {
@@ -49,10 +86,10 @@ TextEdit type(TextView typed, TextRange over) {
     return TextEdit(over, Text(typed), TextRange{caret, 0});
 }
 
-TextRange lines(TextView text, TextRange range) { return TextLines::lineRange(text, clamped(range, size(text))); }
+TextRange lines(TextView text, TextRange range) { return TextLines::lineRange(text, range); }
 
 TextEdit wrap(TextView text, TextRange range, TextView left, TextView right) {
-    const TextRange r = clamped(range, size(text));
+    const TextRange r = Bounds::clamped(text, range);
     const TextView selected = slice(text, r.location, r.length);
     const auto l = static_cast<int64_t>(left.size());
     const auto rightLength = static_cast<int64_t>(right.size());
@@ -80,46 +117,26 @@ TextEdit wrap(TextView text, TextRange range, TextView left, TextView right) {
 }
 
 std::optional<BatchResult> batch(const std::vector<TextEdit>& edits, TextView in) {
-    const int64_t length = size(in);
+    return fold(edits, in, 0, size(in));
+}
+
+std::optional<BatchResult> batch(const std::vector<TextEdit>& edits, TextView spanText, int64_t spanLocation,
+                                 int64_t length) {
+    return fold(edits, spanText, spanLocation, length);
+}
+
+std::optional<TextRange> batchSpan(const std::vector<TextEdit>& edits, int64_t length) {
     if (edits.empty()) return std::nullopt;
-    const int64_t first = edits.front().range.location;
-    if (first < 0 || first > length) return std::nullopt;
-
-    size_t replacementSize = 0;
-    for (const TextEdit& edit : edits) replacementSize += edit.replacement.size();
-
-    BatchResult result{{first, 0}, {}, {}};
-    result.replacement.reserve(replacementSize);
-    result.selections.reserve(edits.size());
-    int64_t delta = 0;
-    int64_t gapStart = first;
-    for (size_t i = 0; i < edits.size(); ++i) {
-        const TextEdit& edit = edits[i];
-        // Locations were checked to lie in [gapStart, length] before this edit was reached.
-        if (edit.range.length < 0 || length - edit.range.location < edit.range.length) return std::nullopt;
-        result.replacement.append(slice(in, gapStart, edit.range.location - gapStart)).append(edit.replacement);
-
-        TextRange selection{0, edit.selection.length};
-        if (__builtin_add_overflow(edit.selection.location, delta, &selection.location)) return std::nullopt;
-        if (result.selections.empty() || result.selections.back() != selection) result.selections.push_back(selection);
-
-        delta += static_cast<int64_t>(edit.replacement.size()) - edit.range.length;
-        gapStart = edit.range.location + edit.range.length;
-        if (i + 1 < edits.size()) {
-            const int64_t next = edits[i + 1].range.location;
-            if (next < gapStart || next > length) return std::nullopt;
-        }
-    }
-
-    const int64_t newLength = length + delta;
-    for (const TextRange& selection : result.selections) {
-        if (selection.location < 0 || selection.location > newLength || selection.length < 0 ||
-            selection.length > newLength - selection.location) {
+    int64_t low = length;
+    int64_t high = 0;
+    for (const TextEdit& edit : edits) {
+        const TextRange range = edit.range;
+        if (range.location < 0 || range.length < 0 || range.location > length || range.length > length - range.location)
             return std::nullopt;
-        }
+        low = std::min(low, range.location);
+        high = std::max(high, range.end());
     }
-    result.range.length = gapStart - first;
-    return result;
+    return TextRange{low, high - low};
 }
 
 }  // namespace EditorCore::Editing

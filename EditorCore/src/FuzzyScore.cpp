@@ -1,7 +1,6 @@
 #include "FuzzyScore.h"
 
-#include "Graphemes.h"
-
+#include <EditorCore/Graphemes.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -15,6 +14,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "SingleUnits.h"
 
 namespace EditorCore::FuzzyScore {
 namespace {

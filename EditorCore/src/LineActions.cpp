@@ -2,13 +2,13 @@
 // selections into blocks. The line-by-line rewrites live in LineTransforms.
 
 #include <EditorCore/Editing.h>
+#include <EditorCore/TextLines.h>
 
 #include <algorithm>
 
 #include "LineBlock.h"
 #include "LineTransforms.h"
 #include "Pattern.h"
-#include "TextLines.h"
 
 namespace EditorCore::Editing {
 namespace {
@@ -75,14 +75,10 @@ std::optional<TextEdit> moveDown(const LineBlock& b) {
     return TextEdit({b.lineStart, belowEnd - b.lineStart}, concat(contents, separator, b.body()), selection);
 }
 
-bool isLineBreak(char16_t c) {
-    return (c >= u'\n' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
-}
-
 std::optional<TextEdit> join(const LineBlock& b) {
     const TextView body = b.body();
     int64_t end = b.contentsEnd;
-    if (std::none_of(body.begin(), body.end(), isLineBreak)) {
+    if (std::none_of(body.begin(), body.end(), TextLines::isTerminator)) {
         if (!b.hasTerminator()) return std::nullopt;
         end = TextLines::contentsEnd(b.text, b.end());  // a single line joins the next one
     }

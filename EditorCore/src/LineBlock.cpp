@@ -1,8 +1,7 @@
 #include "LineBlock.h"
 
 #include <EditorCore/Markdown.h>
-
-#include "TextLines.h"
+#include <EditorCore/TextLines.h>
 
 namespace EditorCore {
 

@@ -1,18 +1,16 @@
 #include "LineTransforms.h"
 
-#include <unicode/brkiter.h>
+#include <EditorCore/Graphemes.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/uchar.h>
-#include <unicode/utext.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "Collation.h"
 #include "Pattern.h"
-#include "TextLines.h"
 
 namespace EditorCore::LineTransforms {
 namespace {
@@ -283,25 +281,6 @@ Text joined(const std::vector<Line>& lines, const std::vector<TextView>& separat
     return result;
 }
 
-// Start of the grapheme cluster that contains `offset`, so that a caret never splits a character.
-int64_t graphemeStart(TextView text, int64_t offset) {
-    if (offset <= 0 || offset >= static_cast<int64_t>(text.size())) return offset;
-    // An ICU break iterator is not thread-safe: each thread keeps its own.
-    thread_local const std::unique_ptr<icu::BreakIterator> characters = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> iterator(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(iterator) : nullptr;
-    }();
-    if (!characters) return offset;
-    UErrorCode status = U_ZERO_ERROR;
-    UText* view = utext_openUChars(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    characters->setText(view, status);
-    utext_close(view);  // the iterator keeps its own shallow clone
-    if (U_FAILURE(status) || characters->isBoundary(static_cast<int32_t>(offset))) return offset;
-    return characters->previous();  // isBoundary left the iterator on the boundary after the offset
-}
-
 }  // namespace
 
 std::optional<TextEdit> apply(LineAction action, const LineBlock& block) {
@@ -332,7 +311,8 @@ std::optional<TextEdit> apply(LineAction action, const LineBlock& block) {
     // A comment's markers are five units before the text; the other actions shift by what they added.
     const int64_t shift = kind == Kind::comment ? (toggleOff ? -5 : 5) : length - block.contentLength();
     const int64_t offset = std::clamp<int64_t>(block.selection.location - block.lineStart + shift, 0, length);
-    const int64_t caret = block.lineStart + graphemeStart(replacement, offset);
+    // A caret never splits a character.
+    const int64_t caret = block.lineStart + Graphemes::cluster(replacement, offset).location;
     return TextEdit(range, std::move(replacement), TextRange{caret, 0});
 }
 

@@ -1,10 +1,10 @@
 #include <EditorCore/Markdown.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/uchar.h>
 
 #include <limits>
 
 #include "Pattern.h"
-#include "TextLines.h"
 
 namespace EditorCore::Markdown {
 namespace {
@@ -26,6 +26,11 @@ const Pattern& taskPattern() {
 
 const Pattern& listPattern() {
     static const Pattern pattern(u"^(\\s*)([-*+]|\\d+[.)])[ \\t]+(\\[[xX ]\\][ \\t]+)?(.*)$");
+    return pattern;
+}
+
+const Pattern& uncheckedTaskPattern() {
+    static const Pattern pattern(u"(?m)^[ \\t]*(?:[-*+]|\\d+[.)])[ \\t]+\\[ \\]");
     return pattern;
 }
 
@@ -155,6 +160,18 @@ std::optional<Text> continuation(TextView line) {
     Text result(group(line, *matcher, 1));
     result.append(marker).append(matched(*matcher, 3) ? u" [ ] " : u" ");
     return result;
+}
+
+std::vector<int64_t> uncheckedTasks(TextView in) {
+    std::vector<int64_t> starts;
+    const auto matcher = uncheckedTaskPattern().matcher(in);
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int64_t start = matcher->start64(status);
+        // ICU's multi-line mode also starts a line after VT and FF, which end no line of a document.
+        if (U_SUCCESS(status) && TextLines::lineStart(in, start) == start) starts.push_back(start);
+    }
+    return starts;
 }
 
 }  // namespace EditorCore::Markdown

@@ -1,9 +1,9 @@
 #include <EditorCore/Markdown.h>
 #include <EditorCore/Navigation.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/uchar.h>
 
 #include "Bounds.h"
-#include "TextLines.h"
 
 namespace EditorCore::Navigation {
 namespace {

@@ -1,10 +1,7 @@
 // The chord parser of the quick panel: typed words and symbols to the symbol form of menu shortcuts.
 
+#include <EditorCore/Graphemes.h>
 #include <EditorCore/QuickSearch.h>
-
-#include "Graphemes.h"
-#include "Pattern.h"
-
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -14,6 +11,8 @@
 #include <bitset>
 #include <utility>
 #include <vector>
+
+#include "Pattern.h"
 
 namespace EditorCore::QuickSearch {
 namespace {

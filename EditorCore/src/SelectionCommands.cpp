@@ -1,6 +1,8 @@
 #include <EditorCore/SelectionCommands.h>
+#include <EditorCore/TextLines.h>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "Bounds.h"
 #include "Finder.h"
-#include "TextLines.h"
 
 namespace EditorCore::SelectionCommands {
 namespace {
@@ -66,6 +67,26 @@ std::optional<TextRange> selectLine(TextView text, TextRange selected) {
         return TextRange{lines.location, next.end() - lines.location};
     }
     return lines;
+}
+
+TextRange selectParagraph(TextView text, TextRange selected) {
+    const auto blank = [text](TextRange line) {
+        const TextView units = Bounds::slice(text, line);
+        return std::all_of(units.begin(), units.end(), [](char16_t c) { return u_isUWhiteSpace(c); });
+    };
+    TextRange paragraph = TextLines::lineRange(text, selected);
+    if (blank(paragraph)) return paragraph;
+    for (TextRange before = paragraph; before.location > 0;) {
+        before = TextLines::lineRange(text, {before.location - 1, 0});
+        if (blank(before)) break;
+        paragraph = {before.location, paragraph.end() - before.location};
+    }
+    for (TextRange after = paragraph; after.end() < size(text);) {
+        after = TextLines::lineRange(text, {after.end(), 0});
+        if (blank(after)) break;
+        paragraph.length = after.end() - paragraph.location;
+    }
+    return paragraph;
 }
 
 std::vector<TextRange> splitIntoLines(TextView text, TextRange selected) {

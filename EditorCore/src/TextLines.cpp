@@ -1,4 +1,6 @@
-#include "TextLines.h"
+#include <EditorCore/TextLines.h>
+
+#include "Bounds.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +15,7 @@ int64_t terminatorLength(TextView text, int64_t at) {
 }
 
 int64_t lineStart(TextView text, int64_t offset) {
+    offset = Bounds::clamped(text, offset);
     int64_t i = offset;
     while (i > 0) {
         const char16_t c = text[i - 1];
@@ -29,7 +32,7 @@ int64_t lineStart(TextView text, int64_t offset) {
 
 int64_t contentsEnd(TextView text, int64_t start) {
     const auto size = static_cast<int64_t>(text.size());
-    int64_t i = start;
+    int64_t i = Bounds::clamped(text, start);
 #if defined(__SSE2__)
     // Lines are long and terminators rare: look at eight units at a time for any of the five.
     const __m128i lf = _mm_set1_epi16(u'\n');
@@ -56,7 +59,8 @@ int64_t lineEnd(TextView text, int64_t start) {
     return end + terminatorLength(text, end);
 }
 
-TextRange lineRange(TextView text, TextRange range) {
+TextRange lineRange(TextView text, TextRange given) {
+    const TextRange range = Bounds::clamped(text, given);
     const auto size = static_cast<int64_t>(text.size());
     const int64_t start = lineStart(text, range.location);
     // The line that holds the last unit of the range, or the caret's own line.
@@ -66,7 +70,8 @@ TextRange lineRange(TextView text, TextRange range) {
     return {start, end - start};
 }
 
-int64_t contentsEnd(TextView text, TextRange lines) {
+int64_t contentsEnd(TextView text, TextRange given) {
+    const TextRange lines = Bounds::clamped(text, given);
     const int64_t end = lines.end();
     if (end <= lines.location) return end;
     const char16_t c = text[end - 1];

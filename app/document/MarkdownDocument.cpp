@@ -1,6 +1,7 @@
 #include "document/MarkdownDocument.h"
 
 #include "shell/Alerts.h"
+#include "shell/Localization.h"
 #include "document/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
@@ -101,7 +102,7 @@ QByteArray MarkdownDocument::data() const {
 bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilters({tr("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), tr("All Files (*)")});
+    panel.setNameFilters({Localization::text("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), Localization::text("All Files (*)")});
     panel.setDefaultSuffix(QStringLiteral("md"));
     if (fileURL_.isEmpty()) panel.selectFile(displayName() + QStringLiteral(".md"));
     else panel.selectFile(fileURL_.toLocalFile());
@@ -118,68 +119,63 @@ void MarkdownDocument::setFileURL(const QUrl& url) {
 
 QString MarkdownDocument::displayName() const {
     if (!fileURL_.isEmpty()) return QFileInfo(fileURL_.toLocalFile()).fileName();
-    return untitledNumber_ > 1 ? tr("Untitled %1").arg(untitledNumber_) : tr("Untitled");
+    return untitledNumber_ > 1 ? Localization::text("Untitled %1").arg(untitledNumber_) : Localization::text("Untitled");
 }
 
 bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isEdited(); }
 
-bool MarkdownDocument::readFromURL(const QUrl& url, QString* error) {
+Result<void> MarkdownDocument::readFromURL(const QUrl& url) {
     const QString path = url.toLocalFile();
-    if (QFileInfo(path).isDir()) {
-        *error = tr("It is a folder, not a file.");
-        return false;
-    }
+    if (QFileInfo(path).isDir()) return Result<void>::failure(Localization::text("It is a folder, not a file."));
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *error = source.errorString();
-        return false;
-    }
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return Result<void>::failure(source.errorString());
     bool bom = false;
     std::optional<QString> text;
     try {
         text = readText(source, &bom);
     } catch (const EditorCore::InapplicableEncoding&) {
-        *error = tr("The file is not UTF-8 text, or it holds a NUL character.");
-        return false;
+        return Result<void>::failure(Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
     }
-    if (!text) {
-        *error = source.errorString();
-        return false;
-    }
+    if (!text) return Result<void>::failure(source.errorString());
     show(std::move(*text), bom);
-    return true;
+    return {};
 }
 
-bool MarkdownDocument::writeToURL(const QUrl& url, QString* error) {
+Result<void> MarkdownDocument::writeToURL(const QUrl& url) {
     // QSaveFile writes beside the target and renames over it, following a symbolic link to its target,
     // so a failure at any point leaves the old file as it was.
     QSaveFile target(url.toLocalFile());
     const QByteArray bytes = data();
     // Unbuffered, so that a short write (a full disk) shows here rather than vanishing in a late flush.
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || target.write(bytes) != bytes.size() ||
-        !target.commit()) {
-        *error = target.errorString();
-        return false;
-    }
-    return true;
+        !target.commit())
+        return Result<void>::failure(target.errorString());
+    return {};
 }
 
 bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fileURL_); }
 
 bool MarkdownDocument::saveAs() {
-    QFileDialog panel(dialogParent(), tr("Save As"));
+    QFileDialog panel(dialogParent(), Localization::text("Save As"));
     if (!prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return false;
     return saveTo(QUrl::fromLocalFile(panel.selectedFiles().constFirst()));
 }
 
 bool MarkdownDocument::saveTo(const QUrl& url) {
-    QString error;
-    if (!writeToURL(url, &error)) {
-        Alerts::showError(dialogParent(),
-                          tr("The document “%1” could not be saved as “%2”.")
-                              .arg(displayName(), QFileInfo(url.toLocalFile()).fileName()),
-                          error);
+    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    const QString failed =
+        Localization::text("The document “%1” could not be saved as “%2”.").arg(displayName(), name);
+    // Two tabs of one file would each save over the other's text.
+    const MarkdownDocument* open = MarkdownDocumentController::shared().document(url);
+    if (open && open != this) {
+        Alerts::showError(dialogParent(), failed,
+                          Localization::text("“%1” is open in another tab. Close that tab, or choose another name.")
+                              .arg(open->displayName()));
+        return false;
+    }
+    if (const Result<void> written = writeToURL(url); !written) {
+        Alerts::showError(dialogParent(), failed, written.error());
         return false;
     }
     setFileURL(url);
@@ -190,9 +186,10 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
 
 void MarkdownDocument::revertToSaved() {
     if (fileURL_.isEmpty()) return;
-    QString error;
-    if (!readFromURL(fileURL_, &error)) {
-        Alerts::showError(dialogParent(), tr("The document “%1” could not be reverted.").arg(displayName()), error);
+    if (const Result<void> read = readFromURL(fileURL_); !read) {
+        Alerts::showError(dialogParent(),
+                          Localization::text("The document “%1” could not be reverted.").arg(displayName()),
+                          read.error());
         return;
     }
     if (editor_) editor_->forgetUndo();

@@ -2,6 +2,7 @@
 
 #include "shell/Document.h"
 #include "shell/DocumentMenuTarget.h"
+#include "shell/Result.h"
 
 #include <EditorCore/MarkdownFile.h>
 
@@ -44,10 +45,10 @@ public:
     int untitledNumber() const { return untitledNumber_; }
     bool isDocumentEdited() const;
 
-    // Reads the file at `url`; on failure `error` says why and nothing changes.
-    bool readFromURL(const QUrl& url, QString* error);
-    // Replaces the file at `url` atomically; on failure the old file stays whole and `error` says why.
-    bool writeToURL(const QUrl& url, QString* error);
+    // Reads the file at `url`; on failure nothing changes.
+    Result<void> readFromURL(const QUrl& url);
+    // Replaces the file at `url` atomically; on failure the old file stays whole.
+    Result<void> writeToURL(const QUrl& url);
 
     // The user's commands; failures are shown with the standard error alert.
     bool save() override;

@@ -15,6 +15,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
+
+#include "shell/Localization.h"
+#include "shell/Mode.h"
+#include "source/QtText.h"
 
 #include <algorithm>
 
@@ -56,12 +61,12 @@ MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
     return document;
 }
 
-MarkdownDocument* MarkdownDocumentController::openDocument(const QUrl& url, QString* error) {
+Result<MarkdownDocument*> MarkdownDocumentController::openDocument(const QUrl& url) {
     if (MarkdownDocument* open = document(url)) return open;
     auto* document = new MarkdownDocument;
-    if (!document->readFromURL(url, error)) {
+    if (const Result<void> read = document->readFromURL(url); !read) {
         delete document;
-        return nullptr;
+        return Result<MarkdownDocument*>::failure(read.error());
     }
     document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
     adopt(document);
@@ -103,7 +108,8 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
 }
 
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
-    auto* dialog = new QFileDialog(from ? from->window() : nullptr, folderOnly ? tr("Open Folder") : tr("Open"));
+    auto* dialog = new QFileDialog(from ? from->window() : nullptr,
+                                   Localization::text(folderOnly ? "Open Folder" : "Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (folderOnly) {
@@ -111,15 +117,19 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
         dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFiles);
-        dialog->setNameFilters({tr("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
-                                tr("All Files (*)")});
+        dialog->setNameFilters({Localization::text("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                                Localization::text("All Files (*)")});
     }
     if (from) {
         if (const std::shared_ptr<Workspace> workspace = Workspace::of(*from)) dialog->setDirectory(workspace->rootPath());
     }
     QPointer<EditorWindow> source(from);
-    connect(dialog, &QFileDialog::urlsSelected, this,
-            [this, source](const QList<QUrl>& urls) { openURLs(urls, source); });
+    // Every dialog Qt may show reports what was chosen through selectedUrls() once accepted. The files open after
+    // the dialog has returned: opening may close the untouched window the dialog belongs to.
+    connect(dialog, &QDialog::accepted, this, [this, dialog, source] {
+        const QList<QUrl> urls = dialog->selectedUrls();
+        QTimer::singleShot(0, this, [this, urls, source] { openURLs(urls, source); });
+    });
     dialog->open();
 }
 
@@ -145,26 +155,39 @@ void MarkdownDocumentController::attachFolder(EditorWindow& editor, const QUrl& 
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
-    QPointer<EditorWindow> source(from);
-    const std::shared_ptr<Workspace> workspace = from ? Workspace::of(*from) : nullptr;
-    QString error;
-    MarkdownDocument* document = openDocument(url, &error);
-    if (!document) {
-        Alerts::showError(from ? from->window() : nullptr,
-                          tr("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
-                          error);
+    const Result<MarkdownDocument*> opened = openDocument(url);
+    if (!opened) {
+        Alerts::showError(
+            from ? from->window() : nullptr,
+            Localization::text("The document “%1” could not be opened.").arg(QFileInfo(url.toLocalFile()).fileName()),
+            opened.error());
         return;
     }
-    if (!document->windowController()) document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
-    WorkspaceOpening::join(*editor, source, workspace, url);
+    show(*opened.value(), from, line, completion);
+}
+
+void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from) {
+    MarkdownDocument* document = this->document(url);
+    if (!document) {
+        document = new MarkdownDocument;
+        document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        adopt(document);
+    }
+    show(*document, from, std::nullopt, {});
+}
+
+void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
+                                      const std::function<void(EditorWindow*)>& completion) {
+    QPointer<EditorWindow> source(from);
+    const std::shared_ptr<Workspace> workspace = from ? Workspace::of(*from) : nullptr;
+    if (!document.windowController()) document.makeWindowControllers();
+    EditorWindow* editor = document.windowController();
+    WorkspaceOpening::join(*editor, source, workspace, document.fileURL());
     editor->present();
     WorkspaceOpening::presented(*editor);
     if (line && *line > 0) {
         const QString string = editor->string();
-        const EditorCore::TextView view(reinterpret_cast<const char16_t*>(string.utf16()),
-                                        static_cast<size_t>(string.size()));
-        const auto range = EditorCore::Markdown::lineRange(*line - 1, view);
+        const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.
@@ -177,6 +200,23 @@ void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, s
 bool MarkdownDocumentController::hasEditedDocuments() const {
     return std::any_of(documents_.begin(), documents_.end(),
                        [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
+}
+
+void MarkdownDocumentController::openTemplate(const QByteArray& bytes, const QString& name) {
+    MarkdownDocument* document = makeUntitledDocument();
+    try {
+        document->read(bytes);
+    } catch (const EditorCore::InapplicableEncoding&) {
+        document->close();
+        Alerts::showError(activeEditor() ? activeEditor()->window() : nullptr,
+                          Localization::text("The document “%1” could not be opened.").arg(name),
+                          Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
+        return;
+    }
+    if (!document->windowController()) document->makeWindowControllers();
+    EditorWindow* editor = document->windowController();
+    editor->present();
+    editor->setMode(Mode::split, false);
 }
 
 bool MarkdownDocumentController::close(Document& document) {

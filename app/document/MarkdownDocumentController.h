@@ -2,6 +2,7 @@
 
 #include "document/RecentDocuments.h"
 #include "shell/DocumentController.h"
+#include "shell/Result.h"
 
 #include <QList>
 #include <QObject>
@@ -29,10 +30,12 @@ public:
     // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.
     void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                   const std::function<void(EditorWindow*)>& completion = {}) override;
+    void openNewFile(const QUrl& url, EditorWindow* from) override;
     void panel(bool folderOnly, EditorWindow* from) override;
     void attachFolder(EditorWindow& editor, const QUrl& folder) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
+    void openTemplate(const QByteArray& bytes, const QString& name) override;
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }
     void clearRecentDocuments() override { recent_.clear(); }
 
@@ -41,8 +44,8 @@ public:
     // The open document of the file at `url` (the same file under another path, too), if any.
     MarkdownDocument* document(const QUrl& url) const;
     MarkdownDocument* makeUntitledDocument();
-    // The document of `url`, read now unless it is open already; none with `error` set when it fails.
-    MarkdownDocument* openDocument(const QUrl& url, QString* error);
+    // The document of `url`, read now unless it is open already.
+    Result<MarkdownDocument*> openDocument(const QUrl& url);
     RecentDocuments& recent() { return recent_; }
 
     // A new untitled document with its editor, not shown yet.
@@ -58,6 +61,9 @@ Q_SIGNALS:
 
 private:
     MarkdownDocumentController() = default;
+    // Shows the window of `document` where a file opened from `from` belongs, at the 1-based `line`.
+    void show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
+              const std::function<void(EditorWindow*)>& completion);
     void adopt(MarkdownDocument* document);
 
     std::vector<MarkdownDocument*> documents_;

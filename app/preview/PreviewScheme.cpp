@@ -1,6 +1,7 @@
 #include "PreviewScheme.h"
 
 #include "PreviewEngine.h"
+#include "platform/ResourcePaths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -43,11 +44,7 @@ void PreviewScheme::registerScheme() {
 QString PreviewScheme::folder() {
     const QString configured = qEnvironmentVariable("QUILLORY_PREVIEW_DIR");
     if (!configured.isEmpty()) return configured;
-#ifdef QUILLORY_PREVIEW_DIR
-    return QStringLiteral(QUILLORY_PREVIEW_DIR);
-#else
-    return QString();
-#endif
+    return ResourcePaths::previewPage();
 }
 
 QUrl PreviewScheme::pageUrl() {

@@ -17,7 +17,8 @@ public:
 
     // Must run before the first web engine profile exists; profile() runs it first.
     static void registerScheme();
-    // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one built with the app.
+    // The folder of the bundled page: $QUILLORY_PREVIEW_DIR when set, else the one installed
+    // with the program (share/quillory/page).
     static QString folder();
     static QUrl pageUrl();
     // Off the record: no cache, cookies or storage on disk. Created on first use, after configuring the

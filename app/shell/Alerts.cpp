@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <utility>
 
+#include "shell/Localization.h"
+
 namespace {
 Alerts::ErrorHandler& errorHandler() {
     static Alerts::ErrorHandler handler;
@@ -27,7 +29,10 @@ Alerts::BeepHandler& beepHandler() {
     static Alerts::BeepHandler handler;
     return handler;
 }
-QString tr(const char* text) { return QCoreApplication::translate("Alerts", text); }
+Alerts::ConfirmHandler& confirmHandler() {
+    static Alerts::ConfirmHandler handler;
+    return handler;
+}
 }  // namespace
 
 void Alerts::showError(QWidget* parent, const QString& message, const QString& detail) {
@@ -43,12 +48,12 @@ void Alerts::showError(QWidget* parent, const QString& message, const QString& d
 Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     if (saveHandler()) return saveHandler()(name);
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    tr("Do you want to save the changes made to the document “%1”?").arg(name), QMessageBox::NoButton,
+                    Localization::text("Do you want to save the changes made to the document “%1”?").arg(name), QMessageBox::NoButton,
                     parent);
-    box.setInformativeText(tr("Your changes will be lost if you don’t save them."));
-    QPushButton* save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(tr("Don’t Save"), QMessageBox::DestructiveRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setInformativeText(Localization::text("Your changes will be lost if you don’t save them."));
+    QPushButton* save = box.addButton(Localization::text("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Localization::text("Don’t Save"), QMessageBox::DestructiveRole);
+    box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.exec();
     if (box.clickedButton() == save) return SaveChoice::save;
@@ -59,12 +64,12 @@ Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
 bool Alerts::confirmRevert(QWidget* parent, const QString& name) {
     if (revertHandler()) return revertHandler()(name);
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    tr("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
+                    Localization::text("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(tr("Your current changes will be lost."));
-    QPushButton* revert = box.addButton(tr("Revert"), QMessageBox::DestructiveRole);
+    box.setInformativeText(Localization::text("Your current changes will be lost."));
+    QPushButton* revert = box.addButton(Localization::text("Revert"), QMessageBox::DestructiveRole);
     box.setDefaultButton(revert);
-    box.setEscapeButton(box.addButton(tr("Cancel"), QMessageBox::RejectRole));
+    box.setEscapeButton(box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole));
     box.exec();
     return box.clickedButton() == revert;
 }
@@ -102,3 +107,16 @@ void Alerts::capture(ErrorHandler errors, SaveHandler saves, RevertHandler rever
     saveHandler() = std::move(saves);
     revertHandler() = std::move(reverts);
 }
+
+bool Alerts::confirm(QWidget* parent, const QString& message, const QString& detail, const QString& accept) {
+    if (confirmHandler()) return confirmHandler()(message, detail);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), message, QMessageBox::NoButton, parent);
+    box.setInformativeText(detail);
+    QPushButton* acceptButton = box.addButton(accept, QMessageBox::AcceptRole);
+    box.setDefaultButton(acceptButton);
+    box.setEscapeButton(box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == acceptButton;
+}
+
+void Alerts::captureConfirmations(ConfirmHandler confirmations) { confirmHandler() = std::move(confirmations); }

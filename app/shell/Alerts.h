@@ -21,6 +21,8 @@ public:
     static void showInformation(QWidget* parent, const QString& message, const QString& detail);
     // The system alert sound: a command that cannot run changes nothing and says so.
     static void beep();
+    // A question with the default button `accept` and "Cancel"; true when `accept` was chosen.
+    static bool confirm(QWidget* parent, const QString& message, const QString& detail, const QString& accept);
 
     using ErrorHandler = std::function<void(const QString& message, const QString& detail)>;
     using SaveHandler = std::function<SaveChoice(const QString& name)>;
@@ -32,4 +34,8 @@ public:
     using BeepHandler = std::function<void()>;
     // Replaces the informational alerts and the alert sound; an empty handler restores them.
     static void captureInformation(InformationHandler information, BeepHandler beeps);
+
+    using ConfirmHandler = std::function<bool(const QString& message, const QString& detail)>;
+    // Replaces the questions of confirm(); an empty handler restores them.
+    static void captureConfirmations(ConfirmHandler confirmations);
 };

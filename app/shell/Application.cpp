@@ -2,9 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +13,8 @@
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/FeedbackPortal.h"
+#include "shell/HelpCommands.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
 #include "shell/ResponderChain.h"
@@ -48,7 +49,12 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
 
 }  // namespace
 
-Application::Application(QObject* parent) : QObject(parent), chain_(std::make_unique<ResponderChain>(this)) {
+Application::Application(QObject* parent)
+    : QObject(parent),
+      chain_(std::make_unique<ResponderChain>(this)),
+      help_(std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
+          if (controller_) controller_->openTemplate(bytes, name);
+      }))) {
     current = this;
 }
 
@@ -59,7 +65,7 @@ Application::~Application() {
 Application* Application::instance() { return current; }
 
 void Application::makeMenu() {
-    mainMenu_ = std::make_unique<MainMenu>(*chain_, feedbackConfigured());
+    mainMenu_ = std::make_unique<MainMenu>(*chain_, FeedbackPortal::feedbackURL().has_value());
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
@@ -114,6 +120,12 @@ void Application::open(const QList<OpenRequest>& requests) {
     QList<QUrl> batch;
     for (const OpenRequest& request : requests) {
         const QUrl url = QUrl::fromLocalFile(request.path);
+        const QFileInfo info(request.path);
+        if (!info.exists() && !info.isSymLink() && info.dir().exists()) {
+            if (!batch.isEmpty()) controller_->openURLs(std::exchange(batch, {}), controller_->activeEditor());
+            controller_->openNewFile(url, controller_->activeEditor());
+            continue;
+        }
         if (!request.line) {
             batch.append(url);
             continue;
@@ -125,9 +137,33 @@ void Application::open(const QList<OpenRequest>& requests) {
 }
 
 void Application::about() {
-    QMessageBox::about(QApplication::activeWindow(), Localization::text("About Quillory"),
-                       QStringLiteral("<b>Quillory</b> %1").arg(QApplication::applicationVersion()));
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(Localization::text("About Quillory"));
+    box.setTextFormat(Qt::RichText);
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull()) box.setIconPixmap(icon.pixmap(64, 64));
+    box.setText(QStringLiteral("<h3>Quillory %1</h3>").arg(QApplication::applicationVersion().toHtmlEscaped()));
+    box.setInformativeText(Localization::text("A fast, keyboard-first Markdown editor.").toHtmlEscaped() +
+                           QStringLiteral("<br><br>") +
+                           Localization::text("Free software under the GNU General Public License, version 3 or "
+                                              "later.")
+                               .toHtmlEscaped());
+    box.setStandardButtons(QMessageBox::Ok);
+    // Wide enough for its title: a narrow box shows it cut to a few letters.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 22em; }"));
+    box.exec();
 }
+
+QWidget* Application::dialogParent() const { return QApplication::activeWindow(); }
+
+void Application::setDefault() { help_->setDefault(dialogParent()); }
+
+void Application::showExample() { help_->showExample(dialogParent()); }
+
+void Application::draftFeedback() { help_->draftFeedback(dialogParent()); }
+
+void Application::showFeedback() { help_->showFeedback(dialogParent()); }
+
+void Application::showNotices() { help_->showNotices(); }
 
 void Application::quit() {
     // Each window may ask to save its documents; one that refuses keeps the application running.
@@ -237,11 +273,4 @@ void Application::refreshWindowMenu() {
             window->activateWindow();
         });
     }
-}
-
-bool Application::feedbackConfigured() {
-    QFile file(QStringLiteral(":/feedback/portal.json"));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QUrl url(QJsonDocument::fromJson(file.readAll()).object().value("url").toString(), QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == "https" || url.scheme() == "http");
 }

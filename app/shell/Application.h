@@ -12,6 +12,7 @@
 #include "shell/Responder.h"
 
 class DocumentController;
+class HelpCommands;
 class MainMenu;
 class QAction;
 class QMenu;
@@ -57,6 +58,11 @@ public:
 
     // The application's own commands (the menu rows that name the Application as their handler).
     void about();
+    void setDefault();
+    void showExample();
+    void draftFeedback();
+    void showFeedback();
+    void showNotices();
     void quit();
     void newFile();
     void chooseFiles();
@@ -77,10 +83,11 @@ private:
     void refreshOpenRecent();
     void refreshWindowMenu();
     void refreshViewMenu();
-    static bool feedbackConfigured();
+    QWidget* dialogParent() const;
 
     std::unique_ptr<ResponderChain> chain_;
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
+    std::unique_ptr<HelpCommands> help_;
 };

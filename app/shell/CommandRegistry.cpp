@@ -85,7 +85,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'Q',
          {
              application("About Quillory", "orderFrontStandardAboutPanel:", {}, [](A& app, const Context&) { app.about(); }),
-             notBuilt("Set as Default Markdown App…", "setDefault"),
+             application("Set as Default Markdown App…", "setDefault", {},
+                         [](A& app, const Context&) { app.setDefault(); }),
              separator(),
              application("Quit Quillory", "terminate:", {"q", command}, [](A& app, const Context&) { app.quit(); }),
          }},
@@ -180,10 +181,10 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'H',
          {
              notBuilt("Keyboard Shortcuts…", "showShortcuts:", {"/", option | command}),
-             notBuilt("Send Feedback…", "showFeedback"),
-             notBuilt("Draft Feedback…", "draftFeedback"),
-             notBuilt("Open Example Document", "showExample"),
-             notBuilt("Third-Party Notices", "showNotices"),
+             application("Send Feedback…", "showFeedback", {}, [](A& app, const Context&) { app.showFeedback(); }),
+             application("Draft Feedback…", "draftFeedback", {}, [](A& app, const Context&) { app.draftFeedback(); }),
+             application("Open Example Document", "showExample", {}, [](A& app, const Context&) { app.showExample(); }),
+             application("Third-Party Notices", "showNotices", {}, [](A& app, const Context&) { app.showNotices(); }),
          }},
     };
 }

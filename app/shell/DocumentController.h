@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -24,6 +26,9 @@ public:
     // gets the editor once it shows.
     virtual void openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                           const std::function<void(EditorWindow*)>& completion = {}) = 0;
+    // A document for a file that does not exist yet, in a folder that does: empty, and written there by its first
+    // save (a command line naming a new file asks for this).
+    virtual void openNewFile(const QUrl& url, EditorWindow* from) = 0;
     // The open panel, modeless, for files or for one folder.
     virtual void panel(bool folderOnly, EditorWindow* from) = 0;
     // Opens `folder` as a new workspace in `editor`, with its sidebar.
@@ -32,6 +37,11 @@ public:
     virtual EditorWindow* newTab(EditorWindow* from) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     virtual bool close(Document& document) = 0;
+
+    // A new untitled document holding the text of `bytes` (read as any file is), shown in split mode: the example
+    // document and the feedback drafts open so, and their files are never edited. `name` is the file's name, for
+    // the error alert when the bytes are not text.
+    virtual void openTemplate(const QByteArray& bytes, const QString& name) = 0;
 
     // Saves every edited document; true when one is edited.
     virtual void saveAllDocuments() = 0;

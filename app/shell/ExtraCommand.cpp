@@ -15,8 +15,8 @@ constexpr Modifiers control = Modifier::control;
 constexpr Modifiers option = Modifier::option;
 constexpr Modifiers command = Modifier::command;
 
-const QString up(QChar(KeyEquivalent::upArrow));
-const QString down(QChar(KeyEquivalent::downArrow));
+const QString up{QChar(KeyEquivalent::upArrow)};
+const QString down{QChar(KeyEquivalent::downArrow)};
 
 EditorAction line(Line kind) { return EditorAction::line(kind); }
 

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTranslator>
 
+#include "platform/KeyNameTranslator.h"
+
 namespace {
 
 const char* const directory = ":/translations";
@@ -65,7 +67,8 @@ bool Localization::install(const QLocale& locale) {
         delete translator;
         return false;
     }
-    // Qt's own texts (dialog buttons, the file dialog) in the same language, when the system has them.
+    // Qt's own texts (dialog buttons, the file dialog) in the same language, when the system has them; key names
+    // as the keys show them.
     auto* qtTexts = new QTranslator(QCoreApplication::instance());
     if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -73,6 +76,7 @@ bool Localization::install(const QLocale& locale) {
     } else {
         delete qtTexts;
     }
+    QCoreApplication::installTranslator(new KeyNameTranslator(QCoreApplication::instance()));
     return QCoreApplication::installTranslator(translator);
 }
 

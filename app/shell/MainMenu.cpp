@@ -25,6 +25,19 @@ bool isToggle(const EditorAction& action) {
     return action.kind() == Kind::lineNumbers || action.kind() == Kind::wordWrap || action.kind() == Kind::spelling;
 }
 
+// Beside the table's chords, the keys tabs are switched with in Linux applications; the menu shows the first.
+QList<QKeySequence> tabKeys(const EditorAction& action) {
+    switch (action.kind()) {
+        case EditorAction::Kind::nextTab:
+            return {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
+        case EditorAction::Kind::previousTab:
+            return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 MainMenu::MainMenu(ResponderChain& chain, bool feedback) : chain_(chain) {
@@ -105,6 +118,8 @@ QAction* MainMenu::extraItem(QMenu* menu, const ExtraCommand& row) {
     QAction* extra = menu->addAction(Localization::text(row.title));
     extra->setProperty("englishTitle", row.title);
     row.key.applyTo(extra);
+    if (const QList<QKeySequence> alternates = tabKeys(row.action); !alternates.isEmpty())
+        extra->setShortcuts(QList<QKeySequence>{extra->shortcut()} + alternates);
     CommandRegistry::attach(extra, CommandRegistry::extraCommand());
     extra->setData(QVariant::fromValue(row));
     extra->setCheckable(isToggle(row.action));

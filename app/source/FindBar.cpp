@@ -1,8 +1,11 @@
+#include "shell/Localization.h"
 #include "source/FindBar.h"
 
-#include <QApplication>
+#include <EditorCore/TextLines.h>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,8 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/Alerts.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
+#include "source/QtText.h"
 
 using EditorCore::TextEdit;
 using EditorCore::TextRange;
@@ -35,21 +40,25 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
       field_(new QLineEdit(this)),
-      caseToggle_(toolButton(QStringLiteral("Aa"), tr("Match Case"), this)),
+      caseToggle_(toolButton(QStringLiteral("Aa"), Localization::text("Match Case"), this)),
       count_(new QLabel(this)),
-      previousButton_(toolButton(QStringLiteral("‹"), tr("Previous"), this)),
-      nextButton_(toolButton(QStringLiteral("›"), tr("Next"), this)),
-      doneButton_(toolButton(tr("Done"), tr("Close the find bar"), this)),
+      previousButton_(toolButton(QStringLiteral("‹"), Localization::text("Previous"), this)),
+      nextButton_(toolButton(QStringLiteral("›"), Localization::text("Next"), this)),
+      doneButton_(toolButton(Localization::text("Done"), Localization::text("Close the find bar"), this)),
       replaceRow_(new QWidget(this)),
       replaceField_(new QLineEdit(replaceRow_)),
-      replaceButton_(new QPushButton(tr("Replace"), replaceRow_)),
-      replaceAllButton_(new QPushButton(tr("All"), replaceRow_)) {
+      replaceButton_(new QPushButton(Localization::text("Replace"), replaceRow_)),
+      replaceAllButton_(new QPushButton(Localization::text("All"), replaceRow_)) {
+    // The interface's own font, not the source's monospace one, and not zoomed with it.
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(interfaceFont);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
-    field_->setPlaceholderText(tr("Find"));
+    field_->setPlaceholderText(Localization::text("Find"));
     field_->setClearButtonEnabled(true);
-    replaceField_->setPlaceholderText(tr("Replace"));
-    replaceAllButton_->setToolTip(tr("Replace All"));
+    replaceField_->setPlaceholderText(Localization::text("Replace"));
+    replaceAllButton_->setToolTip(Localization::text("Replace All"));
     caseToggle_->setCheckable(true);
     count_->setForegroundRole(QPalette::PlaceholderText);
 
@@ -89,27 +98,28 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
     view_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, static_cast<unsigned long>(Indicators::findMatch), 1L);
 }
 
-void FindBar::perform(int action) {
+void FindBar::perform(FindAction action) {
     switch (action) {
-        case showFind:
-        case showFindAndReplace: {
+        case FindAction::showFind:
+        case FindAction::showReplace: {
             const TextRange selection = view_.primarySelection();
             const QString selected = view_.textIn(selection);
-            if (selection.length > 0 && !selected.contains(u'\n') && !selected.contains(u'\r')) setQuery(selected);
-            reveal(action == showFindAndReplace);
+            // A selection of several lines is no query.
+            const EditorCore::TextView units = QtText::view(selected);
+            if (selection.length > 0 && std::none_of(units.begin(), units.end(), EditorCore::TextLines::isTerminator))
+                setQuery(selected);
+            reveal(action == FindAction::showReplace);
             break;
         }
-        case findNextMatch:
-        case findPreviousMatch:
+        case FindAction::next:
+        case FindAction::previous:
             if (query().isEmpty()) {
                 reveal(replaceShown());
-            } else if (action == findNextMatch) {
+            } else if (action == FindAction::next) {
                 findNext();
             } else {
                 findPrevious();
             }
-            break;
-        default:
             break;
     }
 }
@@ -198,13 +208,13 @@ void FindBar::updateCount() {
     if (query().isEmpty())
         count_->clear();
     else if (onMatch)
-        count_->setText(tr("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
+        count_->setText(Localization::text("%1 of %2").arg(current - matches_.begin() + 1).arg(total));
     else if (total == 0)
-        count_->setText(tr("No matches"));
+        count_->setText(Localization::text("No matches"));
     else if (total == 1)
-        count_->setText(tr("1 match"));
+        count_->setText(Localization::text("1 match"));
     else
-        count_->setText(tr("%1 matches").arg(total));
+        count_->setText(Localization::text("%1 matches").arg(total));
     replaceButton_->setEnabled(total > 0);
     replaceAllButton_->setEnabled(total > 0);
 }
@@ -219,7 +229,7 @@ void FindBar::select(qint64 match) {
 void FindBar::findNext() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -230,7 +240,7 @@ void FindBar::findNext() {
 void FindBar::findPrevious() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     const TextRange selection = view_.primarySelection();
@@ -246,7 +256,7 @@ void FindBar::replaceCurrent() {
     if (onMatch) {
         const QString replacement = replaceField_->text();
         view_.apply(
-            {TextEdit(selection, replacement.toStdU16String(), TextRange{selection.location + replacement.size(), 0})});
+            {TextEdit(selection, QtText::text(replacement), TextRange{selection.location + replacement.size(), 0})});
         matches();
         markMatches();
     }
@@ -256,7 +266,7 @@ void FindBar::replaceCurrent() {
 void FindBar::replaceAll() {
     if (stale_) matches();
     if (matches_.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     // One replacement over the span from the first match to the end of the last: one undo step.
@@ -271,7 +281,7 @@ void FindBar::replaceAll() {
         replaced += replacement;
         copied = match - first + length;
     }
-    view_.apply({TextEdit({first, span.size()}, replaced.toStdU16String(), TextRange{first + replaced.size(), 0})});
+    view_.apply({TextEdit({first, span.size()}, QtText::text(replaced), TextRange{first + replaced.size(), 0})});
     refresh();
 }
 

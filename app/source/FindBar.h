@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+
+#include "shell/FindAction.h"
 #include <vector>
 
 class MultiCursorView;
@@ -16,12 +18,10 @@ class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    enum Action { showFind = 1, findNextMatch = 2, findPreviousMatch = 3, showFindAndReplace = 12 };
-
+    // The find actions, by the codes the menus carry: this enum is their one definition.
     FindBar(MultiCursorView& view, QWidget* parent);
 
-    // A find action as the menus send it; other values do nothing.
-    void perform(int action);
+    void perform(FindAction action);
 
     void setQuery(const QString& query);
     QString query() const;

@@ -1,27 +1,21 @@
 #include "source/Highlighter.h"
 
-#include <unicode/regex.h>
+#include <EditorCore/Highlighting.h>
 
-#include <QtGlobal>
 #include <array>
-#include <cmath>
-#include <memory>
-#include <vector>
 
 #include "source/EditorColor.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
+#include "source/QtText.h"
 #include "source/VisibleLines.h"
+
+using EditorCore::Highlighting::Syntax;
 
 namespace {
 
-struct Row {
-    int role;  // index of the row's colour in `roles`
-    const char16_t* pattern;
-};
-
-// Colours, one indicator each; rows sharing a colour share an indicator.
-const std::array<EditorColor, 6> roles{
+// One colour and one indicator per kind of syntax, in the order of `Syntax`.
+const std::array<EditorColor, EditorCore::Highlighting::syntaxCount> colours{
     editorColor(QColor(0x00, 0x7A, 0xFF), 0xFF851C),  // headings: blue
     editorColor(QColor(0x58, 0x56, 0xD6), 0x5E5CE6),  // strong emphasis: indigo
     editorColor(QColor(0x00, 0x68, 0xDA), 0x419CFF),  // links: the link colour
@@ -30,56 +24,32 @@ const std::array<EditorColor, 6> roles{
     editorColor(QColor(0x58, 0x56, 0xD6), 0xFFD177),  // indented arrows: indigo
 };
 
-// In order: where matches overlap, a later row wins.
-const std::array<Row, 7> rows{{
-    {0, u"(?m)^ {0,3}#{1,6}[ \\t]+.*$"},
-    {1, u"(\\*\\*|__)(.+?)\\1"},
-    {2, u"\\[[^\\]\\r\\n]*\\]\\([^\\)\\r\\n]+\\)"},
-    {3, u"(?m)^ *(?:[-*+]|\\d+[.)]) +(?:\\[[ xX]\\])?"},
-    {4, u"`[^`\\n]+`|\\$[^$\\n]+\\$"},
-    {4, u"(?m)^ *(?:`{3,}|~{3,}).*$"},
-    {5, u"(?m)^ +.*(?:-->|->>).*$"},
-}};
+static_assert(Indicators::code == Indicators::syntax + static_cast<int>(Syntax::code));
 
-const std::vector<std::unique_ptr<icu::RegexPattern>>& patterns() {
-    static const std::vector<std::unique_ptr<icu::RegexPattern>> compiled = [] {
-        std::vector<std::unique_ptr<icu::RegexPattern>> all;
-        for (const Row& row : rows) {
-            UErrorCode status = U_ZERO_ERROR;
-            UParseError error;
-            all.emplace_back(icu::RegexPattern::compile(icu::UnicodeString(row.pattern), 0, error, status));
-            if (U_FAILURE(status)) qFatal("highlight pattern does not compile");
-        }
-        return all;
-    }();
-    return compiled;
-}
+int indicator(Syntax syntax) { return Indicators::syntax + static_cast<int>(syntax); }
 
-int utf8Length(const QChar* text, qsizetype at) {
-    const char16_t u = text[at].unicode();
-    if (u < 0x80) return 1;
-    if (u < 0x800) return 2;
-    if (QChar::isHighSurrogate(u)) return 4;
-    if (QChar::isLowSurrogate(u)) return 0;  // counted with its high half
+// Length in the component's UTF-8 of one UTF-16 unit; a surrogate pair counts with its high half.
+int utf8Length(char16_t unit) {
+    if (unit < 0x80) return 1;
+    if (unit < 0x800) return 2;
+    if (QChar::isHighSurrogate(unit)) return 4;
+    if (QChar::isLowSurrogate(unit)) return 0;
     return 3;
 }
 
 }  // namespace
 
 Highlighter::Highlighter(MultiCursorView& view) : view_(view) {
-    for (size_t i = 0; i < roles.size(); ++i) {
-        const int indicator = Indicators::syntax + static_cast<int>(i);
-        view_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(indicator),
+    for (size_t i = 0; i < colours.size(); ++i)
+        view_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(indicator(Syntax(i))),
                             static_cast<long>(QsciScintillaBase::INDIC_TEXTFORE));
-    }
     recolor(view_.palette());
 }
 
 void Highlighter::recolor(const QPalette& palette) {
-    for (size_t i = 0; i < roles.size(); ++i)
-        view_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE,
-                            static_cast<unsigned long>(Indicators::syntax + static_cast<int>(i)),
-                            roles[i].resolve(palette));
+    for (size_t i = 0; i < colours.size(); ++i)
+        view_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(indicator(Syntax(i))),
+                            colours[i].resolve(palette));
 }
 
 void Highlighter::highlight() {
@@ -90,41 +60,27 @@ void Highlighter::highlight() {
     const qint64 end = view_.offsets().offset(lines.end());
     if (end - start >= limit) return;
 
-    for (size_t i = 0; i < roles.size(); ++i) {
+    for (size_t i = 0; i < colours.size(); ++i) {
         view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
-                            static_cast<unsigned long>(Indicators::syntax + static_cast<int>(i)));
+                            static_cast<unsigned long>(indicator(Syntax(i))));
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(lines.start()),
                             static_cast<long>(lines.end() - lines.start()));
     }
-    const QString text = view_.textIn({start, end - start});
-    if (text.isEmpty()) return;
+    const QString string = view_.textIn({start, end - start});
+    const EditorCore::TextView text = QtText::view(string);
 
-    // The colour of every unit, later rows overwriting earlier ones; -1 is uncoloured.
-    std::vector<signed char> colour(static_cast<size_t>(text.size()), -1);
-    const icu::UnicodeString subject(false, reinterpret_cast<const UChar*>(text.utf16()),
-                                     static_cast<int32_t>(text.size()));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> matcher(patterns()[r]->matcher(subject, status));
-        while (U_SUCCESS(status) && matcher->find(status)) {
-            const int32_t from = matcher->start(status);
-            const int32_t to = matcher->end(status);
-            if (U_FAILURE(status)) break;
-            std::fill(colour.begin() + from, colour.begin() + to, static_cast<signed char>(rows[r].role));
-        }
-    }
-
-    // One indicator fill per run of one colour, walking UTF-16 units and component bytes together.
-    const QChar* units = text.constData();
+    // Runs are in UTF-16 units and ascending: walk the units once, counting the component's bytes.
     qint64 position = lines.start();
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const signed char role = colour[static_cast<size_t>(i)];
+    size_t unit = 0;
+    const auto advanceTo = [&](int64_t offset) {
+        for (; unit < static_cast<size_t>(offset); ++unit) position += utf8Length(text[unit]);
+    };
+    for (const EditorCore::Highlighting::Run& run : EditorCore::Highlighting::runs(text)) {
+        advanceTo(run.range.location);
         const qint64 runStart = position;
-        while (i < text.size() && colour[static_cast<size_t>(i)] == role) position += utf8Length(units, i++);
-        if (role < 0) continue;
+        advanceTo(run.range.end());
         view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT,
-                            static_cast<unsigned long>(Indicators::syntax + role));
+                            static_cast<unsigned long>(indicator(run.syntax)));
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(runStart),
                             static_cast<long>(position - runStart));
     }

@@ -11,6 +11,7 @@ namespace {
 
 const EditorColor secondaryTextColor = editorColor(QColor(0x8A, 0x8A, 0x8E), 0x8D8D93);
 constexpr int rightPadding = 4;
+constexpr int leftPadding = 4;
 constexpr double smallestLabelSize = 10;
 constexpr double labelSizeReduction = 3;
 
@@ -22,6 +23,20 @@ LineNumbers::LineNumbers(SourceView& source) : QWidget(&source), source_(&source
 }
 
 double LineNumbers::labelSize(double pointSize) { return std::max(pointSize - labelSizeReduction, smallestLabelSize); }
+
+int LineNumbers::thickness() const {
+    if (!source_) return minimumThickness;
+    // The last line has the largest number, as wide as that many nines.
+    const qint64 lines = source_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const Measure measure{static_cast<int>(QString::number(std::max<qint64>(lines, 1)).size()), source_->pointSize()};
+    if (measure != measured_) {
+        const QFontMetrics metrics(source_->sourceFont(labelSize(measure.pointSize)));
+        measured_ = measure;
+        measuredThickness_ = std::max(
+            minimumThickness, leftPadding + metrics.horizontalAdvance(QString(measure.digits, u'9')) + rightPadding);
+    }
+    return measuredThickness_;
+}
 
 qint64 LineNumbers::number(qint64 offset) {
     if (source_) {
@@ -83,6 +98,6 @@ void LineNumbers::paintEvent(QPaintEvent* event) {
         const QString text = QString::number(label.number);
         const int baseline = label.top + ascent;
         if (baseline - ascent > height()) break;
-        painter.drawText(thickness - labelMetrics.horizontalAdvance(text) - rightPadding, baseline, text);
+        painter.drawText(width() - labelMetrics.horizontalAdvance(text) - rightPadding, baseline, text);
     }
 }

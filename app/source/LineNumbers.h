@@ -13,7 +13,8 @@ class LineNumbers : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int thickness = 43;
+    // The narrowest the ruler gets; it widens to fit the largest line number at the current size.
+    static constexpr int minimumThickness = 43;
 
     struct Label {
         qint64 number;
@@ -25,6 +26,8 @@ public:
 
     // Size of the labels for a source point size.
     static double labelSize(double pointSize);
+    // The width that shows every line number of the text whole, at the current point size.
+    int thickness() const;
 
     // The 1-based number of the line that holds the UTF-16 offset, extending the cache as needed.
     qint64 number(qint64 offset);
@@ -39,6 +42,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Measure {
+        int digits = 0;
+        double pointSize = 0;
+        friend bool operator==(const Measure&, const Measure&) = default;
+    };
+
     QPointer<SourceView> source_;
     std::vector<qint64> starts_{0};
+    // The thickness last measured, for the number of digits and the size it was measured for.
+    mutable Measure measured_;
+    mutable int measuredThickness_ = minimumThickness;
 };

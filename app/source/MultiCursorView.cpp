@@ -1,16 +1,20 @@
 #include "source/MultiCursorView.h"
 
 #include <EditorCore/Editing.h>
+#include <EditorCore/Graphemes.h>
+#include <EditorCore/TextLines.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstdint>
 
+#include "shell/Alerts.h"
+#include "source/QtText.h"
 #include "source/TextReplacer.h"
 
 using EditorCore::BatchResult;
@@ -36,26 +40,53 @@ bool isNavigationKey(int key) {
     }
 }
 
-bool isLineBreak(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
-}
+// No real character is longer than this many UTF-16 units, so the text this far around a caret decides which
+// character it stands in, however long its line.
+constexpr qint64 clusterReach = 1024;
 
 // Pieces of a pasted text, one per line; CR LF counts as one break and empty pieces are kept.
-QStringList pasteLines(const QString& text) {
+QStringList pasteLines(const QString& string) {
+    const EditorCore::TextView text = QtText::view(string);
     QStringList pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text.at(i))) continue;
-        pieces.append(text.mid(start, i - start));
-        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
+    int64_t start = 0;
+    for (int64_t i = 0; i < static_cast<int64_t>(text.size());) {
+        const int64_t terminator = EditorCore::TextLines::terminatorLength(text, i);
+        if (terminator == 0) {
+            ++i;
+            continue;
+        }
+        pieces.append(string.mid(start, i - start));
+        i += terminator;
+        start = i;
     }
-    pieces.append(text.mid(start));
+    pieces.append(string.mid(start));
     return pieces;
 }
 
-Text toText(const QString& text) { return text.toStdU16String(); }
+// Whether a key's text is typed, by the rule of Qt's own text widgets: a printable character, a format
+// character (the joiners that build emoji and Persian words) or a private one. The component looks at the
+// first UTF-16 unit alone and so drops format characters and everything beyond the basic plane (emoji).
+bool isTyped(const QString& text) {
+    if (text.isEmpty()) return false;
+    const char32_t first = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                               : text.at(0).unicode();
+    const QChar::Category category = QChar::category(first);
+    return QChar::isPrint(first) || category == QChar::Other_Format || category == QChar::Other_PrivateUse;
+}
+
+// Keys that put text in (or break a line) and so cannot wait for a composition to end.
+bool typesText(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        default:
+            return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && isTyped(event->text());
+    }
+}
 
 }  // namespace
 
@@ -72,6 +103,28 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
             [this](int position, int type, const char*, int, int, int, int, int, int, int) {
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) noteEdit(position);
             });
+    // The component scrolls itself (Page Down, going to the end, typing past the bottom, a found match) without
+    // a word to its scroll bar's listeners; its own update notification says so every time.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_V_SCROLL) noteViewportChange();
+    });
+}
+
+void MultiCursorView::noteViewportChange() {
+    if (viewportQueued_) return;
+    viewportQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            viewportQueued_ = false;
+            Q_EMIT viewportChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void MultiCursorView::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    noteViewportChange();
 }
 
 void MultiCursorView::noteEdit(int position) {
@@ -199,7 +252,7 @@ void MultiCursorView::scrollToRange(TextRange range) {
 void MultiCursorView::apply(const std::vector<TextEdit>& edits) {
     if (edits.empty()) return;
     const auto replace = [this](TextRange range, const Text& text, TextRange selection) {
-        const QString replacement = QString::fromStdU16String(text);
+        const QString replacement = QtText::string(text);
         return replacer_ ? replacer_->replace(range, replacement, selection)
                          : replaceText(range, replacement, selection);
     };
@@ -209,44 +262,19 @@ void MultiCursorView::apply(const std::vector<TextEdit>& edits) {
     }
     const std::optional<BatchResult> result = fold(edits);
     if (!result || result->selections.empty()) {
-        QApplication::beep();
+        Alerts::beep();
         return;
     }
     if (replace(result->range, result->replacement, result->selections.front())) selectRanges(result->selections);
 }
 
+// The fold reads only the text its edits span, so editing at several carets costs that span, not the document.
 std::optional<BatchResult> MultiCursorView::fold(const std::vector<TextEdit>& edits) const {
     const qint64 length = textLength();
-    qint64 low = edits.front().range.location;
-    qint64 high = low;
-    qint64 delta = 0;
-    for (const TextEdit& edit : edits) {
-        if (edit.range.location < 0 || edit.range.length < 0 || edit.range.end() > length) return std::nullopt;
-        low = std::min<qint64>(low, edit.range.location);
-        high = std::max<qint64>(high, edit.range.end());
-        delta += static_cast<qint64>(edit.replacement.size()) - edit.range.length;
-    }
-    // The fold reads only the text between the first and the last edit. When every selection also lands
-    // there, it runs on that span alone, so editing at several carets costs the span, not the document.
-    bool withinSpan = true;
-    qint64 before = 0;
-    for (const TextEdit& edit : edits) {
-        const qint64 location = edit.selection.location + before;
-        withinSpan = withinSpan && location >= low && location + edit.selection.length <= high + delta;
-        before += static_cast<qint64>(edit.replacement.size()) - edit.range.length;
-    }
-    if (!withinSpan) return EditorCore::Editing::batch(edits, toText(textIn({0, length})));
-
-    std::vector<TextEdit> shifted;
-    shifted.reserve(edits.size());
-    for (const TextEdit& edit : edits)
-        shifted.emplace_back(TextRange{edit.range.location - low, edit.range.length}, edit.replacement,
-                             TextRange{edit.selection.location - low, edit.selection.length});
-    std::optional<BatchResult> result = EditorCore::Editing::batch(shifted, toText(textIn({low, high - low})));
-    if (!result) return std::nullopt;
-    result->range.location += low;
-    for (TextRange& selection : result->selections) selection.location += low;
-    return result;
+    const std::optional<TextRange> span = EditorCore::Editing::batchSpan(edits, length);
+    if (!span) return std::nullopt;
+    const QString text = textIn(*span);
+    return EditorCore::Editing::batch(edits, QtText::view(text), span->location, length);
 }
 
 QString MultiCursorView::textIn(TextRange range) const {
@@ -270,58 +298,87 @@ void MultiCursorView::insertText(const QString& text) {
         typeOverSelection(text);
         return;
     }
-    const Text typed = toText(text);
+    const Text typed = QtText::text(text);
     std::vector<TextEdit> edits;
     for (const TextRange& range : editingRanges()) edits.push_back(EditorCore::Editing::type(typed, range));
     apply(edits);
 }
 
+void MultiCursorView::endTypingStep() {
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_ENDUNDOACTION);
+}
+
+void MultiCursorView::forgetUndo() {
+    send(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+}
+
 void MultiCursorView::paste() {
-    const QString pasted = QApplication::clipboard()->text();
+    QString pasted = QApplication::clipboard()->text();
     if (marked_ || send(SCI_GETSELECTIONS) < 2 || pasted.isEmpty()) {
         QsciScintilla::paste();
         flushEdits();
         return;
     }
+    // The component converts its own pastes to the document's line ending; text pasted at several carets too.
+    const QString newline = eolMode() == EolWindows ? QStringLiteral("\r\n") : eolMode() == EolMac ? QStringLiteral("\r")
+                                                                                                  : QStringLiteral("\n");
+    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(QLatin1String("\n"), newline);
     const std::vector<TextRange> ranges = editingRanges();
     const QStringList pieces = pasteLines(pasted);
     const bool onePerRange = static_cast<size_t>(pieces.size()) == ranges.size();
     std::vector<TextEdit> edits;
     for (size_t i = 0; i < ranges.size(); ++i)
-        edits.push_back(
-            EditorCore::Editing::type(toText(onePerRange ? pieces.at(static_cast<qsizetype>(i)) : pasted), ranges[i]));
+        edits.push_back(EditorCore::Editing::type(
+            QtText::text(onePerRange ? pieces.at(static_cast<qsizetype>(i)) : pasted), ranges[i]));
     apply(edits);
 }
 
 void MultiCursorView::deleteBackward() {
-    if (marked_ || send(SCI_GETSELECTIONS) < 2) {
+    if (!marked_ && send(SCI_GETSELECTIONS) > 1) {
+        deleteAtEditingRanges(true);
+    } else if (!deleteCharacter(true)) {
         send(SCI_DELETEBACK);
         flushEdits();
-    } else {
-        deleteAtEditingRanges(true);
     }
 }
 
 void MultiCursorView::deleteForward() {
-    if (marked_ || send(SCI_GETSELECTIONS) < 2) {
+    if (!marked_ && send(SCI_GETSELECTIONS) > 1) {
+        deleteAtEditingRanges(false);
+    } else if (!deleteCharacter(false)) {
         send(SCI_CLEAR);
         flushEdits();
-    } else {
-        deleteAtEditingRanges(false);
     }
 }
 
+bool MultiCursorView::deleteCharacter(bool backwards) {
+    const TextRange caret = primarySelection();
+    if (marked_ || caret.length > 0 || isReadOnly()) return false;
+    const qint64 at = backwards ? caret.location - 1 : caret.location;
+    if (at < 0 || at >= textLength()) return false;
+    // The component's own deletion, so that it joins the typing before it in one undo step as its own does.
+    const TextRange gone = cluster(at);
+    const qint64 from = offsets_.position(gone.location);
+    send(SCI_DELETERANGE, from, offsets_.position(gone.end()) - from);
+    send(SCI_SCROLLCARET);
+    flushEdits();
+    return true;
+}
+
 TextRange MultiCursorView::cluster(qint64 offset) const {
+    // A character never spans a line break other than CR LF, which ends the component's line too.
     const long line = send(SCI_LINEFROMPOSITION, offsets_.position(offset));
     const qint64 lineStart = offsets_.offset(send(SCI_POSITIONFROMLINE, line));
-    const qint64 lineEnd = offsets_.offset(send(SCI_POSITIONFROMLINE, line + 1));
-    const QString lineText = textIn({lineStart, lineEnd - lineStart});
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lineText);
-    finder.setPosition(static_cast<qsizetype>(offset - lineStart));
-    const qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-    finder.setPosition(start);
-    const qsizetype end = finder.toNextBoundary();
-    return {lineStart + start, (end < 0 ? lineText.size() : end) - start};
+    const qint64 lineEnd =
+        line + 1 < send(SCI_GETLINECOUNT) ? offsets_.offset(send(SCI_POSITIONFROMLINE, line + 1)) : textLength();
+    // A start inside a surrogate pair is read from after the pair.
+    const qint64 start = offsets_.offset(offsets_.position(std::max(lineStart, offset - clusterReach)));
+    const qint64 end = std::min(lineEnd, offset + clusterReach + 1);
+    const QString around = textIn({start, end - start});
+    const TextRange found = EditorCore::Graphemes::cluster(QtText::view(around), offset - start);
+    return {start + found.location, found.length};
 }
 
 void MultiCursorView::deleteAtEditingRanges(bool backwards) {
@@ -359,11 +416,12 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
     const bool several = !marked_ && send(SCI_GETSELECTIONS) > 1;
     switch (event->key()) {
         case Qt::Key_Backspace:
-            if (command || !several) return false;
+            if (command) return false;
             deleteBackward();
             return true;
         case Qt::Key_Delete:
-            if (command || !several) return false;
+            // Shift+Delete at one caret is the component's Cut.
+            if (command || (!several && (modifiers & Qt::ShiftModifier))) return false;
             deleteForward();
             return true;
         case Qt::Key_Escape:
@@ -372,19 +430,52 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    if (!several || text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) || !text.at(0).isPrint())
-        return false;
+    if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) || !isTyped(text)) return false;
+    // At one caret the component types what it does not drop.
+    if (!several && text.at(0).isPrint()) return false;
     insertText(text);
     return true;
 }
 
+bool MultiCursorView::moveByCharacter(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool left = event->key() == Qt::Key_Left;
+    if ((!left && event->key() != Qt::Key_Right) || (modifiers & ~Qt::ShiftModifier) || marked_ ||
+        send(SCI_GETSELECTIONS) != 1)
+        return false;
+    const bool extend = modifiers & Qt::ShiftModifier;
+    // Without Shift a selection collapses to its edge, which the component does.
+    if (!extend && !send(SCI_GETSELECTIONEMPTY)) return false;
+    const qint64 caret = offsets_.offset(send(SCI_GETCURRENTPOS));
+    if (left ? caret == 0 : caret >= textLength()) return false;
+    const long target = offsets_.position(left ? cluster(caret - 1).location : cluster(caret).end());
+    const unsigned int step =
+        left ? (extend ? SCI_CHARLEFTEXTEND : SCI_CHARLEFT) : (extend ? SCI_CHARRIGHTEXTEND : SCI_CHARRIGHT);
+    // The component steps by code point. Its own steps keep what it remembers (the column for Up and Down, the
+    // anchor) and scroll as it does.
+    for (long position = send(SCI_GETCURRENTPOS); left ? position > target : position < target;) {
+        send(step);
+        const long moved = send(SCI_GETCURRENTPOS);
+        if (moved == position) break;
+        position = moved;
+    }
+    return true;
+}
+
 void MultiCursorView::keyPressEvent(QKeyEvent* event) {
+    committedForMethod_.reset();
+    // The input method passed on a key while it composes: what it shows is kept as typed, then the key acts.
+    if (marked_ && typesText(event)) commitComposition();
     if (handleKey(event)) {
         event->accept();
         return;
     }
     // Moving with the keyboard leaves the primary selection only.
     if (isNavigationKey(event->key())) collapseToPrimary();
+    if (moveByCharacter(event)) {
+        event->accept();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 
@@ -418,11 +509,34 @@ void MultiCursorView::focusOutEvent(QFocusEvent* event) {
 }
 
 void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+    // A method that commits when it is reset sends once more what commitComposition kept: it is not typed twice.
+    const std::optional<QString> kept = std::exchange(committedForMethod_, std::nullopt);
+    const bool repeated = !marked_ && !event->commitString().isEmpty() && kept == event->commitString();
+    const QString commit = repeated ? QString() : event->commitString();
+    const QString preedit = event->preeditString();
+    if (!repeated && (commit.isEmpty() || preedit.isEmpty())) {
+        compose(event);
+        return;
+    }
+    // The component shows an event that commits and starts composing again only as the commit: its parts go
+    // one after the other, so that the new composition shows and every caret gets the committed text.
+    if (!commit.isEmpty()) {
+        QInputMethodEvent committing;
+        committing.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        compose(&committing);
+    }
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent composing(preedit, event->attributes());
+        compose(&composing);
+    }
+}
+
+void MultiCursorView::compose(QInputMethodEvent* event) {
     const bool commits = !event->commitString().isEmpty();
     const bool several = send(SCI_GETSELECTIONS) > 1;
     if (!marked_ && several && commits && event->preeditString().isEmpty()) {
         insertText(event->commitString());
-        event->accept();
         return;
     }
     if (!marked_ && several && !event->preeditString().isEmpty()) {
@@ -434,9 +548,26 @@ void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) {
     std::optional<Composition> committed;
     if (commits) committed = std::exchange(composition_, std::nullopt);
     QsciScintilla::inputMethodEvent(event);
-    marked_ = !event->preeditString().isEmpty();
-    if (!marked_ && !commits) composition_.reset();
+    preedit_ = event->preeditString();
+    marked_ = !preedit_.isEmpty();
+    if (!marked_ && !commits && composition_) {
+        // Cancelled: nothing was typed, and every caret comes back.
+        const Composition cancelled = *std::exchange(composition_, std::nullopt);
+        if (textLength() == cancelled.length) selectRanges(cancelled.ranges);
+    }
     if (committed) mirror(*committed);
+}
+
+void MultiCursorView::commitComposition() {
+    // Asked to, the platform's input method commits at once, as Qt's own text widgets expect.
+    QGuiApplication::inputMethod()->commit();
+    if (!marked_) return;
+    const QString kept = preedit_;
+    QInputMethodEvent commit;
+    commit.setCommitString(kept);
+    compose(&commit);
+    QGuiApplication::inputMethod()->reset();
+    committedForMethod_ = kept;
 }
 
 void MultiCursorView::mirror(const Composition& composition) {
@@ -448,7 +579,7 @@ void MultiCursorView::mirror(const Composition& composition) {
     const qint64 end = first.location + committed;
     const TextRange caret = primarySelection();
     if (caret.location != end || end > textLength()) return;
-    const Text text = toText(textIn({first.location, committed}));
+    const Text text = QtText::text(textIn({first.location, committed}));
     std::vector<TextEdit> edits{TextEdit({end, 0}, Text{}, TextRange{end, 0})};
     for (size_t i = 1; i < composition.ranges.size(); ++i) {
         const TextRange& range = composition.ranges[i];

@@ -13,8 +13,9 @@ class TextReplacer;
 
 // The plain-text editing view with several carets and selections. The component's own multiple
 // selection holds them all (touching selections stay apart); typing, pasting, deleting and input-method
-// commits at several places become one batch of edits applied as a single undo step. Every offset this
-// class hands out or accepts is a UTF-16 offset into the document text.
+// commits at several places become one batch of edits applied as a single undo step. Carets move and
+// delete by user-perceived character (the core's grapheme clusters), at one place as at several. Every
+// offset this class hands out or accepts is a UTF-16 offset into the document text.
 class MultiCursorView : public QsciScintilla {
     Q_OBJECT
 
@@ -53,15 +54,23 @@ public:
     void cut() override;
     void undo() override;
     void redo() override;
+    // Backspace and Delete: the whole character before or after every caret, or the selections.
     void deleteBackward();
     void deleteForward();
     // Escape: several editing ranges collapse to one caret at the end of the primary selection.
     bool cancelOperation();
+    // What is typed next starts an undo step of its own, apart from the typing before it.
+    void endTypingStep();
+    // Nothing to undo, and the text counts as unedited: a text just read from its file.
+    void forgetUndo();
 
 Q_SIGNALS:
     // Characters changed (not attributes) from this UTF-16 offset on; sent once the change is complete,
     // at the latest when control returns to the event loop. The component's `textChanged` follows it.
     void edited(qint64 location);
+    // The visible part of the text moved or changed size, whoever scrolled (the keyboard, a search, typing past
+    // the bottom, the scroll bar) or resized it; at most once per turn of the event loop.
+    void viewportChanged();
 
 protected:
     // Keys the view handles itself before the component sees them; true when handled.
@@ -74,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     long send(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
     // Replaces the primary selection as if typed (the component's own insertion, coalescing with typing).
@@ -87,18 +97,32 @@ private:
     };
 
     std::optional<EditorCore::BatchResult> fold(const std::vector<EditorCore::TextEdit>& edits) const;
-    // The grapheme cluster that contains the unit at `offset`.
+    // The user-perceived character that contains the unit at `offset`.
     EditorCore::TextRange cluster(qint64 offset) const;
     void deleteAtEditingRanges(bool backwards);
+    // Left and Right (with Shift to extend) at one caret, by character; false when the component moves.
+    bool moveByCharacter(const QKeyEvent* event);
+    // Deletes the character before or after the only caret; false when the component deletes.
+    bool deleteCharacter(bool backwards);
+    // One input-method event whose commit and preedit are not both set.
+    void compose(QInputMethodEvent* event);
+    // Keeps the text being composed as typed, for a key that reaches the view while it is shown.
+    void commitComposition();
     void mirror(const Composition& composition);
     void collapseToPrimary();
     void noteEdit(int position);
     void flushEdits();
+    void noteViewportChange();
 
     TextOffsets offsets_;
     TextReplacer* replacer_ = nullptr;
     std::optional<Composition> composition_;
     bool marked_ = false;
+    QString preedit_;
+    // What commitComposition kept for the input method, until its next event: a method that commits when it is
+    // reset sends the same text again, which is not typed twice.
+    std::optional<QString> committedForMethod_;
     std::optional<qint64> pendingEdit_;
     bool flushQueued_ = false;
+    bool viewportQueued_ = false;
 };

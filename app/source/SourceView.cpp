@@ -1,6 +1,8 @@
+#include "shell/Localization.h"
 #include "source/SourceView.h"
 
 #include <EditorCore/Markdown.h>
+#include <EditorCore/TextLines.h>
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -13,6 +15,7 @@
 #include "source/Highlighter.h"
 #include "source/KeyBindings.h"
 #include "source/LineNumbers.h"
+#include "source/QtText.h"
 #include "source/SpellChecking.h"
 
 using EditorCore::LineAction;
@@ -29,8 +32,6 @@ const EditorColor selectionColor = editorColor(QColor(0xB3, 0xD7, 0xFF), 0x3F638
 constexpr int lineSpacingAbove = 2;  // with the spacing below: five points between lines
 constexpr int lineSpacingBelow = 3;
 constexpr int tabCells = 4;
-
-bool isUnicodeLineBreak(char16_t c) { return c == u'\u0085' || c == u'\u2028' || c == u'\u2029'; }
 
 }  // namespace
 
@@ -56,16 +57,19 @@ void SourceView::configure() {
     setAutoIndent(false);
     setBraceMatching(NoBraceMatch);
     setCaretLineVisible(false);
-    setAccessibleName(tr("Markdown source"));
+    setAccessibleName(Localization::text("Markdown source"));
     clearShadowingKeyBindings(*this);
 
     highlighter_ = std::make_unique<Highlighter>(*this);
     spelling_ = std::make_unique<SpellChecking>(*this);
     lineNumbers_ = new LineNumbers(*this);
     connect(this, &MultiCursorView::edited, lineNumbers_, &LineNumbers::invalidate);
+    // A line count with one more digit widens the ruler.
+    connect(this, &MultiCursorView::edited, this, [this] {
+        if (!lineNumbers_->isHidden() && lineNumbers_->width() != lineNumbers_->thickness()) layoutChrome();
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, lineNumbers_, qOverload<>(&QWidget::update));
     updateFont();
-    layoutChrome();
 }
 
 QFont SourceView::sourceFont(double size) const {
@@ -83,11 +87,12 @@ void SourceView::setPointSize(double size) {
 
 void SourceView::updateFont() {
     setFont(sourceFont(pointSize_));
-    recolor();
+    applyColors();
+    layoutChrome();  // the ruler's labels changed size
     lineNumbers_->update();
 }
 
-void SourceView::recolor() {
+void SourceView::applyColors() {
     const bool dark = isDarkAppearance(palette());
     setPaper(canvas().resolve(dark));
     setColor(textColor.resolve(dark));
@@ -107,7 +112,7 @@ void SourceView::recolor() {
 void SourceView::changeEvent(QEvent* event) {
     MultiCursorView::changeEvent(event);
     // Palette changes during set-up come before the features exist; set-up colours them itself.
-    if (event->type() == QEvent::PaletteChange && highlighter_) recolor();
+    if (event->type() == QEvent::PaletteChange && highlighter_) applyColors();
 }
 
 void SourceView::resizeEvent(QResizeEvent* event) {
@@ -127,7 +132,7 @@ FindBar& SourceView::findBar() {
 
 void SourceView::layoutChrome() {
     const int bar = !findBar_ || findBar_->isHidden() ? 0 : findBar_->sizeHint().height();
-    const int ruler = lineNumbers_->isHidden() ? 0 : LineNumbers::thickness;
+    const int ruler = lineNumbers_->isHidden() ? 0 : lineNumbers_->thickness();
     if (findBar_) findBar_->setGeometry(0, 0, width(), bar);
     lineNumbers_->setGeometry(0, bar, ruler, height() - bar);
     setViewportMargins(ruler, bar + verticalInset, 0, verticalInset);
@@ -157,7 +162,7 @@ void SourceView::setSpellChecking(bool enabled) { spelling_->setEnabled(enabled)
 
 bool SourceView::spellChecking() const { return spelling_->isEnabled(); }
 
-void SourceView::findText(int action) { findBar().perform(action); }
+void SourceView::findText(FindAction action) { findBar().perform(action); }
 
 bool SourceView::handleKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -194,14 +199,14 @@ void SourceView::insertBacktab() {
 }
 
 void SourceView::changeLines(LineAction action) {
-    const Text text = textIn({0, textLength()}).toStdU16String();
-    apply(EditorCore::Editing::changes(action, text, editingRanges()));
+    const QString text = textIn({0, textLength()});
+    apply(EditorCore::Editing::changes(action, QtText::view(text), editingRanges()));
 }
 
 Text SourceView::documentNewline() const {
     const long secondLine = send(SCI_POSITIONFROMLINE, 1);
     const qint64 firstLineEnd = secondLine < 0 ? textLength() : offsets().offset(secondLine);
-    return EditorCore::Markdown::newline(textIn({0, firstLineEnd}).toStdU16String());
+    return EditorCore::Markdown::newline(QtText::view(textIn({0, firstLineEnd})));
 }
 
 void SourceView::insertNewline() {
@@ -215,33 +220,36 @@ void SourceView::insertNewline() {
     }
     const TextRange caret = ranges.front();
     if (hasMarkedText() || caret.length > 0) {
-        typeOverSelection(QString::fromStdU16String(newline));
+        typeOverSelection(QtText::string(newline));
         return;
     }
-    // The part of the caret's line before it; the component breaks lines at CR and LF only.
+    // The part of the caret's line before it. The component breaks lines at CR and LF only; the document's
+    // other terminators end a line within the component's.
     const long line = send(SCI_LINEFROMPOSITION, offsets().position(caret.location));
-    qint64 lineStart = offsets().offset(send(SCI_POSITIONFROMLINE, line));
-    QString before = textIn({lineStart, caret.location - lineStart});
-    for (qsizetype i = before.size(); i > 0; --i) {
-        if (!isUnicodeLineBreak(before.at(i - 1).unicode())) continue;
-        lineStart += i;
-        before = before.mid(i);
-        break;
-    }
-    const std::optional<Text> continuation = EditorCore::Markdown::continuation(before.toStdU16String());
+    const qint64 componentLineStart = offsets().offset(send(SCI_POSITIONFROMLINE, line));
+    const QString componentLine = textIn({componentLineStart, caret.location - componentLineStart});
+    const EditorCore::TextView beforeCaret = QtText::view(componentLine);
+    const qint64 within = EditorCore::TextLines::lineStart(beforeCaret, static_cast<int64_t>(beforeCaret.size()));
+    const qint64 lineStart = componentLineStart + within;
+    const std::optional<Text> continuation = EditorCore::Markdown::continuation(beforeCaret.substr(within));
     if (!continuation) {
-        insertText(QString::fromStdU16String(newline));
+        insertText(QtText::string(newline));
     } else if (continuation->empty()) {
         // A list item with nothing before the caret: the marker goes and the list ends.
         selectRanges({{lineStart, caret.location - lineStart}});
         typeOverSelection(QString());
     } else {
-        insertText(QString::fromStdU16String(newline + *continuation));
+        insertText(QtText::string(newline + *continuation));
     }
 }
 
 void SourceView::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's commands act where the person clicked.
+    setFocus(Qt::MouseFocusReason);
+    auto menu = std::make_unique<QMenu>();
+    Q_EMIT contextMenuRequested(menu.get());
+    // A view outside an editor window offers the component's own commands.
+    if (menu->isEmpty()) menu.reset(createStandardContextMenu());
     if (!menu) return;
     const long position = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->pos().x()),
                                         static_cast<long>(event->pos().y()));

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "shell/FindAction.h"
 #include "source/MultiCursorView.h"
 
 class FindBar;
@@ -47,14 +48,19 @@ public:
 
     // Made on first use: most windows never search, and it is costly to build.
     FindBar& findBar();
-    // 1 shows the find bar, 2 finds the next match, 3 the previous one, 12 shows the replace row.
-    void findText(int action);
+    // A find action by its code, a FindBar::Action as the menus send it.
+    void findText(FindAction action);
 
     void setSpellChecking(bool enabled);
     bool spellChecking() const;
 
     void setSoftWrap(bool wrap);
     bool softWrap() const;
+
+Q_SIGNALS:
+    // The context menu is about to show: its owner puts the Edit menu's commands in it; spelling suggestions for
+    // the word under the pointer go above them.
+    void contextMenuRequested(QMenu* menu);
 
 protected:
     bool handleKey(QKeyEvent* event) override;
@@ -65,7 +71,7 @@ protected:
 
 private:
     void configure();
-    void recolor();
+    void applyColors();
     void layoutChrome();
     EditorCore::Text documentNewline() const;
 

@@ -1,15 +1,14 @@
+#include "shell/Localization.h"
 #include "source/SpellChecking.h"
 
+#include <EditorCore/Spelling.h>
+
 #include <QMenu>
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "source/Highlighter.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
+#include "source/QtText.h"
 #include "source/SpellDictionary.h"
 #include "source/VisibleLines.h"
 
@@ -19,47 +18,6 @@ using EditorCore::TextRange;
 namespace {
 
 constexpr int maximumSuggestions = 8;
-
-// Words worth checking: letters (and apostrophes), no digits.
-bool isCheckable(const QString& word) {
-    bool letter = false;
-    for (const QChar c : word) {
-        if (c.isDigit()) return false;
-        letter = letter || c.isLetter();
-    }
-    return letter;
-}
-
-// Web addresses, whose parts are not words.
-const QRegularExpression& addresses() {
-    static const QRegularExpression pattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+|www\\.\\S+"));
-    return pattern;
-}
-
-// Calls `visit(start, length)` for every word of `text` outside web addresses.
-template <typename Visit>
-void forEachWord(const QString& text, Visit visit) {
-    std::vector<std::pair<qsizetype, qsizetype>> skipped;
-    for (auto it = addresses().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        skipped.emplace_back(match.capturedStart(), match.capturedEnd());
-    }
-    const auto inAddress = [&skipped](qsizetype at) {
-        return std::any_of(skipped.begin(), skipped.end(),
-                           [at](const auto& span) { return at >= span.first && at < span.second; });
-    };
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    qsizetype start = -1;
-    while (finder.position() < text.size()) {
-        const qsizetype at = finder.position();
-        if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) start = at;
-        if (finder.toNextBoundary() < 0) break;
-        if (start >= 0 && (finder.boundaryReasons() & QTextBoundaryFinder::EndOfItem)) {
-            if (!inAddress(start)) visit(start, finder.position() - start);
-            start = -1;
-        }
-    }
-}
 
 }  // namespace
 
@@ -112,15 +70,13 @@ void SpellChecking::check() {
     view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(lines.start()),
                         static_cast<long>(lines.end() - lines.start()));
     const QString text = view_.textIn({start, end - start});
-    forEachWord(text, [&](qsizetype at, qsizetype length) {
-        const QString word = text.mid(at, length);
-        if (!isCheckable(word)) return;
-        const qint64 from = view_.offsets().position(start + at);
-        if (isCode(from) || isCorrect(word)) return;
-        const qint64 to = view_.offsets().position(start + at + length);
+    for (const TextRange word : EditorCore::Spelling::words(QtText::view(text))) {
+        const qint64 from = view_.offsets().position(start + word.location);
+        if (isCode(from) || isCorrect(text.mid(word.location, word.length))) continue;
+        const qint64 to = view_.offsets().position(start + word.end());
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                             static_cast<long>(to - from));
-    });
+    }
 }
 
 std::optional<TextRange> SpellChecking::misspelledWord(qint64 offset) {
@@ -132,14 +88,14 @@ std::optional<TextRange> SpellChecking::misspelledWord(qint64 offset) {
     const qint64 lineEnd = view_.offsets().offset(
         view_.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
     const QString text = view_.textIn({lineStart, lineEnd - lineStart});
-    std::optional<TextRange> found;
-    forEachWord(text, [&](qsizetype at, qsizetype length) {
-        if (found || offset < lineStart + at || offset > lineStart + at + length) return;
-        const QString word = text.mid(at, length);
-        if (isCheckable(word) && !isCode(view_.offsets().position(lineStart + at)) && !isCorrect(word))
-            found = TextRange{lineStart + at, length};
-    });
-    return found;
+    for (const TextRange word : EditorCore::Spelling::words(QtText::view(text))) {
+        if (offset < lineStart + word.location || offset > lineStart + word.end()) continue;
+        if (isCode(view_.offsets().position(lineStart + word.location)) ||
+            isCorrect(text.mid(word.location, word.length)))
+            continue;
+        return TextRange{lineStart + word.location, word.length};
+    }
+    return std::nullopt;
 }
 
 void SpellChecking::addSuggestions(QMenu& menu, qint64 offset) {
@@ -153,12 +109,12 @@ void SpellChecking::addSuggestions(QMenu& menu, qint64 offset) {
         const TextRange range = *word;
         QObject::connect(action, &QAction::triggered, &view_, [this, range, suggestion] {
             const TextRange caret{range.location + suggestion.size(), 0};
-            view_.apply({TextEdit(range, suggestion.toStdU16String(), caret)});
+            view_.apply({TextEdit(range, QtText::text(suggestion), caret)});
         });
         menu.insertAction(first, action);
     }
     if (suggestions.isEmpty()) {
-        auto* none = new QAction(tr("No Guesses Found"), &menu);
+        auto* none = new QAction(Localization::text("No Guesses Found"), &menu);
         none->setEnabled(false);
         menu.insertAction(first, none);
     }

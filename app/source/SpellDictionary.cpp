@@ -1,10 +1,11 @@
 #include "source/SpellDictionary.h"
 
-#include <QLibrary>
-
-#include <type_traits>
-
 #include <enchant.h>
+
+#include <QLibrary>
+#include <QSet>
+#include <QtDebug>
+#include <type_traits>
 
 namespace {
 
@@ -45,14 +46,28 @@ const Enchant* enchant() {
     return functions.isComplete() ? &functions : nullptr;
 }
 
+// Reports a language that cannot be checked, once per language and process.
+void reportMissing(const QString& language, bool libraryLoaded) {
+    static QSet<QString> reported;
+    if (reported.contains(language)) return;
+    reported.insert(language);
+    if (libraryLoaded)
+        qWarning("Spell checking: no %s dictionary is installed; words are not checked", qUtf8Printable(language));
+    else
+        qWarning("Spell checking: the Enchant library is not installed; words in %s are not checked",
+                 qUtf8Printable(language));
+}
+
 }  // namespace
 
 SpellDictionary::SpellDictionary(const QString& language) {
     const Enchant* library = enchant();
-    if (!library) return;
-    broker_ = library->brokerInit();
+    if (library) broker_ = library->brokerInit();
     if (broker_) dictionary_ = library->requestDict(broker_, language.toUtf8().constData());
+    if (!dictionary_) reportMissing(language, library != nullptr);
 }
+
+bool SpellDictionary::libraryAvailable() { return enchant() != nullptr; }
 
 SpellDictionary::~SpellDictionary() {
     // A broker exists only when the library was loaded.

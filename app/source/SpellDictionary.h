@@ -6,10 +6,13 @@
 struct str_enchant_broker;
 struct str_enchant_dict;
 
-// One Enchant dictionary; without the dictionary (or without Enchant) every word counts as correct.
+// One Enchant dictionary. Without the dictionary (or without Enchant) every word counts as correct, and the
+// first such dictionary of a language says so once on the log, so that nobody takes silence for good spelling.
 class SpellDictionary {
 public:
     explicit SpellDictionary(const QString& language = QStringLiteral("en_US"));
+    // Whether the Enchant library could be loaded.
+    static bool libraryAvailable();
     ~SpellDictionary();
     SpellDictionary(const SpellDictionary&) = delete;
     SpellDictionary& operator=(const SpellDictionary&) = delete;

@@ -55,8 +55,7 @@ void DocumentFocus::prepareForKeyDown(const QKeyEvent& event) {
     if (editor_.mode() == Mode::reading) editor_.setMode(Mode::split, false);
     if (!window->makeFirstResponder(text)) return;
     // The character about to be typed starts an undo step of its own.
-    text->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    text->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    text->endTypingStep();
     editor_.select({{offset, 0}}, {offset, 0});
 }
 

@@ -1,14 +1,16 @@
 #include "window/EditorRoot.h"
 
-
 #include <EditorCore/ProjectItem.h>
 
-#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QVBoxLayout>
 
+#include "source/QtText.h"
+#include "window/FileDropRouter.h"
+
 EditorRoot::EditorRoot() {
+    FileDropRouter::install();
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -22,30 +24,9 @@ QList<QUrl> EditorRoot::files(const QMimeData& data) {
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
         const QString extension = QFileInfo(path).suffix().toLower();
-        const std::u16string key(reinterpret_cast<const char16_t*>(extension.utf16()), extension.size());
         if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir() ||
-            EditorCore::ProjectItem::extensions().contains(key))
+            EditorCore::ProjectItem::extensions().contains(QtText::text(extension)))
             result.append(url);
     }
     return result;
-}
-
-void EditorRoot::dragEnterEvent(QDragEnterEvent* event) {
-    if (!files(*event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void EditorRoot::dragMoveEvent(QDragMoveEvent* event) {
-    if (!files(*event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void EditorRoot::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = files(*event->mimeData());
-    if (urls.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    Q_EMIT filesDropped(urls);
 }

@@ -6,7 +6,8 @@
 
 class QMimeData;
 
-// The content view of an editor window; it takes dropped Markdown files and folders and passes them on.
+// The content view of an editor window. Markdown files and folders dropped anywhere on it or on the views
+// inside it open (FileDropRouter delivers them here).
 class EditorRoot : public QWidget {
     Q_OBJECT
 
@@ -19,9 +20,4 @@ public:
 
 Q_SIGNALS:
     void filesDropped(const QList<QUrl>& urls);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 };

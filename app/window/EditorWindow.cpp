@@ -19,6 +19,7 @@
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/ResponderChain.h"
 #include "shell/Settings.h"
 #include "source/LineFlash.h"
 #include "source/LineNumbers.h"
@@ -94,7 +95,8 @@ EditorWindow::EditorWindow(const QString& initialText)
         window_->setWindowModified(edited);
         Q_EMIT editedChanged(edited);
     });
-    connect(text_->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditorWindow::scrolled);
+    connect(text_, &MultiCursorView::viewportChanged, this, &EditorWindow::scrolled);
+    connect(text_, &SourceView::contextMenuRequested, this, &EditorWindow::fillContextMenu);
 
     highlightWork_.setSingleShot(true);
     highlightWork_.setInterval(highlightDelay);
@@ -162,6 +164,20 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     }
 }
 
+void EditorWindow::fillContextMenu(QMenu* menu) {
+    Application* application = Application::instance();
+    if (!application) return;
+    const char* const actions[] = {"undo:", "redo:", nullptr, "cut:", "copy:", "paste:", nullptr, "selectAll:"};
+    for (const char* action : actions) {
+        if (!action) {
+            menu->addSeparator();
+        } else if (QAction* item = application->item(QString::fromLatin1(action))) {
+            menu->addAction(item);
+        }
+    }
+    application->chain().watch(menu);
+}
+
 QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
 
 void EditorWindow::loadPendingText() {
@@ -184,6 +200,7 @@ void EditorWindow::load(const QString& string) {
     // starts unwrapped (Word Wrap still turns it on).
     if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
     text_->setText(string);
+    followNewline();
     text_->updateFont();
     setCaret(0);
     text_->verticalScrollBar()->setValue(0);
@@ -194,10 +211,7 @@ bool EditorWindow::isEdited() const { return text_->isModified(); }
 
 void EditorWindow::markSaved() { text_->setModified(false); }
 
-void EditorWindow::forgetUndo() {
-    text_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    text_->setModified(false);
-}
+void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
@@ -264,7 +278,21 @@ void EditorWindow::highlight() {
     Q_EMIT highlighted();
 }
 
+void EditorWindow::followNewline() {
+    const TextOffsets& offsets = text_->offsets();
+    QsciScintilla::EolMode mode = QsciScintilla::EolUnix;
+    if (offsets.lineCount() > 1) {
+        const qint64 next = offsets.lineStart(1);
+        const QString ending = text_->textIn({std::max<qint64>(next - 2, 0), std::min<qint64>(next, 2)});
+        if (ending.endsWith(QLatin1String("\r\n"))) mode = QsciScintilla::EolWindows;
+        else if (ending.endsWith(u'\r')) mode = QsciScintilla::EolMac;
+    }
+    if (text_->eolMode() != mode) text_->setEolMode(mode);
+}
+
 void EditorWindow::storageEdited(qint64 location) {
+    const TextOffsets& offsets = text_->offsets();
+    if (offsets.lineCount() < 2 || location <= offsets.lineStart(1)) followNewline();
     text_->lineNumbers().invalidate(location);
     ++revision_;
     if (PreviewController* shown = preview()) shown->requestRefresh();
@@ -368,7 +396,7 @@ void EditorWindow::findText(FindAction action) {
     loadPendingText();
     if (mode_ == Mode::reading) setMode(Mode::split, false);
     text_->setFocus(Qt::OtherFocusReason);
-    text_->findText(static_cast<int>(action));
+    text_->findText(action);
 }
 
 void EditorWindow::printPreview() {
@@ -444,13 +472,15 @@ bool EditorWindow::isInReader(const QWidget* focus) const {
 
 bool EditorWindow::canPerform(StandardEdit edit, QWidget* focus) const {
     using PageEdit = PreviewController::PageEdit;
+    const std::vector<EditorCore::TextRange> ranges = text_->editingRanges();
+    const bool selected = std::any_of(ranges.begin(), ranges.end(), [](auto range) { return range.length > 0; });
     switch (edit) {
         // Undo is the document's, wherever the focus is in the window: a task ticked in the page is undone here.
         case StandardEdit::undo: return text_->isUndoAvailable();
         case StandardEdit::redo: return text_->isRedoAvailable();
         case StandardEdit::cut:
-            return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && text_->hasSelectedText();
-        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : text_->hasSelectedText();
+            return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && selected;
+        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : selected;
         case StandardEdit::paste:
             return isInReader(focus) ? preview()->canEdit(PageEdit::paste)
                                      : !text_->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();

@@ -166,7 +166,11 @@ private:
     friend class WindowPreviewHost;
 
     void runHeaderButton(HeaderButtons::Button button);
+    // The source's context menu holds the Edit menu's own commands, with their keys.
+    void fillContextMenu(QMenu* menu);
     void storageEdited(qint64 location);
+    // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
+    void followNewline();
     void highlight();
     void syncPreview();
     void setCaret(qint64 offset);

@@ -1,9 +1,9 @@
 #include "window/PreviewLoader.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLibrary>
 #include <QOpenGLContext>
+
+#include "platform/ResourcePaths.h"
 
 // Exported by Qt GUI without a public declaration; Qt::AA_ShareOpenGLContexts has Qt GUI call it at start-up.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -35,7 +35,7 @@ PreviewLoader::PreviewLoader(const QString& path) {
 
 const PreviewLoader& PreviewLoader::shared() {
     static const PreviewLoader loader = [] {
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QUILLORY_PREVIEW_MODULE));
+        const QString path = ResourcePaths::previewModule(QStringLiteral(QUILLORY_PREVIEW_MODULE));
         PreviewLoader loaded(path);
         if (!loaded.make()) qWarning("The preview is not available: %s", qUtf8Printable(loaded.error()));
         return loaded;

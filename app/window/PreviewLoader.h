@@ -8,7 +8,7 @@
 // for it. The module stays loaded for the rest of the process.
 class PreviewLoader {
 public:
-    // The module installed beside the executable, loaded on the first call; a failure is logged once.
+    // The module installed with the executable (ResourcePaths), loaded on the first call; a failure is logged once.
     static const PreviewLoader& shared();
 
     explicit PreviewLoader(const QString& path);

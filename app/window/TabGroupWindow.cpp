@@ -151,9 +151,10 @@ void TabGroupWindow::remove(DocumentWindow* window) {
     window->setParent(nullptr);
     window->hide();
     if (count() == 0) {
-        hide();
-        deleteLater();
+        // Closed rather than hidden: closing the last window quits the application, as a Linux desktop expects
+        // (no dock brings a windowless process back).
         activations().removeAll(this);
+        close();
         return;
     }
     if (wasCurrent) currentChanged(tabs_->currentIndex());

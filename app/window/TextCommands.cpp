@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
@@ -26,15 +25,6 @@ using EditorCore::TextView;
 namespace Selection = EditorCore::SelectionCommands;
 
 namespace {
-// The start of every unchecked task line, in order.
-std::vector<qint64> uncheckedTasks(const QString& string) {
-    static const QRegularExpression task(QStringLiteral(R"((?m)^[ \t]*(?:[-*+]|\d+[.)])[ \t]+\[ \])"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
-    std::vector<qint64> starts;
-    for (auto match = task.globalMatch(string); match.hasNext();) starts.push_back(match.next().capturedStart());
-    return starts;
-}
-
 // "%ld" placeholders filled in order, as the string table writes them.
 QString withNumbers(QString format, std::initializer_list<qint64> numbers) {
     qsizetype from = 0;
@@ -48,28 +38,6 @@ QString withNumbers(QString format, std::initializer_list<qint64> numbers) {
     return format;
 }
 
-bool isBlank(QStringView line) {
-    return std::all_of(line.begin(), line.end(), [](QChar character) { return character.isSpace(); });
-}
-
-// A paragraph is the run of non-blank lines around the selection; on a blank line, that line.
-TextRange paragraph(const QString& string, TextRange selected) {
-    const TextView view = QtText::view(string);
-    TextRange lines = EditorCore::Editing::lines(view, selected);
-    const auto blank = [&](TextRange line) { return isBlank(QStringView(string).mid(line.location, line.length)); };
-    if (blank(lines)) return lines;
-    for (TextRange before = lines; before.location > 0;) {
-        before = EditorCore::Editing::lines(view, {before.location - 1, 0});
-        if (blank(before)) break;
-        lines = {before.location, lines.end() - before.location};
-    }
-    for (TextRange after = lines; after.end() < string.size();) {
-        after = EditorCore::Editing::lines(view, {after.end(), 0});
-        if (blank(after)) break;
-        lines.length = after.end() - lines.location;
-    }
-    return lines;
-}
 }  // namespace
 
 void TextCommands::changeLines(EditorCore::LineAction action) {
@@ -135,7 +103,7 @@ void TextCommands::select(EditorAction::Kind kind) {
             return;
         }
         case Kind::selectParagraph:
-            editing_.select({paragraph(string, selected)}, selected);
+            editing_.select({Selection::selectParagraph(view, selected)}, selected);
             return;
         case Kind::nextMatch:
             if (selected.length == 0) {
@@ -170,7 +138,7 @@ void TextCommands::navigate(bool headings, bool forward) {
         for (const EditorCore::Heading& heading : EditorCore::Markdown::headings(QtText::view(string)))
             positions.push_back(heading.offset);
     } else {
-        positions = uncheckedTasks(string);
+        for (const int64_t task : EditorCore::Markdown::uncheckedTasks(QtText::view(string))) positions.push_back(task);
     }
     if (positions.empty()) {
         Alerts::beep();

@@ -3,10 +3,11 @@
 # root, quillory, ghostwriter, work (a temporary folder) and DISPLAY. A started program's PID goes in
 # $app so that it is ended on exit too. Also gives now, tree and ticks for timing a process tree.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+"$root/scripts/install-dependencies" "$root/packaging/bench-packages.txt"
 quillory=${1:-$root/build/default/app/quillory}
 ghostwriter=$(command -v ghostwriter || true)
 [[ -x "$quillory" ]] || { echo "no executable at $quillory (build first)"; exit 1; }
-[[ -n "$ghostwriter" ]] || { echo "ghostwriter is not installed (scripts/install-dependencies)"; exit 1; }
+[[ -n "$ghostwriter" ]] || { echo "ghostwriter is missing (scripts/install-dependencies packaging/bench-packages.txt)"; exit 1; }
 for tool in Xvfb xdotool ${extra_tools:-}; do command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }; done
 
 work=$(mktemp -d)

@@ -1,5 +1,7 @@
 // Speed of the editing core on large documents; each figure is printed beside its budget.
 #include <EditorCore/Editing.h>
+#include <EditorCore/Graphemes.h>
+#include <EditorCore/Highlighting.h>
 #include <EditorCore/Markdown.h>
 #include <EditorCore/MarkdownFile.h>
 #include <benchmark/benchmark.h>
@@ -101,8 +103,53 @@ void batchOfTenThousandEdits(benchmark::State& state) {
     budget(state, 20);
 }
 
+// "Next Task" and "Previous Task" find every open task of the document each time.
+void uncheckedTasksOfATenMegabyteDocument(benchmark::State& state) {
+    const Text& text = documentText();
+    size_t count = 0;
+    for (auto _ : state) {
+        const auto found = Markdown::uncheckedTasks(text);
+        count = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["tasks"] = static_cast<double>(count);
+    budget(state, 60);
+}
+
+// The largest pass the source view colours (just under its 50,000-unit limit), while the user types.
+void highlightRunsOfTheLargestPass(benchmark::State& state) {
+    const Text& text = documentText();
+    const TextRange lines = Editing::lines(text, {static_cast<int64_t>(text.size()) / 2, 49'000});
+    const TextView pass(text.data() + lines.location, static_cast<size_t>(lines.length));
+    for (auto _ : state) {
+        const auto runs = Highlighting::runs(pass);
+        benchmark::DoNotOptimize(runs.data());
+    }
+    budget(state, 8);  // half a frame at 60 frames per second
+}
+
+// A thousand caret steps by character in one ten-megabyte line of emoji, flags and accents: each step asks
+// about the place it stands, never the whole line.
+void thousandCharacterStepsInALongLine(benchmark::State& state) {
+    static const Text line = [] {
+        Text built;
+        while (built.size() < documentBytes / 2) built += u"a👨‍👩‍👧 🇫🇷é";
+        return built;
+    }();
+    std::mt19937 random(7);
+    std::vector<int64_t> offsets(1000);
+    for (int64_t& offset : offsets) offset = static_cast<int64_t>(random() % line.size());
+    for (auto _ : state) {
+        for (const int64_t offset : offsets) benchmark::DoNotOptimize(Graphemes::cluster(line, offset));
+    }
+    budget(state, 2);  // two microseconds a step: key repeat never waits for it
+}
+
 }  // namespace
 
+BENCHMARK(uncheckedTasksOfATenMegabyteDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(highlightRunsOfTheLargestPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(thousandCharacterStepsInALongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(headingsOfATenMegabyteDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeAndEncodeATenMegabyteFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchOfTenThousandEdits)->Unit(benchmark::kMillisecond);

@@ -632,6 +632,214 @@
         <translation>“%1” 파일을 만들 수 없습니다.</translation>
     </message>
     <message>
+        <source>Open Markdown files with Quillory?</source>
+        <translation>마크다운 파일을 Quillory로 열까요?</translation>
+    </message>
+    <message>
+        <source>This changes the default app for Markdown documents in your file manager and the other apps of your desktop. You can change it back in the file manager: Properties → Open With.</source>
+        <translation>파일 관리자와 데스크톱의 다른 앱에서 마크다운 문서를 여는 기본 앱이 바뀝니다. 파일 관리자의 속성 → 연결 프로그램에서 되돌릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Set as Default</source>
+        <translation>기본으로 설정</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Quillory is now your default Markdown app.</source>
+        <translation>이제 Quillory가 기본 마크다운 앱입니다.</translation>
+    </message>
+    <message>
+        <source>Quillory could not be made your default Markdown app.</source>
+        <translation>Quillory를 기본 마크다운 앱으로 설정하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The application entry could not be saved in “%1”: %2.</source>
+        <translation>“%1”에 앱 항목을 저장하지 못했습니다: %2.</translation>
+    </message>
+    <message>
+        <source>The command “%1” could not be run: %2.</source>
+        <translation>“%1” 명령을 실행하지 못했습니다: %2.</translation>
+    </message>
+    <message>
+        <source>The command “%1” failed with exit code %2.</source>
+        <translation>“%1” 명령이 종료 코드 %2(으)로 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>The command “%1” did not finish.</source>
+        <translation>“%1” 명령이 끝나지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be opened.</source>
+        <translation>“%1” 문서를 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1개 일치</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%2개 중 %1</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1개 일치</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>일치 항목 없음</translation>
+    </message>
+    <message>
+        <source>A fast, keyboard-first Markdown editor.</source>
+        <translation>키보드 중심의 빠른 마크다운 편집기.</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later.</source>
+        <translation>GNU General Public License 버전 3 이상에 따르는 자유 소프트웨어.</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>모두</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>찾기 막대 닫기</translation>
+    </message>
+    <message>
+        <source>Command Palette</source>
+        <translation>명령 팔레트</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>키보드 단축키</translation>
+    </message>
+    <message>
+        <source>Insert Block</source>
+        <translation>블록 삽입</translation>
+    </message>
+    <message>
+        <source>Do you want to revert to the most recently saved version of the document “%1”?</source>
+        <translation>“%1” 문서를 가장 최근에 저장된 버전으로 되돌리겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes made to the document “%1”?</source>
+        <translation>“%1” 문서의 변경 사항을 저장하겠습니까?</translation>
+    </message>
+    <message>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>저장하지 않으면 변경 사항이 사라집니다.</translation>
+    </message>
+    <message>
+        <source>Your current changes will be lost.</source>
+        <translation>현재 변경 사항이 사라집니다.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Don’t Save</source>
+        <translation>저장 안 함</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>되돌리기</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>바꾸기</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>모두 바꾸기</translation>
+    </message>
+    <message>
+        <source>Match Case</source>
+        <translation>대소문자 구분</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>파일이 아니라 폴더입니다.</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)</source>
+        <translation>마크다운 (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md *.markdown)</source>
+        <translation>마크다운 (*.md *.markdown)</translation>
+    </message>
+    <message>
+        <source>Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)</source>
+        <translation>마크다운 및 텍스트 (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)</translation>
+    </message>
+    <message>
+        <source>Markdown source</source>
+        <translation>마크다운 원본</translation>
+    </message>
+    <message>
+        <source>No Guesses Found</source>
+        <translation>추천 단어 없음</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be reverted.</source>
+        <translation>“%1” 문서를 되돌릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be saved as “%2”.</source>
+        <translation>“%1” 문서를 “%2”(으)로 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text, or it holds a NUL character.</source>
+        <translation>파일이 UTF-8 텍스트가 아니거나 NUL 문자가 들어 있습니다.</translation>
+    </message>
+    <message>
+        <source>The preview is not available: its module could not be loaded.</source>
+        <translation>미리보기를 사용할 수 없습니다: 미리보기 모듈을 불러오지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Untitled %1</source>
+        <translation>제목 없음 %1</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another tab. Close that tab, or choose another name.</source>
+        <translation>“%1”이(가) 다른 탭에 열려 있습니다. 그 탭을 닫거나 다른 이름을 고르십시오.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>폴더 열기</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <translation>폴더</translation>
     </message>

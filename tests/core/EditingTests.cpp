@@ -228,3 +228,58 @@ TEST(EditingBatch, EqualsApplyingTheEditsFromLastToFirst) {
         EXPECT_EQ(result->selections, selections) << "round " << round;
     }
 }
+
+// What the view does with a large document: fold the edits given only the text around them. On random edits
+// with random selections (many of them outside that text), the result equals folding over the whole text, and
+// applying it to a plain string equals applying the edits one by one from the last.
+TEST(EditingBatch, GivenOnlyTheSpanOfItsEditsEqualsTheWholeText) {
+    std::mt19937 random(4711);
+    const Text alphabet = u"ab\n\u00E9\U0001F600";
+    for (int round = 0; round < 3000; ++round) {
+        Text text;
+        const int textLength = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < textLength; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+        const auto length = static_cast<int64_t>(text.size());
+
+        std::vector<TextEdit> edits;
+        int64_t cursor = std::uniform_int_distribution<int64_t>(0, length)(random);
+        int64_t growth = 0;
+        for (int i = std::uniform_int_distribution<int>(1, 5)(random); i > 0 && cursor <= length; --i) {
+            const int64_t location = std::uniform_int_distribution<int64_t>(cursor, length)(random);
+            const int64_t removed = std::uniform_int_distribution<int64_t>(0, (length - location) / 2)(random);
+            Text replacement(random() % 3, u"xy\u2028"[random() % 3]);
+            growth += static_cast<int64_t>(replacement.size()) - removed;
+            // Selections anywhere in the result, some before the first edit or after the last.
+            const int64_t selection = std::uniform_int_distribution<int64_t>(-2, length + 4)(random) - growth;
+            edits.emplace_back(TextRange{location, removed}, replacement,
+                               TextRange{selection, static_cast<int64_t>(random() % 3)});
+            cursor = location + removed;
+        }
+
+        const std::optional<TextRange> span = Editing::batchSpan(edits, length);
+        ASSERT_TRUE(span);
+        const auto whole = Editing::batch(edits, text);
+        const auto part =
+            Editing::batch(edits, TextView(text).substr(span->location, span->length), span->location, length);
+        ASSERT_EQ(part, whole) << "round " << round;
+        if (!whole) continue;
+        Text expected = text;
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            expected = applied(expected, edit->range, edit->replacement);
+        EXPECT_EQ(applied(text, whole->range, whole->replacement), expected) << "round " << round;
+
+        // A part that misses some of the span gives nothing rather than a wrong fold.
+        if (span->length > 0) {
+            const TextView shorter = TextView(text).substr(span->location, span->length - 1);
+            EXPECT_EQ(Editing::batch(edits, shorter, span->location, length), std::nullopt) << "round " << round;
+        }
+    }
+}
+
+TEST(EditingBatch, SpanRunsFromTheFirstEditToTheEndOfTheLast) {
+    EXPECT_EQ(Editing::batchSpan({TextEdit({2, 1}, u"x"), TextEdit({5, 2}, u"")}, 10), (TextRange{2, 5}));
+    EXPECT_EQ(Editing::batchSpan({TextEdit({4, 0}, u"x")}, 10), (TextRange{4, 0}));
+    EXPECT_EQ(Editing::batchSpan({}, 10), std::nullopt);
+    EXPECT_EQ(Editing::batchSpan({TextEdit({8, 3}, u"")}, 10), std::nullopt);
+    EXPECT_EQ(Editing::batchSpan({TextEdit({-1, 1}, u"")}, 10), std::nullopt);
+}

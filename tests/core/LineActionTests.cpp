@@ -54,6 +54,7 @@ const Case blockActions[] = {
     {"join leaves exactly one space and selects the result", Kind::join, "a|b  \n   cd\ne", "«ab cd»\ne"},
     {"join of a selection joins its lines only", Kind::join, "«a\nb\n»c", "«a b»\nc"},
     {"join on a last line without terminator does nothing", Kind::join, "ab\n|cd", "(nothing)"},
+    {"join of one line with a form feed in it joins the next line", Kind::join, "a\fb|\nc", "«a\fb c»"},
     {"insert above keeps the indentation", Kind::insertAbove, "  a|b", "  |\n  ab"},
     {"insert below keeps the indentation", Kind::insertBelow, "\tab|\ncd", "\tab\n\t|\ncd"},
     {"insert below a last line uses the document's newline", Kind::insertBelow, "a\r\nb|", "a\r\nb\r\n|"},

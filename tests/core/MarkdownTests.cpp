@@ -1,7 +1,9 @@
 #include <EditorCore/Markdown.h>
+#include <EditorCore/TextLines.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <thread>
 
 using namespace EditorCore;
@@ -154,3 +156,62 @@ INSTANTIATE_TEST_SUITE_P(
         ContinuationCase{"tooLongANumberKeepsItsMarker", u"99999999999999999999) x", u"99999999999999999999) "},
         ContinuationCase{"otherScriptDigitsAreKept", u"\u0663. x", u"\u0663. "}),
     [](const auto& info) { return named(info.param.name); });
+
+TEST(MarkdownUncheckedTasks, FindsTheStartOfEveryOpenTaskLine) {
+    const struct {
+        const char* name;
+        Text text;
+        std::vector<int64_t> expected;
+    } cases[] = {
+        {"bullets, numbers and indentation", u"- [ ] a\n  * [ ] b\n3. [ ] c\n\t4) [ ] d", {0, 8, 18, 27}},
+        {"checked and malformed boxes are not open tasks", u"- [x] a\n- [X] b\n-[ ] c\n- [] d\n- [ ]", {30}},
+        {"a box needs a blank before it, not after it", u"+\t[ ]x", {0}},
+        {"every terminator starts a line", u"a\r\n- [ ] b\u2028- [ ] c\u0085* [ ] d\r+ [ ] e", {3, 11, 19, 27}},
+        {"a quote is no task line", u"> - [ ] a", {}},
+        {"VT and FF end no line", u"a\v- [ ] b\f- [ ] c", {}},
+        {"digits of other scripts number an item", u"\u0663. [ ] a", {0}},
+        {"empty", u"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Markdown::uncheckedTasks(c.text), c.expected) << c.name;
+}
+
+// The open-task rule spelled out by hand for ASCII digits: blanks, a marker, at least one blank, "[ ]".
+bool opensTask(TextView line) {
+    size_t i = 0;
+    const auto blanks = [&] {
+        const size_t from = i;
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+        return i > from;
+    };
+    blanks();
+    if (i < line.size() && (line[i] == u'-' || line[i] == u'*' || line[i] == u'+')) {
+        ++i;
+    } else {
+        const size_t digits = i;
+        while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') ++i;
+        if (i == digits || i == line.size() || (line[i] != u'.' && line[i] != u')')) return false;
+        ++i;
+    }
+    return blanks() && line.substr(i, 3) == u"[ ]";
+}
+
+TEST(MarkdownUncheckedTasks, AgreesWithAHandWrittenRuleOnRandomTexts) {
+    const std::vector<Text> pieces = {u" ",  u"\t",  u"-",   u"*",      u"+",      u"1",       u"23",    u".",
+                                      u")",  u"[ ]", u"[x]", u"[",      u"]",      u"a",       u"\n",    u"\r\n",
+                                      u"\r", u"\v",  u"\f",  u"\u2028", u"- [ ] ", u"12) [ ]", u"\u0085"};
+    std::mt19937 random(33);
+    for (int round = 0; round < 3000; ++round) {
+        Text text;
+        for (int n = std::uniform_int_distribution<int>(0, 14)(random); n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        std::vector<int64_t> expected;
+        for (int64_t start = 0;;) {
+            int64_t end = start;
+            while (end < static_cast<int64_t>(text.size()) && !TextLines::isTerminator(text[end])) ++end;
+            if (opensTask(TextView(text).substr(start, end - start))) expected.push_back(start);
+            if (end == static_cast<int64_t>(text.size())) break;
+            start = TextLines::lineEnd(text, start);
+        }
+        ASSERT_EQ(Markdown::uncheckedTasks(text), expected) << testing::PrintToString(text);
+    }
+}

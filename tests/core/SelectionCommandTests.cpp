@@ -1,4 +1,5 @@
 #include <EditorCore/SelectionCommands.h>
+#include <EditorCore/TextLines.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,74 @@ TEST(SelectionLine, GrowsLineByLine) {
     }
     EXPECT_EQ(SelectionCommands::selectLine(u"ab", {1, 2}), std::nullopt);
     EXPECT_EQ(SelectionCommands::selectLine(u"ab", {-1, 1}), std::nullopt);
+}
+
+TEST(SelectionParagraph, SelectsTheRunOfNonBlankLines) {
+    const Case cases[] = {
+        {"a\n\nb|c\nd\n\ne", "a\n\n«bc\nd\n»\ne"},
+        {"a|b\ncd", "«ab\ncd»"},                   // up to the ends of the text
+        {"a\n \t\n|\n", "a\n \t\n«\n»"},           // on a blank line, that line
+        {"a\n«\n\n»b", "a\n«\n\n»b"},              // on blank lines only, those lines
+        {"a\n«\nb»\nc\n\nd", "«a\n\nb\nc\n»\nd"},  // lines that are not all blank grow both ways
+        {"x\r\ny|\r\n\r\nz", "«x\r\ny\r\n»\r\nz"},
+        {"x\u2028y|\u2029\u3000\u2029z", "«x\u2028y\u2029»\u3000\u2029z"},  // every terminator and blank
+        {"a\n|", "a\n|"},                                                   // the empty last line is blank
+        {"|", "|"},
+    };
+    for (const auto& [before, after] : cases) {
+        const Marked marked = SelectionMarkup::parse(before);
+        EXPECT_EQ(rendered(marked.text, SelectionCommands::selectParagraph(marked.text, marked.selections.front())),
+                  after)
+            << before;
+    }
+}
+
+// The paragraph rule spelled out over a plain list of lines, on random texts and selections.
+TEST(SelectionParagraph, AgreesWithALineListOnRandomTexts) {
+    const std::vector<Text> pieces = {u"a", u"b", u" ", u"\t", u"\u3000", u"\n", u"\r\n", u"\r", u"\u2028", u"\v"};
+    const auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\u2028' || c == u'\u3000';
+    };
+    std::mt19937 random(1789);
+    for (int round = 0; round < 3000; ++round) {
+        Text text;
+        for (int n = std::uniform_int_distribution<int>(0, 16)(random); n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        const auto size = static_cast<int64_t>(text.size());
+        std::vector<TextRange> lines;  // every line with its terminator, the empty one after a final terminator too
+        for (int64_t start = 0;;) {
+            int64_t end = start;
+            while (end < size && text[end] != u'\n' && text[end] != u'\r' && text[end] != u'\u2028') ++end;
+            if (end < size) end += text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1;
+            lines.push_back({start, end - start});
+            if (end == size && (end == start || !TextLines::isTerminator(text[end - 1]))) break;
+            start = end;
+        }
+        const auto lineOf = [&](int64_t offset) {
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (offset < lines[i].end()) return i;
+            }
+            return lines.size() - 1;
+        };
+        const auto isBlank = [&](size_t i) {
+            const TextView units = TextView(text).substr(lines[i].location, lines[i].length);
+            return std::all_of(units.begin(), units.end(), blank);
+        };
+        const int64_t location = std::uniform_int_distribution<int64_t>(0, size)(random);
+        const TextRange selected{location, std::uniform_int_distribution<int64_t>(0, size - location)(random)};
+
+        size_t first = lineOf(selected.location);
+        size_t last = selected.length > 0 ? lineOf(selected.end() - 1) : first;
+        bool allBlank = true;
+        for (size_t i = first; i <= last; ++i) allBlank = allBlank && isBlank(i);
+        if (!allBlank) {
+            while (first > 0 && !isBlank(first - 1)) --first;
+            while (last + 1 < lines.size() && !isBlank(last + 1)) ++last;
+        }
+        const TextRange expected{lines[first].location, lines[last].end() - lines[first].location};
+        ASSERT_EQ(SelectionCommands::selectParagraph(text, selected), expected)
+            << testing::PrintToString(text) << " " << selected.location << "," << selected.length;
+    }
 }
 
 TEST(SelectionSplit, MakesOneSelectionPerLine) {

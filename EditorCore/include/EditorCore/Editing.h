@@ -39,6 +39,14 @@ TextEdit type(TextView typed, TextRange over);
 TextRange lines(TextView text, TextRange range);
 TextEdit wrap(TextView text, TextRange range, TextView left, TextView right);
 std::optional<BatchResult> batch(const std::vector<TextEdit>& edits, TextView in);
+// The part of a text of `length` units that folding `edits` reads: from the first edit's start to the last edit's
+// end. Nothing when there are no edits or one lies outside the text.
+std::optional<TextRange> batchSpan(const std::vector<TextEdit>& edits, int64_t length);
+// batch() for a caller that holds only part of a text of `length` units: `spanText`, the units from
+// `spanLocation` on. The same result as batch() over the whole text whenever that part contains
+// batchSpan(edits); nothing when it does not.
+std::optional<BatchResult> batch(const std::vector<TextEdit>& edits, TextView spanText, int64_t spanLocation,
+                                 int64_t length);
 std::optional<TextEdit> change(LineAction action, TextView in, TextRange selection);
 std::vector<TextEdit> changes(LineAction action, TextView in, const std::vector<TextRange>& selections);
 }  // namespace Editing

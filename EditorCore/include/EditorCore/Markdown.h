@@ -26,6 +26,8 @@ std::vector<Heading> headings(TextView in);
 std::optional<TextRange> lineRange(int64_t line, TextView in);
 std::optional<Toggle> toggle(int64_t line, TextView in);
 std::optional<Text> continuation(TextView line);
+// The start of every unchecked task item ("- [ ] …", "1. [ ] …", indented or not), in text order.
+std::vector<int64_t> uncheckedTasks(TextView in);
 }  // namespace Markdown
 
 }  // namespace EditorCore

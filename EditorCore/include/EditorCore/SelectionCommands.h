@@ -13,8 +13,8 @@ struct NextMatch {
     friend bool operator==(const NextMatch&, const NextMatch&) = default;
 };
 
-// Selection commands as functions of the text and the selections. Every function refuses ranges that do
-// not lie inside the text with an absent or empty result.
+// Selection commands as functions of the text and the selections. Ranges that do not lie inside the text are
+// refused with an absent or empty result, or clamped where the result is always a range (see Text.h).
 namespace SelectionCommands {
 
 // The word at a caret: the word that contains it or starts at it, else the word that ends at it. Words
@@ -25,6 +25,11 @@ std::optional<TextRange> wordAround(TextView text, int64_t caret);
 // The whole lines of `selected` with their terminators; when `selected` already is exactly that, those
 // lines and the next one, so that repeating the command grows the selection line by line.
 std::optional<TextRange> selectLine(TextView text, TextRange selected);
+
+// The paragraph around `selected`: the run of whole lines, terminators included, that are not blank (white space
+// only) around the lines of `selected`; when those lines are all blank, just them. Always a range: a selection
+// outside the text is clamped to it.
+TextRange selectParagraph(TextView text, TextRange selected);
 
 // One range per line of `selected` without line terminators; the first starts at the selection, not at
 // its line; empty lines contribute nothing.

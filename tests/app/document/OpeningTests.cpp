@@ -6,6 +6,9 @@
 #include "source/SourceView.h"
 #include "window/TabGroupWindow.h"
 
+#include <QFileDialog>
+#include <QApplication>
+#include <QDropEvent>
 #include <QMimeData>
 
 namespace {
@@ -87,6 +90,27 @@ TEST_F(Opening, AnUntouchedUntitledWindowGivesWayToTheFile) {
     EXPECT_EQ(opened->window()->tabGroup()->count(), 1);
 }
 
+// Qt's own dialog reports local files only as files, the desktop's dialogs as URLs; opening from an untouched
+// window closes that window, which must not happen while the dialog it owns is still returning.
+TEST_F(Opening, TheOpenPanelOpensWhatIsChosenOnceItHasClosed) {
+    write(QStringLiteral("a.md"), "A\n");
+    write(QStringLiteral("b.md"), "B\n");
+    EditorWindow* untitled = controller.createEditor();
+    untitled->present();
+    controller.panel(false, untitled);
+    auto* dialog = untitled->window()->findChild<QFileDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->setDirectory(folder.path());
+    dialog->selectFile(QStringLiteral("\"a.md\" \"b.md\""));
+    static_cast<QDialog*>(dialog)->accept();
+    settle();
+    settle();
+    QStringList names;
+    for (const MarkdownDocument* document : controller.documents()) names << document->displayName();
+    EXPECT_EQ(names, (QStringList{"a.md", "b.md"})) << "the untouched window gave way";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Opening, AnUntitledWindowWithTextStays) {
     EditorWindow* untitled = controller.createEditor();
     untitled->present();
@@ -144,6 +168,49 @@ TEST_F(Opening, DropsAcceptMarkdownFilesAndFolders) {
                            QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
     data.setUrls({QUrl::fromLocalFile(image)});
     EXPECT_TRUE(EditorRoot::files(data).isEmpty());
+}
+
+// The views inside the window take drags themselves; a Markdown file dropped on them opens, text still goes in.
+TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
+    const QString notes = write(QStringLiteral("notes.md"), "dropped\n");
+    EditorWindow* draft = controller.createEditor();
+    draft->present();
+    draft->text()->insert(QStringLiteral("draft"));
+    QWidget* view = draft->text()->viewport();
+    const auto drag = [view](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &drop);
+        return drop.dropAction();
+    };
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(notes)});
+    EXPECT_EQ(drag(file), Qt::CopyAction);
+    settle();
+    ASSERT_EQ(controller.documents().size(), 2u);
+    EXPECT_EQ(controller.documents()[1]->displayName(), QStringLiteral("notes.md"));
+    EXPECT_EQ(draft->string(), QStringLiteral("draft")) << "the path was not typed in";
+
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(write(QStringLiteral("photo.png"), ""))});
+    picture.setText(QStringLiteral("photo.png"));
+    drag(picture);
+    settle();
+    EXPECT_EQ(controller.documents().size(), 2u) << "a picture is not a document: the view decides";
+}
+
+TEST_F(Opening, ANewFileIsWrittenByItsFirstSaveOnly) {
+    const QString fresh = path(QStringLiteral("new.md"));
+    controller.openNewFile(QUrl::fromLocalFile(fresh), nullptr);
+    settle();
+    ASSERT_EQ(controller.documents().size(), 1u);
+    MarkdownDocument* document = controller.documents()[0];
+    EXPECT_EQ(document->displayName(), QStringLiteral("new.md"));
+    EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing is written until saved";
+    document->windowController()->text()->insert(QStringLiteral("# New\n"));
+    ASSERT_TRUE(document->save());
+    EXPECT_EQ(contents(fresh), QByteArray("# New\n"));
 }
 
 TEST_F(Opening, NewTabsComeAfterTheCurrentTab) {

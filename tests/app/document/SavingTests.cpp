@@ -5,6 +5,8 @@
 #include "source/SourceView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -12,9 +14,9 @@ namespace {
 class Saving : public DocumentFixture {
 protected:
     MarkdownDocument* open(const QString& file) {
-        QString error;
-        MarkdownDocument* document = controller.openDocument(QUrl::fromLocalFile(file), &error);
-        EXPECT_NE(document, nullptr) << error.toStdString();
+        const Result<MarkdownDocument*> opened = controller.openDocument(QUrl::fromLocalFile(file));
+        EXPECT_TRUE(opened) << opened.error().toStdString();
+        MarkdownDocument* document = opened ? opened.value() : nullptr;
         if (document && !document->windowController()) document->makeWindowControllers();
         return document;
     }
@@ -157,6 +159,21 @@ TEST_F(Saving, SaveAsMovesTheDocumentAndNotesItAsRecent) {
     EXPECT_EQ(controller.recent().urls().value(0), url);
 }
 
+TEST_F(Saving, SaveAsOntoAFileOpenInAnotherTabIsRefused) {
+    const QString file = write(QStringLiteral("notes.md"), "on disk\n");
+    MarkdownDocument* open = this->open(file);
+    MarkdownDocument* draft = controller.makeUntitledDocument();
+    draft->makeWindowControllers();
+    type(draft, QStringLiteral("draft\n"));
+    EXPECT_FALSE(draft->saveTo(QUrl::fromLocalFile(path(QStringLiteral("./notes.md")))));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("“notes.md” is open in another tab"))) << errors[0].toStdString();
+    EXPECT_EQ(contents(file), QByteArray("on disk\n"));
+    EXPECT_TRUE(draft->fileURL().isEmpty());
+    EXPECT_TRUE(draft->isDocumentEdited());
+    EXPECT_TRUE(open->saveTo(QUrl::fromLocalFile(file))) << "the tab of the file itself saves";
+}
+
 TEST_F(Saving, RevertReplacesTheTextAndPutsTheCaretAtTheStart) {
     const QString file = write(QStringLiteral("notes.md"), "one\ntwo\n");
     MarkdownDocument* document = open(file);
@@ -237,5 +254,32 @@ TEST_F(Saving, TheEditedMarkFollowsUndo) {
     EXPECT_TRUE(document->windowController()->window()->isWindowModified());
     document->windowController()->text()->undo();
     EXPECT_FALSE(document->isDocumentEdited());
+}
+}  // namespace
+
+namespace {
+// Pasted lines take the document's line ending, whatever the clipboard holds, and keep following it when the
+// first line's ending changes.
+TEST_F(Saving, PastedLinesKeepTheDocumentsLineEndings) {
+    const QString file = write(QStringLiteral("crlf.md"), "one\r\ntwo\r\nthree\r\n");
+    MarkdownDocument* document = open(file);
+    SourceView* text = document->windowController()->text();
+    text->selectAll();
+    text->copy();
+    text->selectRanges({{text->textLength(), 0}});
+    text->paste();
+    QGuiApplication::clipboard()->setText(QStringLiteral("four\nfive\n"));
+    text->paste();
+    ASSERT_TRUE(document->save());
+    const QByteArray saved = contents(file);
+    EXPECT_EQ(saved, "one\r\ntwo\r\nthree\r\none\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
+
+    text->selectRanges({{0, 5}});
+    text->replaceSelectedText(QStringLiteral("one\n"));  // the first line now ends in LF
+    settle();
+    text->selectRanges({{text->textLength(), 0}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("six\r\n"));
+    text->paste();
+    EXPECT_TRUE(document->windowController()->string().endsWith(QStringLiteral("five\r\nsix\n")));
 }
 }  // namespace

@@ -12,14 +12,6 @@
 namespace {
 
 using Kind = EditorAction::Kind;
-using Line = EditorCore::LineAction::Kind;
-
-const ExtraCommand* row(const QString& title) {
-    for (const ExtraCommand& each : ExtraCommand::all()) {
-        if (each.title == title) return &each;
-    }
-    return nullptr;
-}
 
 TEST(CommandTable, HasSixtyNineRowsWithTheHeadingsLast) {
     const QList<ExtraCommand>& all = ExtraCommand::all();
@@ -36,44 +28,46 @@ TEST(CommandTable, HasSixtyNineRowsWithTheHeadingsLast) {
     }
 }
 
-TEST(CommandTable, RowsKeepTheirKeysAndActions) {
-    struct Case {
-        const char* title;
-        CommandGroup group;
-        QString key;
-        Modifiers modifiers;
-        EditorAction action;
-    };
-    const QString up(QChar(KeyEquivalent::upArrow));
-    const QString down(QChar(KeyEquivalent::downArrow));
-    const Modifiers command = Modifier::command, shift = Modifier::shift, option = Modifier::option,
-                    control = Modifier::control;
-    const Case cases[] = {
-        {"New Folder…", CommandGroup::folder, "", command, EditorAction::create(true)},
-        {"Show in File Manager", CommandGroup::folder, "r", option | command, Kind::reveal},
-        {"Select Line", CommandGroup::selection, "l", command, Kind::selectLine},
-        {"Select Paragraph", CommandGroup::selection, "l", option | command, Kind::selectParagraph},
-        {"Split Selection into Lines", CommandGroup::selection, "l", shift | command, Kind::splitCursors},
-        {"Delete Lines", CommandGroup::lines, "k", shift | control, EditorAction::line(Line::remove)},
-        {"Move Lines Up", CommandGroup::lines, up, option | command, EditorAction::line(Line::moveUp)},
-        {"Move Lines Down", CommandGroup::lines, down, option | command, EditorAction::line(Line::moveDown)},
-        {"Insert Line Above", CommandGroup::lines, "", shift | command, EditorAction::line(Line::insertAbove)},
-        {"Lowercase", CommandGroup::edit, "u", option | command, EditorAction::convert(Conversion::lower)},
-        {"Image", CommandGroup::format, "i", shift | command, EditorAction::wrap("![", "](image.png)")},
-        {"Toggle Comment", CommandGroup::format, "/", control, EditorAction::line(Line::comment)},
-        {"Plain Paragraph", CommandGroup::format, "0", control | command, EditorAction::line(Line::paragraph)},
-        {"Beginning of Document", CommandGroup::go, up, command, Kind::first},
-        {"Next Tab", CommandGroup::go, "]", shift | command, Kind::nextTab},
-        {"Toggle Word Wrap", CommandGroup::view, "w", shift | option | command, Kind::wordWrap},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        const ExtraCommand* found = row(c.title);
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->group, c.group);
-        EXPECT_EQ(found->key, (KeyEquivalent{c.key, c.modifiers}));
-        EXPECT_EQ(found->action, c.action);
+TEST(CommandTable, KeysAreOneLowerCaseCharacterOrNone) {
+    for (const ExtraCommand& command : ExtraCommand::all()) {
+        SCOPED_TRACE(command.title.toStdString());
+        EXPECT_LE(command.key.key.size(), 1);
+        EXPECT_EQ(command.key.key, command.key.key.toLower());
+        EXPECT_FALSE(command.key.modifiers == Modifiers()) << "an empty modifier set: not even Command";
     }
+}
+
+TEST(CommandTable, EveryActionWithoutAPayloadHasExactlyOneRow) {
+    QMap<Kind, int> rows;
+    for (const ExtraCommand& command : ExtraCommand::all())
+        if (command.action.kind() > Kind::create) ++rows[command.action.kind()];
+    for (int kind = static_cast<int>(Kind::sidebar); kind <= static_cast<int>(Kind::wordWrap); ++kind) {
+        // The date and time insertions live in the Insert submenu only.
+        const bool inserted = kind == static_cast<int>(Kind::date) || kind == static_cast<int>(Kind::time) ||
+                              kind == static_cast<int>(Kind::today);
+        EXPECT_EQ(rows.value(static_cast<Kind>(kind)), inserted ? 0 : 1) << kind;
+    }
+}
+
+// The chords several commands share tell them apart by their modifiers alone.
+TEST(CommandTable, AChordNamesOneCommand) {
+    const auto owner = [](const QString& chord) {
+        QStringList titles;
+        for (const ExtraCommand& command : ExtraCommand::all())
+            if (command.key.chord() == chord) titles << command.title;
+        return titles.join(", ");
+    };
+    struct Case {
+        const char* chord;
+        const char* title;
+    };
+    const Case cases[] = {{"⌘↑", "Beginning of Document"},     {"⌥⌘↑", "Move Lines Up"},
+                          {"⌃/", "Toggle Comment"},            {"⌃⌘0", "Plain Paragraph"},
+                          {"⌃⌘1", "Heading 1"},                {"⌘L", "Select Line"},
+                          {"⌥⌘L", "Select Paragraph"},         {"⇧⌘L", "Split Selection into Lines"},
+                          {"⌃⌘L", "Toggle Line Numbers"},      {"⌃⇧K", "Delete Lines"},
+                          {"⇧⌘K", "Toggle Task Done"},         {"⌥⌘K", "Paste URL as Link"}};
+    for (const Case& c : cases) EXPECT_EQ(owner(QString::fromUtf8(c.chord)), QString::fromUtf8(c.title)) << c.chord;
 }
 
 TEST(CommandTable, InsertsAreTheBlocksThenFivePlainInsertions) {

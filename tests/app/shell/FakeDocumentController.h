@@ -26,13 +26,17 @@ public:
         opened.append(url);
         lines.append(line);
     }
+    void openNewFile(const QUrl& url, EditorWindow*) override { created.append(url); }
     void panel(bool, EditorWindow*) override { ++panels; }
     void attachFolder(EditorWindow&, const QUrl&) override {}
+    QList<QUrl> created;
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;
         return nullptr;
     }
     bool close(Document&) override { return true; }
+    void openTemplate(const QByteArray&, const QString& name) override { templates.append(name); }
+    QStringList templates;
     void saveAllDocuments() override { ++savedAll; }
     bool hasEditedDocuments() const override { return edited; }
     QList<QUrl> recentDocuments() const override { return recent; }

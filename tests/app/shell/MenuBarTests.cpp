@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include "FakeDocumentController.h"
 #include "ShellTestSupport.h"
@@ -203,14 +206,30 @@ TEST_F(MenuBar, StartingWithNothingToOpenAsksForOneUntitledDocument) {
 }
 
 TEST_F(MenuBar, CommandLinePathsOpenInOrderAndPathsWithoutLinesTogether) {
-    const QUrl a = QUrl::fromLocalFile("/notes/a.md"), folder = QUrl::fromLocalFile("/notes"),
-               b = QUrl::fromLocalFile("/notes/b.md"), c = QUrl::fromLocalFile("/c.md");
-    application.open(
-        {{"/notes", std::nullopt}, {"/notes/b.md", std::nullopt}, {"/notes/a.md", 12}, {"/c.md", std::nullopt}});
+    QTemporaryDir temporary;
+    const QString root = temporary.path();
+    QDir(root).mkdir("notes");
+    for (const char* name : {"notes/a.md", "notes/b.md", "c.md"}) QFile(root + "/" + name).open(QIODevice::WriteOnly);
+    const QUrl folder = QUrl::fromLocalFile(root + "/notes"), a = QUrl::fromLocalFile(root + "/notes/a.md"),
+               b = QUrl::fromLocalFile(root + "/notes/b.md"), c = QUrl::fromLocalFile(root + "/c.md");
+    application.open({{folder.toLocalFile(), std::nullopt},
+                      {b.toLocalFile(), std::nullopt},
+                      {a.toLocalFile(), 12},
+                      {c.toLocalFile(), std::nullopt}});
     EXPECT_EQ(documents.opened, (QList<QUrl>{folder, b, a, c}));
     EXPECT_EQ(documents.lines, (QList<std::optional<qint64>>{std::nullopt, std::nullopt, 12, std::nullopt}));
     EXPECT_EQ(documents.batches, (QList<QList<QUrl>>{{folder, b}, {c}}));
     EXPECT_EQ(documents.untitled, 0);
+}
+
+// As Linux editors do from the command line: a file that does not exist yet, in a folder that does, opens empty
+// and is written by its first save; in a folder that does not exist it is reported as any bad path.
+TEST_F(MenuBar, ACommandLineFileThatDoesNotExistYetOpensAsANewFile) {
+    QTemporaryDir temporary;
+    const QString fresh = temporary.path() + "/new.md", nowhere = temporary.path() + "/missing/new.md";
+    application.open({{fresh, std::nullopt}, {nowhere, std::nullopt}});
+    EXPECT_EQ(documents.created, QList<QUrl>{QUrl::fromLocalFile(fresh)});
+    EXPECT_EQ(documents.opened, QList<QUrl>{QUrl::fromLocalFile(nowhere)});
 }
 
 TEST_F(MenuBar, TheWindowMenuListsTheOpenWindows) {

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(FindBarTest, SearchesIncrementallyAndRespectsTheCaseToggle) {
     view->setText(QStringLiteral(u"foo Foo 😀foo"));
-    view->findText(FindBar::showFind);
+    view->findText(FindAction::showFind);
     EXPECT_FALSE(bar().isHidden());
     bar().setQuery("foo");
     EXPECT_EQ(bar().matches(), (std::vector<qint64>{0, 4, 10}));
@@ -30,27 +30,27 @@ TEST_F(FindBarTest, SearchesIncrementallyAndRespectsTheCaseToggle) {
 
 TEST_F(FindBarTest, NextAndPreviousWrapAround) {
     view->setText("ab ab ab");
-    view->findText(FindBar::showFind);
+    view->findText(FindAction::showFind);
     bar().setQuery("ab");
     view->selectRanges({{4, 0}});
-    view->findText(FindBar::findNextMatch);
+    view->findText(FindAction::next);
     EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{6, 2}));
-    view->findText(FindBar::findNextMatch);
+    view->findText(FindAction::next);
     EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{0, 2}));
-    view->findText(FindBar::findPreviousMatch);
+    view->findText(FindAction::previous);
     EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{6, 2}));
 }
 
 TEST_F(FindBarTest, ShowingTakesASingleLineSelectionAsTheQuery) {
     setMarked("x «needle» y");
-    view->findText(FindBar::showFindAndReplace);
+    view->findText(FindAction::showReplace);
     EXPECT_EQ(bar().query(), "needle");
     EXPECT_TRUE(bar().replaceShown());
 }
 
 TEST_F(FindBarTest, ReplaceAllIsOneUndoStep) {
     view->setText("a-b-c-d");
-    view->findText(FindBar::showFindAndReplace);
+    view->findText(FindAction::showReplace);
     bar().setQuery("-");
     bar().setReplacement("+=");
     bar().replaceAll();
@@ -62,10 +62,10 @@ TEST_F(FindBarTest, ReplaceAllIsOneUndoStep) {
 
 TEST_F(FindBarTest, ReplaceChangesTheSelectedMatchAndMovesToTheNext) {
     view->setText("cat cat");
-    view->findText(FindBar::showFindAndReplace);
+    view->findText(FindAction::showReplace);
     bar().setQuery("cat");
     bar().setReplacement("dog");
-    view->findText(FindBar::findNextMatch);
+    view->findText(FindAction::next);
     bar().replaceCurrent();
     EXPECT_EQ(view->text(), "dog cat");
     EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{4, 3}));
@@ -73,7 +73,7 @@ TEST_F(FindBarTest, ReplaceChangesTheSelectedMatchAndMovesToTheNext) {
 
 TEST_F(FindBarTest, MatchesFollowEdits) {
     view->setText("one");
-    view->findText(FindBar::showFind);
+    view->findText(FindAction::showFind);
     bar().setQuery("one");
     view->replaceText({3, 0}, " one", {7, 0});
     view->highlight();
@@ -83,7 +83,7 @@ TEST_F(FindBarTest, MatchesFollowEdits) {
 
 TEST_F(FindBarTest, EscapeClosesTheBarAndClearsTheMarks) {
     view->setText("find me");
-    view->findText(FindBar::showFind);
+    view->findText(FindAction::showFind);
     bar().setQuery("me");
     ASSERT_TRUE(marked(5));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -70,6 +70,40 @@ TEST_F(LineNumbersTest, TheEndOfAnUnterminatedLastLineBelongsToThatLine) {
     EXPECT_EQ(view->lineNumbers().number(5), 2);
 }
 
+// Every label, right-aligned four points from the ruler's edge, must start inside the ruler.
+TEST_F(LineNumbersTest, LargeNumbersAndZoomedNumbersFitTheRuler) {
+    const struct {
+        int lines;
+        double pointSize;
+    } cases[] = {{100'000, SourceView::defaultPointSize}, {1'000, 40}};
+    for (const auto& c : cases) {
+        view->setText(QString(c.lines - 1, u'\n'));
+        view->setPointSize(c.pointSize);
+        view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(c.lines));
+        const LineNumbers& ruler = view->lineNumbers();
+        const QFontMetrics label(view->sourceFont(LineNumbers::labelSize(c.pointSize)));
+        const std::vector<LineNumbers::Label> labels = view->lineNumbers().labels();
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.back().number, c.lines);
+        for (const LineNumbers::Label& shown : labels)
+            EXPECT_GE(ruler.width() - label.horizontalAdvance(QString::number(shown.number)) - 4, 0)
+                << shown.number << " at " << c.pointSize;
+        EXPECT_EQ(view->viewport()->geometry().left(), ruler.width());
+    }
+}
+
+TEST_F(LineNumbersTest, TheRulerKeepsItsWidthUntilANumberNeedsMore) {
+    view->setText("a\nb");
+    EXPECT_EQ(view->lineNumbers().width(), LineNumbers::minimumThickness);
+    view->replaceText({0, 0}, QString(99'999, u'\n'), {0, 0});
+    QApplication::processEvents();
+    const int wide = view->lineNumbers().width();
+    EXPECT_GT(wide, LineNumbers::minimumThickness);
+    view->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(view->lineNumbers().width(), LineNumbers::minimumThickness);
+}
+
 TEST_F(LineNumbersTest, LabelSizeFollowsThePointSizeWithAFloor) {
     EXPECT_EQ(LineNumbers::labelSize(12), 10);
     EXPECT_EQ(LineNumbers::labelSize(20), 17);

@@ -167,3 +167,59 @@ TEST_F(MultiCursorViewTest, EditsAreAnnouncedWhenCompleteWithTheirFirstLocation)
 }
 
 }  // namespace
+
+namespace {
+
+class ViewportTest : public SourceFixture {
+protected:
+    void SetUp() override {
+        SourceFixture::SetUp();
+        QString text;
+        for (int i = 1; i <= 400; ++i) text += "line " + QString::number(i) + '\n';
+        view->setText(text);
+        view->setFocus();
+        settle();
+        QObject::connect(view.get(), &MultiCursorView::viewportChanged, [this] { ++changes; });
+    }
+
+    // Runs the event loop until nothing is left to do, so that every queued notice has arrived.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    long firstVisibleLine() const { return view->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE); }
+
+    int changes = 0;
+};
+
+// The component scrolls itself for these keys without a word to its scroll bar's listeners.
+TEST_F(ViewportTest, KeysThatScrollAreAnnouncedOncePerTurn) {
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    settle();
+    EXPECT_GT(firstVisibleLine(), 0);
+    EXPECT_EQ(changes, 1);
+
+    press(Qt::Key_End, Qt::ControlModifier);
+    settle();
+    EXPECT_GT(firstVisibleLine(), 300);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ViewportTest, GoingToALineAndResizingAreAnnounced) {
+    view->scrollToRange({view->textLength() / 2, 0});
+    settle();
+    EXPECT_EQ(changes, 1);
+    view->resize(500, 300);
+    settle();
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ViewportTest, MovingInsideTheVisibleLinesIsNot) {
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    settle();
+    EXPECT_EQ(changes, 0);
+}
+
+}  // namespace

@@ -45,3 +45,27 @@ TEST_F(SpellCheckingTest, LeavesCodeAndWebAddressesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<QString> warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) warnings.push_back(message);
+}
+
+// Without a dictionary every word passes; the log says so once, not for every view or every word.
+TEST_F(SpellCheckingTest, AMissingDictionaryIsReportedOnce) {
+    if (!SpellDictionary::libraryAvailable()) GTEST_SKIP() << "no Enchant library";
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    const SpellDictionary first(QStringLiteral("xx_XX"));
+    const SpellDictionary second(QStringLiteral("xx_XX"));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(first.isAvailable());
+    EXPECT_TRUE(first.check(QStringLiteral("qwzx")));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("xx_XX"))) << warnings.front().toStdString();
+}
+
+}  // namespace

@@ -33,3 +33,13 @@ inline QAction* menuItem(const QList<QMenu*>& menus, const QString& action, cons
     for (QMenu* menu : menus) search(menu->actions());
     return found;
 }
+
+// Every item of `menus` that is not a separator or a submenu, submenus' items included, in menu order.
+inline void forEachMenuItem(const QList<QMenu*>& menus, const std::function<void(QAction*)>& visit) {
+    for (QMenu* menu : menus) {
+        for (QAction* item : menu->actions()) {
+            if (item->menu()) forEachMenuItem({item->menu()}, visit);
+            else if (!item->isSeparator()) visit(item);
+        }
+    }
+}

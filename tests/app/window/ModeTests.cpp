@@ -160,6 +160,23 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     EXPECT_TRUE(unscrolled->syncs.empty()) << "a text that fits has nothing to sync";
 }
 
+// Scrolls the view makes itself (keys, find, a jump) never touch the scroll bar's signal: the preview follows them.
+TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
+    QStringList lines;
+    for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
+    EditorWindow* window = editor(lines.join(u'\n'));
+    settle();
+    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    ASSERT_TRUE(preview);
+    wait(60);
+    preview->syncs.clear();
+    window->text()->setFocus();
+    press(Qt::Key_End, {}, Qt::ControlModifier);
+    wait(80);
+    ASSERT_FALSE(preview->syncs.empty());
+    EXPECT_EQ(preview->syncs.back(), 1.0);
+}
+
 TEST_F(Modes, DividerLimits) {
     struct Case {
         int x, width, sidebar, panes;

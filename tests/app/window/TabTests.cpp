@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTabBar>
+#include <QTimer>
 
 #include "shell/DocumentMenuTarget.h"
 #include "shell/ExtraCommand.h"
@@ -98,6 +99,18 @@ TEST_F(Tabs, LargeGroupsKeepPreviewsOfTheTwoLastVisitedSplitTabs) {
     settle();
     EXPECT_EQ(previews(), "P--PP");
     EXPECT_FALSE(tabs[0]->previews().isSuspended());
+}
+
+TEST_F(Tabs, ClosingTheLastTabEndsTheApplication) {
+    EditorWindow* only = editor(QStringLiteral("text"));
+    bool timedOut = false;
+    QTimer::singleShot(0, only, [only] { only->close(); });
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    EXPECT_FALSE(timedOut) << "the event loop went on with no window";
 }
 
 TEST_F(Tabs, ReadingTabsAndPendingPrintsKeepTheirPreviews) {

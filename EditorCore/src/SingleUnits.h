@@ -1,12 +1,11 @@
 #pragma once
 
-// User-perceived characters (extended grapheme clusters) of a UTF-16 text.
+// A quick test that spares most short texts (file names, queries) a segmentation into characters.
 
 #include <EditorCore/Text.h>
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,10 +42,5 @@ inline bool singleUnits(TextView text) {
     for (; i < text.size(); ++i) simple &= text[i] < 0x300 && text[i] != u'\r';
     return simple;
 }
-
-// Offsets of the character boundaries: 0, …, text.size(); one more entry than there are characters.
-std::vector<int32_t> boundaries(TextView text);
-
-size_t count(TextView text);
 
 }  // namespace EditorCore::Graphemes

@@ -1,0 +1,188 @@
+// The real menu bar of a real window, used as a person uses it: every item does something or says it is not
+// built yet, and browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
+// item's state for the window's focus.
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QMenuBar>
+#include <QTest>
+
+#include "CommandFixture.h"
+#include "shell/CommandRegistry.h"
+#include "shell/MainMenu.h"
+
+namespace {
+
+class Menus : public CommandFixture {
+protected:
+    // The menu bar of the window that shows `editor`, active, with the source focused.
+    QMenuBar* menuBarOf(EditorWindow* editor) {
+        TabGroupWindow* group = editor->window()->tabGroup();
+        QApplication::setActiveWindow(group);
+        editor->text()->setFocus();
+        settle();
+        return group->menuBar();
+    }
+
+    QMenu* menu(const QString& title) const { return application.mainMenu().menu(title); }
+
+    static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+    static QStringList disabled(const QMenu* menu, const QStringList& titles) {
+        QStringList result;
+        for (QAction* item : menu->actions())
+            if (titles.contains(item->property("englishTitle").toString()) && !item->isEnabled())
+                result << item->property("englishTitle").toString();
+        return result;
+    }
+};
+
+// Commands of features not built yet: this list shrinks as they land.
+const QStringList notBuiltYet{"Command Palette…", "Quick Open…",     "Go to Heading…",
+                              "Go to Line…",      "Find in Folder…", "Keyboard Shortcuts…"};
+
+TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    QStringList unhandled, built;
+    forEachMenuItem(application.menus(), [&](QAction* item) {
+        const QString title = item->property("englishTitle").toString();
+        if (!CommandRegistry::of(item)) {
+            unhandled << title + " (no command)";
+        } else if (!CommandRegistry::isBuilt(item)) {
+            if (!notBuiltYet.contains(title)) unhandled << title + " (not built)";
+        } else {
+            if (!application.chain().handler(item, window->text())) unhandled << title;
+            if (notBuiltYet.contains(title)) built << title;
+        }
+    });
+    EXPECT_TRUE(unhandled.isEmpty()) << unhandled.join(", ").toStdString();
+    EXPECT_TRUE(built.isEmpty()) << "built now, take them off the list: " << built.join(", ").toStdString();
+}
+
+TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
+    EditorWindow* window = editor(QStringLiteral("some text"));
+    window->text()->selectRanges({{0, 4}});
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QMenuBar* bar = menuBarOf(window);
+
+    bar->setActiveAction(menu("File")->menuAction());
+    ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }, 2000));
+    EXPECT_EQ(openMenu(), menu("File"));
+    EXPECT_EQ(disabled(menu("File"), {"Save…", "Save As…", "New Tab", "Print Preview / Save PDF…", "Close"}),
+              QStringList{});
+
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste", "Select All", "Find…"}), QStringList{});
+
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    QTest::keyClick(openMenu(), Qt::Key_Right);
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Format"); }, 2000));
+    EXPECT_EQ(disabled(menu("Format"), {"Bold", "Insert Block…", "Strikethrough"}), QStringList{});
+
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+    bar->setActiveAction(menu("Edit")->menuAction());
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{}) << "again after Escape";
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+
+    QTest::keyClick(window->text(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000)) << "Alt+E opens Edit";
+    EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{});
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    settle();
+}
+
+TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
+    EditorWindow* window = editor(QStringLiteral("one two"));
+    menuBarOf(window);
+    QAction* cut = item("cut:", "Cut");
+    QAction* paste = item("paste:", "Paste");
+    window->text()->selectRanges({{0, 0}});
+    EXPECT_FALSE(enabled(cut, window)) << "nothing selected";
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(enabled(paste, window)) << "nothing to paste";
+
+    window->text()->selectRanges({{0, 4}});
+    ASSERT_TRUE(run(cut, window));
+    EXPECT_EQ(window->string(), QStringLiteral("two"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one "));
+    window->text()->selectRanges({{3, 0}});
+    ASSERT_TRUE(run(paste, window));
+    EXPECT_EQ(window->string(), QStringLiteral("twoone "));
+    ASSERT_TRUE(run(item("selectAll:", "Select All"), window));
+    ASSERT_TRUE(run(item("copy:", "Copy"), window));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("twoone "));
+    ASSERT_TRUE(run(item("undo:", "Undo"), window));
+    EXPECT_EQ(window->string(), QStringLiteral("two"));
+}
+
+TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
+    storeMode(0);
+    EditorWindow* window = editor(QStringLiteral("text"));
+    menuBarOf(window);
+    QAction* example = item("showExample", "Open Example Document");
+    ASSERT_TRUE(run(example, window));
+    ASSERT_TRUE(run(example, window));
+    const std::vector<MarkdownDocument*>& documents = MarkdownDocumentController::shared().documents();
+    ASSERT_EQ(documents.size(), 3u);
+    for (const MarkdownDocument* opened : {documents[1], documents[2]}) {
+        EditorWindow* shown = opened->windowController();
+        EXPECT_TRUE(opened->fileURL().isEmpty()) << "saving asks where";
+        EXPECT_EQ(shown->mode(), Mode::split);
+        EXPECT_TRUE(shown->string().startsWith(u'#'));
+        EXPECT_FALSE(opened->isDocumentEdited());
+    }
+    EXPECT_NE(documents[1]->displayName(), documents[2]->displayName());
+    EXPECT_EQ(EditorWindow::storedMode(), Mode::source) << "split is not remembered";
+}
+
+TEST_F(Menus, TheSourcesContextMenuHoldsTheEditMenusOwnCommands) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    menuBarOf(window);
+    window->text()->selectRanges({{0, 4}});
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* each : menu->actions())
+            if (!each->isSeparator()) shown << each->property("action").toString() + " " + each->shortcut().toString() + (each->isEnabled() ? "" : " (off)");
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 10), window->text()->mapToGlobal(QPoint(40, 10)));
+    QApplication::sendEvent(window->text()->viewport(), &event);
+    // Nothing to undo yet; a selection to cut and copy.
+    EXPECT_EQ(shown, (QStringList{"undo: Ctrl+Z (off)", "redo: Ctrl+Shift+Z (off)", "cut: Ctrl+X", "copy: Ctrl+C",
+                                  "paste: Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
+                                  "selectAll: Ctrl+A"}));
+}
+
+TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {
+    EditorWindow* window = editor(QStringLiteral("text"));
+    menuBarOf(window);
+    QMenu* view = menu("View");
+    Q_EMIT view->aboutToShow();
+    QAction* numbers = extra("Toggle Line Numbers");
+    ASSERT_TRUE(numbers->isCheckable());
+    EXPECT_TRUE(numbers->isChecked());
+    ASSERT_TRUE(run(numbers, window));
+    Q_EMIT view->aboutToShow();
+    EXPECT_FALSE(numbers->isChecked());
+
+    QAction* source = item("switchMode:", "Source");
+    QAction* split = item("switchMode:", "Side by Side");
+    ASSERT_TRUE(source->actionGroup() && source->actionGroup() == split->actionGroup());
+    EXPECT_TRUE(source->actionGroup()->isExclusive());
+    EXPECT_TRUE(split->isChecked());
+    window->setMode(Mode::source, false);
+    Q_EMIT view->aboutToShow();
+    EXPECT_TRUE(source->isChecked());
+    EXPECT_FALSE(split->isChecked());
+}
+
+}  // namespace
