@@ -369,7 +369,9 @@ void EditorWindow::setFolder(std::unique_ptr<EditorFolder> folder) {
 void EditorWindow::showSidebar(bool visible) {
     window_->setMinimumSize(visible ? 692 : 550, 310);
     layout_->showSidebar(visible, folder_ ? folder_->sidebarWidth() : 0);
-    if (!visible && mode_ != Mode::reading) window_->makeFirstResponder(text_);
+    // A tab behind the current one takes the focus when it comes forward (restoreDocumentFocus), not now.
+    const TabGroupWindow* group = window_->tabGroup();
+    if (!visible && mode_ != Mode::reading && group && group->current() == window_) window_->makeFirstResponder(text_);
 }
 
 void EditorWindow::newInFolder(const QString& folder, bool directory) { actions_->newInFolder(folder, directory); }

@@ -5,9 +5,8 @@
 #include <QToolButton>
 #include <QTranslator>
 
-#include "shell/Localization.h"
-
 #include "WorkspaceFixture.h"
+#include "shell/Localization.h"
 
 namespace {
 

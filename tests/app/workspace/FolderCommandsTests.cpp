@@ -60,6 +60,9 @@ TEST_F(FolderCommands, ToggleSidebarHidesAndShowsItInEveryWindowOfTheFolder) {
     EXPECT_TRUE(sidebar(split)->isHidden());
     EXPECT_TRUE(sidebar(reading)->isHidden());
     EXPECT_FALSE(reading->text()->hasFocus()) << "a reading window does not focus its hidden text";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(reading->window()->isAncestorOf(QApplication::focusWidget()))
+        << "the tab behind keeps out of the focus";
     ASSERT_TRUE(run(extra("Toggle Sidebar"), split));
     EXPECT_FALSE(sidebar(split)->isHidden());
     EXPECT_FALSE(sidebar(reading)->isHidden());
