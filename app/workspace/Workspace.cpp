@@ -67,7 +67,9 @@ void Workspace::startObserving(std::optional<int> watchLimit) {
         watchLimit);
     if (!observer_) return;
     // Watches ran out below the root: changes there would go unseen, so the workspace goes on without an observer.
-    connect(observer_.get(), &FolderObserver::failed, this, [this] { observer_.release()->deleteLater(); });
+    connect(observer_.get(), &FolderObserver::failed, this, [this] {
+        if (observer_) observer_.release()->deleteLater();
+    });
 }
 
 Workspace::~Workspace() {
