@@ -234,9 +234,11 @@ std::vector<Ptr> editableFiles(const Ptr& root) {
 
 // The root is read on the caller's thread; the folders below it are read by several threads at once (most of a
 // scan is the system listing folders, which proceeds in parallel), and the file list is made from the finished
-// tree. `cancelled` and `rootReady` are only ever called on the caller's thread.
-ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root, std::function<void(Ptr)> rootReady,
-                                    std::function<bool()> cancelled) {
+// tree. `cancelled` and `rootReady` are only ever called on the caller's thread. The callbacks are taken by value,
+// as the documented interface has them.
+ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root,
+                                    std::function<void(Ptr)> rootReady,  // NOLINT(performance-unnecessary-value-param)
+                                    std::function<bool()> cancelled) {  // NOLINT(performance-unnecessary-value-param)
     Scan result{std::make_shared<ProjectItem>(root, Text(), true, true), {}};
     const Ptr& tree = result.tree;
     if (cancelled && cancelled()) return result;
