@@ -60,7 +60,7 @@ std::optional<bool> EditorActions::isOn(const EditorAction& action) const {
 }
 
 QString EditorActions::target() const {
-    const QString path = editor_.fileURL().toLocalFile();
+    QString path = editor_.fileURL().toLocalFile();
     if (!path.isEmpty()) return path;
     return editor_.folder() ? editor_.folder()->root() : QString();
 }

@@ -5,7 +5,7 @@
 #include "workspace/FileTree.h"
 #include "workspace/Workspace.h"
 
-void WorkspaceBinding::attach(EditorWindow& editor, std::shared_ptr<Workspace> workspace) {
+void WorkspaceBinding::attach(EditorWindow& editor, const std::shared_ptr<Workspace>& workspace) {
     if (!workspace) {
         editor.setFolder(nullptr);
         editor.showSidebar(false);

@@ -16,7 +16,7 @@ public:
     // Binds `editor` to `workspace`, or unbinds it with none: the window leaves its old workspace, takes a sidebar
     // of the new one (scanning a workspace never read, or read long ago), shows or hides it as the workspace's
     // windows do, and groups its tabs and names its title after the folder.
-    static void attach(EditorWindow& editor, std::shared_ptr<Workspace> workspace);
+    static void attach(EditorWindow& editor, const std::shared_ptr<Workspace>& workspace);
 
     WorkspaceBinding(EditorWindow& editor, std::shared_ptr<Workspace> workspace);
     ~WorkspaceBinding() override;
