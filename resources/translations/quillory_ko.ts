@@ -840,6 +840,22 @@
         <translation>폴더 열기</translation>
     </message>
     <message>
+        <source>Copy Link Address</source>
+        <translation>링크 주소 복사</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>이미지 복사</translation>
+    </message>
+    <message>
+        <source>The PDF could not be saved.</source>
+        <translation>PDF를 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written. Check that its folder exists and that you may write to it.</source>
+        <translation>“%1”을(를) 쓸 수 없습니다. 폴더가 있는지, 그 폴더에 쓸 수 있는지 확인하십시오.</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <translation>폴더</translation>
     </message>

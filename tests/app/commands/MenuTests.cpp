@@ -122,6 +122,29 @@ TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
     EXPECT_EQ(window->string(), QStringLiteral("two"));
 }
 
+// Beside the table's chords, the keys Linux applications switch tabs with.
+TEST_F(Menus, CtrlTabAndCtrlPageDownSwitchTabsToo) {
+    EditorWindow* first = editor(QStringLiteral("one"));
+    EditorWindow* second = editor(QStringLiteral("two"), first);
+    TabGroupWindow* group = first->window()->tabGroup();
+    menuBarOf(second);
+    ASSERT_EQ(group->current(), second->window());
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        EditorWindow* lands;
+    };
+    const Case cases[] = {{Qt::Key_Tab, Qt::ControlModifier, first},
+                          {Qt::Key_PageDown, Qt::ControlModifier, second},
+                          {Qt::Key_PageUp, Qt::ControlModifier, first},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, second}};
+    for (const Case& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(group->current(), c.lands->window()) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+}
+
 TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
     storeMode(0);
     EditorWindow* window = editor(QStringLiteral("text"));

@@ -122,10 +122,15 @@ TEST_F(Modes, ZoomStaysWithinItsLimitsAndZoomsThePage) {
     EXPECT_EQ(window->pointSize(), 11);
 }
 
-TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
+// Four hundred short lines: more than a window shows.
+QString longText() {
     QStringList lines;
     for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
-    EditorWindow* window = editor(lines.join(u'\n'));
+    return lines.join(u'\n');
+}
+
+TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
+    EditorWindow* window = editor(longText());
     settle();
     auto* preview = dynamic_cast<BlankPreview*>(window->preview());
     ASSERT_TRUE(preview);
@@ -162,9 +167,7 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
 
 // Scrolls the view makes itself (keys, find, a jump) never touch the scroll bar's signal: the preview follows them.
 TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
-    QStringList lines;
-    for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
-    EditorWindow* window = editor(lines.join(u'\n'));
+    EditorWindow* window = editor(longText());
     settle();
     auto* preview = dynamic_cast<BlankPreview*>(window->preview());
     ASSERT_TRUE(preview);
