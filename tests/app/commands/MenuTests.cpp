@@ -38,9 +38,8 @@ protected:
 };
 
 // Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{"Open Folder…",   "Command Palette…",    "Quick Open…",
-                              "Go to Heading…", "Go to Line…",         "Find in Folder…",
-                              "Keyboard Shortcuts…", "Toggle Sidebar", "Focus Sidebar"};
+const QStringList notBuiltYet{"Command Palette…", "Quick Open…",     "Go to Heading…",
+                              "Go to Line…",      "Find in Folder…", "Keyboard Shortcuts…"};
 
 TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
     EditorWindow* window = editor(QStringLiteral("text"));
