@@ -51,37 +51,13 @@ Text keyOf(std::string_view bytes) {
 
 ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool regular)
     : url(standardized(std::move(url))), isFolder(folder), canEdit(false), relativePath(std::move(path)) {
-    makeKeys(regular);
-}
-
-ProjectItem::ProjectItem(CompactPath url, Text path, bool folder, bool regular)
-    : url(isStandard(url.native()) ? std::move(url) : CompactPath(standardized(url.path()))),
-      isFolder(folder),
-      canEdit(false),
-      relativePath(std::move(path)) {
-    makeKeys(regular);
-}
-
-void ProjectItem::makeKeys(bool regular) {
-    const std::string_view native = url.native();
+    const std::string_view native = this->url.native();
     const std::string_view name = native.substr(native.rfind('/') + 1);
     // A leading dot starts a hidden name, not an extension.
-    if (const size_t dot = name.rfind('.'); !isFolder && regular && dot != std::string_view::npos && dot > 0)
+    if (const size_t dot = name.rfind('.'); !folder && regular && dot != std::string_view::npos && dot > 0)
         canEdit = extensions().contains(keyOf(name.substr(dot + 1)));
-
-    Text pathKey = QuickSearch::normalized(relativePath);
-    Text name16 = keyOf(name);
-    const bool ownPathKey = pathKey != relativePath;
-    const TextView pathKeyText = ownPathKey ? TextView(pathKey) : TextView(relativePath);
-    // The name's key is the end of the path's key, but for names whose normalisation reaches across the "/".
-    const bool ownNameKey =
-        !pathKeyText.ends_with(name16) ||
-        (pathKeyText.size() > name16.size() && pathKeyText[pathKeyText.size() - name16.size() - 1] != u'/');
-    if (ownPathKey) keyStorage_ = std::move(pathKey);
-    const size_t nameAt = keyStorage_.size();
-    if (ownNameKey) keyStorage_ += name16;
-    key = ownPathKey ? TextView(keyStorage_).substr(0, nameAt) : TextView(relativePath);
-    nameKey = ownNameKey ? TextView(keyStorage_).substr(nameAt) : key.substr(key.size() - name16.size());
+    key = QuickSearch::normalized(relativePath);
+    nameKey = keyOf(name);
     keyUnits_ = FuzzyScore::unitSet(key) | FuzzyScore::unitSet(nameKey);
 }
 

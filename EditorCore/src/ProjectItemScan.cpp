@@ -121,7 +121,8 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
             if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
             appendPathText(relativePath, name);
             folder.children.push_back(
-                std::make_shared<ProjectItem>(CompactPath(std::move(path)), std::move(relativePath), isFolder, type == DT_REG));
+                std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)), std::move(relativePath), isFolder,
+                                              type == DT_REG));
         }
     }
     close(directory);
