@@ -32,6 +32,7 @@ public:
                   const std::function<void(EditorWindow*)>& completion = {}) override;
     void openNewFile(const QUrl& url, EditorWindow* from) override;
     void panel(bool folderOnly, EditorWindow* from) override;
+    void attachFolder(EditorWindow& editor, const QUrl& folder) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
     void openTemplate(const QByteArray& bytes, const QString& name) override;

@@ -28,6 +28,7 @@
 #include "quickpanel/ResultList.h"
 #include "quickpanel/SearchField.h"
 #include "quickpanel/ShortcutMap.h"
+#include "quickpanel/WorkspaceFolder.h"
 #include "shell/Alerts.h"
 #include "shell/Application.h"
 #include "shell/CommandRegistry.h"
@@ -42,6 +43,7 @@
 #include "window/EditorLayout.h"
 #include "window/EditorRoot.h"
 #include "window/EditorWindow.h"
+#include "workspace/Workspace.h"
 
 namespace {
 
@@ -144,7 +146,10 @@ const QList<MenuCommand>& QuickPanel::catalog() const {
     return application ? application->catalog() : none;
 }
 
-PanelFolder* QuickPanel::folder() const { return editor_ && folders() ? folders()(*editor_) : nullptr; }
+PanelFolder* QuickPanel::folder() const {
+    if (!editor_) return nullptr;
+    return folders() ? folders()(*editor_) : WorkspaceFolder::of(Workspace::of(*editor_));
+}
 
 const QList<QuickResult>& QuickPanel::results() const { return views_->list->results().results(); }
 

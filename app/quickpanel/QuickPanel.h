@@ -38,7 +38,7 @@ public:
 
     // Makes the panel the editor windows' own and the application's panel commands open it.
     static void install(Application& application);
-    // How the panel finds the folder an editor window shows (the workspace's); without it no window has one.
+    // How the panel finds the folder an editor window shows; by default the window's workspace.
     using Folders = std::function<PanelFolder*(const EditorWindow& editor)>;
     static void setFolders(Folders folders);
 

@@ -21,11 +21,6 @@ using Context = CommandContext;
 CommandRow separator() { return {}; }
 CommandRow submenu(const QString& title) { return {{}, title, {}, 0, {}}; }
 
-// A command whose feature is not built yet: the item shows, disabled.
-CommandRow notBuilt(const QString& title, const QString& action, KeyEquivalent key = {}) {
-    return {action, title, std::move(key), 0, {}};
-}
-
 CommandRow application(const QString& title, const QString& action, KeyEquivalent key,
                        CommandHandler::Perform<Application> perform,
                        CommandHandler::Validate<Application> validate = {}) {
@@ -96,7 +91,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              application("New", "newFile:", {"n", command}, [](A& app, const Context&) { app.newFile(); }),
              editor("New Tab", "newWindowForTab:", {"t", command}, [](E& target, const Context&) { target.newWindowForTab(); }),
              application("Open…", "chooseFiles:", {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
-             notBuilt("Open Folder…", "chooseFolder:", {"o", option | command}),
+             application("Open Folder…", "chooseFolder:", {"o", option | command},
+                         [](A& app, const Context&) { app.chooseFolder(); }),
              submenu("Open Recent"),
              separator(),
              editor("Close", "performClose:", {"w", command}, [](E& target, const Context&) { target.close(); }),
@@ -234,10 +230,7 @@ const CommandRow& CommandRegistry::clearRecentDocuments() {
 
 bool CommandRegistry::isBuilt(const QAction* item) {
     const CommandRow* row = of(item);
-    if (!row || !row->handler.exists()) return false;
-    const std::optional<ExtraCommand> extra = ExtraCommand::of(item);
-    using Kind = EditorAction::Kind;
-    return !extra || (extra->action.kind() != Kind::sidebar && extra->action.kind() != Kind::focusTree);
+    return row && row->handler.exists();
 }
 
 const CommandRow* CommandRegistry::of(const QAction* item) {

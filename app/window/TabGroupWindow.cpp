@@ -109,6 +109,8 @@ void TabGroupWindow::place(DocumentWindow* window) {
     group->insert(window, 0);
 }
 
+QString TabGroupWindow::identifier() const { return current() ? current()->tabbingIdentifier() : identifier_; }
+
 int TabGroupWindow::count() const { return tabs_->count(); }
 
 DocumentWindow* TabGroupWindow::page(int index) const {
@@ -183,7 +185,7 @@ void TabGroupWindow::currentChanged(int index) {
     updateTitles();
     if (isActiveWindow()) {
         window->controller()->focus().restoreDocumentFocus(true);
-        window->controller()->visited();
+        window->controller()->becameKey();
     }
 }
 
@@ -196,7 +198,9 @@ void TabGroupWindow::updateTitles() {
         tabs_->setTabToolTip(index, window->windowFilePath());
     }
     if (const DocumentWindow* window = current()) {
-        setWindowTitle(window->windowTitle() + QStringLiteral(" — ") + QCoreApplication::applicationName());
+        QString title = window->windowTitle();
+        if (!window->subtitle().isEmpty()) title += QStringLiteral(" — ") + window->subtitle();
+        setWindowTitle(title + QStringLiteral(" — ") + QCoreApplication::applicationName());
         setWindowModified(window->isWindowModified());
         setWindowFilePath(window->windowFilePath());
     }
@@ -221,7 +225,7 @@ void TabGroupWindow::closeEvent(QCloseEvent* event) {
 void TabGroupWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         noteActive(this);
-        if (DocumentWindow* window = current()) window->controller()->visited();
+        if (DocumentWindow* window = current()) window->controller()->becameKey();
     } else if (event->type() == QEvent::ActivationChange) {
         // The quick panel belongs to the key window only.
         if (DocumentWindow* window = current()) window->controller()->dismissPanel();

@@ -856,6 +856,28 @@
         <translation>“%1”을(를) 쓸 수 없습니다. 폴더가 있는지, 그 폴더에 쓸 수 있는지 확인하십시오.</translation>
     </message>
     <message>
+        <source>Folder</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>색인하는 중…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%ld documents</source>
+        <translation>
+            <numerusform>문서 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folder</source>
+        <translation>빈 폴더</translation>
+    </message>
+    <message>
+        <source>Folder unavailable</source>
+        <translation>폴더를 사용할 수 없음</translation>
+    </message>
+    <message>
         <source>Quick Open</source>
         <translation>빠른 열기</translation>
     </message>
@@ -954,10 +976,6 @@
     <message>
         <source>Searching…</source>
         <translation>검색 중…</translation>
-    </message>
-    <message>
-        <source>Indexing…</source>
-        <translation>색인 중…</translation>
     </message>
     <message>
         <source>No command uses these keys</source>

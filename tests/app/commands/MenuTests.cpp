@@ -38,7 +38,7 @@ protected:
 };
 
 // Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{"Open Folder…", "Toggle Sidebar", "Focus Sidebar"};
+const QStringList notBuiltYet{};
 
 TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
     EditorWindow* window = editor(QStringLiteral("text"));

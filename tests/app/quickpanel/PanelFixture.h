@@ -15,7 +15,10 @@
 #include "quickpanel/ResultList.h"
 #include "quickpanel/SearchField.h"
 #include "quickpanel/ShortcutMap.h"
+#include "quickpanel/WorkspaceFolder.h"
+#include "window/EditorFolder.h"
 #include "window/EditorRoot.h"
+#include "workspace/Workspace.h"
 
 inline void PrintTo(const QStringList& list, std::ostream* out) { *out << list.join(" | ").toStdString(); }
 
@@ -28,8 +31,10 @@ protected:
     void SetUp() override {
         CommandFixture::SetUp();
         QuickPanel::install(application);
+        // The test's folder for the window that shows it; every other window has its workspace, if any.
         QuickPanel::setFolders([this](const EditorWindow& editor) -> PanelFolder* {
-            return &editor == folderEditor ? shownFolder.get() : nullptr;
+            if (&editor == folderEditor) return shownFolder.get();
+            return WorkspaceFolder::of(Workspace::of(editor));
         });
         CommandResults::forgetRecent();
     }

@@ -21,7 +21,6 @@ TEST_F(PanelSearch, AnEmptyPaletteListsRecentCommandsThenTheFeaturedOnesThenTheR
     EXPECT_EQ(titles(window, 4),
               (QStringList{"Open Folder…", "Quick Open…", "Keyboard Shortcuts…", "Command Palette…"}));
     EXPECT_EQ(panel(window)->countText(), QString::number(application.catalog().size()));
-    EXPECT_FALSE(panel(window)->results().first().enabled) << "Open Folder… is not built: dimmed as in the menu";
 
     type(window, "toggle line numbers");
     key(Qt::Key_Return);
@@ -207,6 +206,24 @@ TEST_F(PanelSearch, AWordFoundThreeHundredTimesShowsTwoHundredRowsAndUnsavedEdit
     type(window, "unsaved");
     ASSERT_TRUE(waitFor([&] { return !panel(window)->isSearching(); }));
     EXPECT_EQ(titles(window), QStringList{"an unsaved word"});
+}
+
+TEST_F(PanelSearch, FindInFolderFromAFileOfNoFolderSearchesTheFolderItLiesIn) {
+    folder.write("notes/today.md", "today\n");
+    folder.write("notes/other.md", "a word elsewhere\n");
+    MarkdownDocumentController::shared().openFile(folder.url("notes/today.md"), nullptr, std::nullopt);
+    settle();
+    EditorWindow* window = MarkdownDocumentController::shared().activeEditor();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->folder(), nullptr);
+    key(Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(window->folder(), nullptr);
+    EXPECT_EQ(window->folder()->root(), QDir::cleanPath(folder.path("notes")));
+    ASSERT_NE(panel(window), nullptr);
+    type(window, "elsewhere");
+    ASSERT_TRUE(waitFor([&] { return !panel(window)->isSearching() && !panel(window)->results().isEmpty(); }));
+    EXPECT_EQ(titles(window), QStringList{"a word elsewhere"});
+    EXPECT_EQ(panel(window)->results().first().subtitle, "other.md");
 }
 
 TEST_F(PanelSearch, FindInFolderWithoutAFolderOffersToOpenOne) {

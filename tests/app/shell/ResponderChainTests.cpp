@@ -61,6 +61,14 @@ std::unique_ptr<QAction> item(const QString& action) {
     return made;
 }
 
+// The item of a command whose feature is not built: a row without a handler.
+std::unique_ptr<QAction> unbuiltItem() {
+    static const CommandRow row{"later:", "Later", {}, 0, {}};
+    auto made = std::make_unique<QAction>(row.title);
+    CommandRegistry::attach(made.get(), row);
+    return made;
+}
+
 // window (its document next) ⊃ plain container ⊃ view (takes text commands)
 struct Chain : ::testing::Test {
     Application application;
@@ -111,7 +119,7 @@ TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
     EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> unbuilt = item("chooseFolder:");
+    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
     EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
     EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
     EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
@@ -131,7 +139,7 @@ TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
     const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> unbuilt = item("chooseFolder:");
+    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
     menu.addAction(revert.get());
     menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
