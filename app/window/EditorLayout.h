@@ -11,6 +11,7 @@
 
 class DocumentWindow;
 class EditorRoot;
+class NoticeBar;
 class QAbstractButton;
 class QButtonGroup;
 class QMenu;
@@ -20,8 +21,9 @@ class SourceView;
 
 // The views of an editor window and their arrangement. The header row (buttons and the mode control) shows at the
 // right of the tab row while the window is the current tab. Below it the root view holds the outer split (a folder
-// sidebar, when one is attached, and the inner split), and the inner split holds the source and the reader pane
-// that hosts the preview. The widgets stay private: the window asks for what it needs.
+// sidebar, when one is attached, and the editor column); the editor column holds the notice bar, hidden until the
+// document has something to tell, above the inner split, which holds the source and the reader pane that hosts the
+// preview. The widgets stay private: the window asks for what it needs.
 class EditorLayout final : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
 
     QWidget* header() const { return header_; }
     QWidget* reader() const { return reader_; }
+    // The bar above the text, across the source and the reader.
+    NoticeBar& notice() const { return *notice_; }
     QAbstractButton* button(Button button) const;
     QAbstractButton* segment(Mode mode) const;
 
@@ -66,6 +70,8 @@ private:
     SourceView& source_;
     EditorRoot* root_;
     QSplitter* outer_;
+    QWidget* column_;
+    NoticeBar* notice_;
     QSplitter* split_;
     QWidget* reader_;
     QWidget* header_;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ protected:
     }
 
     void TearDown() override {
+        waitForOpenings();
         answers.clear();
         revert = true;
         MarkdownDocumentController::shared().closeAll();
@@ -61,6 +63,21 @@ protected:
     static void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Files are read off the UI thread: waits until every read has reached its document (or its alert).
+    void waitForOpenings() {
+        waitUntil([this] { return !controller.isOpening(); });
+        settle();
+    }
+
+    // Runs the event loop until `done` holds, for five seconds at most; whether it holds.
+    template <class Condition>
+    static bool waitUntil(Condition done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
     }
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();

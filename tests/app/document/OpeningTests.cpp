@@ -17,7 +17,7 @@ protected:
     EditorWindow* openFile(const QString& file, EditorWindow* from = nullptr, std::optional<qint64> line = {}) {
         EditorWindow* opened = nullptr;
         controller.openFile(QUrl::fromLocalFile(file), from, line, [&](EditorWindow* editor) { opened = editor; });
-        settle();
+        waitForOpenings();
         return opened;
     }
 
@@ -104,7 +104,7 @@ TEST_F(Opening, TheOpenPanelOpensWhatIsChosenOnceItHasClosed) {
     dialog->selectFile(QStringLiteral("\"a.md\" \"b.md\""));
     static_cast<QDialog*>(dialog)->accept();
     settle();
-    settle();
+    waitForOpenings();
     QStringList names;
     for (const MarkdownDocument* document : controller.documents()) names << document->displayName();
     EXPECT_EQ(names, (QStringList{"a.md", "b.md"})) << "the untouched window gave way";
@@ -188,6 +188,7 @@ TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
     file.setUrls({QUrl::fromLocalFile(notes)});
     EXPECT_EQ(drag(file), Qt::CopyAction);
     settle();
+    waitForOpenings();
     ASSERT_EQ(controller.documents().size(), 2u);
     EXPECT_EQ(controller.documents()[1]->displayName(), QStringLiteral("notes.md"));
     EXPECT_EQ(draft->string(), QStringLiteral("draft")) << "the path was not typed in";
@@ -197,6 +198,7 @@ TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
     picture.setText(QStringLiteral("photo.png"));
     drag(picture);
     settle();
+    waitForOpenings();
     EXPECT_EQ(controller.documents().size(), 2u) << "a picture is not a document: the view decides";
 }
 

@@ -1,0 +1,62 @@
+#include "document/JournalWriter.h"
+
+#include "document/JournalFolder.h"
+
+#include <algorithm>
+
+JournalWriter::JournalWriter(std::unique_ptr<JournalFolder> folder)
+    : folder_(std::move(folder)), thread_([this] { run(); }) {}
+
+JournalWriter::~JournalWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    folder_->close();
+}
+
+void JournalWriter::write(const QString& id, JournalEntry entry) { enqueue({id, std::move(entry)}); }
+
+void JournalWriter::remove(const QString& id) { enqueue({id, std::nullopt}); }
+
+void JournalWriter::enqueue(Task task) {
+    {
+        const std::lock_guard lock(mutex_);
+        const auto waiting = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == task.id; });
+        if (waiting != tasks_.end()) *waiting = std::move(task);
+        else tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void JournalWriter::flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
+}
+
+void JournalWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, with nothing left to do
+        Task task = std::move(tasks_.front());
+        tasks_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        if (task.entry) {
+            const Result<void> written = folder_->write(task.id, *task.entry);
+            task.entry.reset();  // the text goes now, so that the document can reuse its snapshot's storage
+            lock.lock();
+            if (!written && !warned_)
+                qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(written.error()));
+            warned_ = !written;
+        } else {
+            folder_->remove(task.id);
+            lock.lock();
+        }
+        busy_ = false;
+        if (tasks_.empty()) idle_.notify_all();
+    }
+}
