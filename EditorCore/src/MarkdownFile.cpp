@@ -68,7 +68,7 @@ size_t utf8LengthOfBlock(const char16_t* in) {
     }
     if (_mm_movemask_epi8(surrogates) != 0) return 0;
     const __m128i sums = _mm_sad_epu8(lengths, zero);  // every lane is below 256: its high byte is zero
-    return static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
 }
 #else
 constexpr size_t block = 8;

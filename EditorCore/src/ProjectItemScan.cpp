@@ -133,8 +133,10 @@ Ptr provisional(const ProjectItem& root) {
 
 }  // namespace
 
-ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root, std::function<void(Ptr)> rootReady,
-                                    std::function<bool()> cancelled) {
+// The callbacks are taken by value, as the documented interface has them.
+ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root,
+                                    std::function<void(Ptr)> rootReady,  // NOLINT(performance-unnecessary-value-param)
+                                    std::function<bool()> cancelled) {  // NOLINT(performance-unnecessary-value-param)
     Scan result{std::make_shared<ProjectItem>(root, Text(), true, true), {}};
     // Depth first without recursion, so that a deep tree cannot exhaust the stack.
     std::vector<Ptr> pending{result.tree};

@@ -25,9 +25,9 @@ public:
     // A case without a payload.
     constexpr EditorAction(Kind kind) : kind_(kind) {}  // NOLINT: implicit, like the payload-less enum cases
     static EditorAction line(EditorCore::LineAction action) { return {Kind::line, action}; }
-    static EditorAction wrap(QString left, QString right) { return {Kind::wrap, std::pair(left, right)}; }
+    static EditorAction wrap(const QString& left, const QString& right) { return {Kind::wrap, std::pair(left, right)}; }
     static EditorAction insertTemplate(int index) { return {Kind::insertTemplate, index}; }
-    static EditorAction insert(QString text) { return {Kind::insert, text}; }
+    static EditorAction insert(const QString& text) { return {Kind::insert, text}; }
     static EditorAction convert(Conversion conversion) { return {Kind::convert, conversion}; }
     static EditorAction create(bool folder) { return {Kind::create, folder}; }
 

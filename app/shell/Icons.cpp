@@ -13,7 +13,7 @@ namespace {
 // Draws the black outline symbol in one colour at any size, so icons stay sharp on every screen.
 class TintedIconEngine final : public QIconEngine {
 public:
-    TintedIconEngine(QString path, QColor color) : path_(std::move(path)), color_(std::move(color)) {}
+    TintedIconEngine(QString path, QColor color) : path_(std::move(path)), color_(color) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, QIcon::Off));

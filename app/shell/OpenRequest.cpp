@@ -56,7 +56,7 @@ std::optional<QList<OpenRequest>> OpenRequest::decode(const QByteArray& data) {
     const QJsonDocument document = QJsonDocument::fromJson(data);
     if (!document.isArray()) return std::nullopt;
     QList<OpenRequest> requests;
-    for (const QJsonValue& value : document.array()) {
+    for (const auto& value : document.array()) {
         const QJsonObject object = value.toObject();
         const QJsonValue path = object.value("path");
         const QJsonValue line = object.value("line");

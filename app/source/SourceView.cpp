@@ -214,6 +214,7 @@ void SourceView::insertNewline() {
     const Text newline = documentNewline();
     if (!hasMarkedText() && ranges.size() > 1) {
         std::vector<TextEdit> edits;
+        edits.reserve(ranges.size());
         for (const TextRange& range : ranges) edits.push_back(EditorCore::Editing::type(newline, range));
         apply(edits);
         return;

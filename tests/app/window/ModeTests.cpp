@@ -177,6 +177,14 @@ TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
     EXPECT_EQ(preview->syncs.back(), 1.0);
 }
 
+// Under the sanitizers, a leak of its views (the header row and its buttons live outside the window until a tab
+// row shows them) fails the run.
+TEST_F(Modes, AWindowDeletedBeforeItShowsLeavesNothingBehind) {
+    auto window = std::make_unique<EditorWindow>(QStringLiteral("text"));
+    EXPECT_FALSE(window->window()->isVisible());
+    window.reset();
+}
+
 TEST_F(Modes, DividerLimits) {
     struct Case {
         int x, width, sidebar, panes;
