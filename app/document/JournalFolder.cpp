@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,37 @@ QString idOf(const QString& name, bool* interrupted) {
     return rest.left(end);
 }
 
+// The lock of a session that may have ended, held by this object when it was free.
+class TakenLock {
+public:
+    explicit TakenLock(const QString& path) : path_(QFile::encodeName(path)) {
+        fd_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) {
+            absent_ = errno == ENOENT;
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~TakenLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TakenLock(const TakenLock&) = delete;
+    TakenLock& operator=(const TakenLock&) = delete;
+
+    // The lock's instance has ended, or there is no lock at all.
+    bool taken() const { return fd_ >= 0 || absent_; }
+    // Removes the lock file; the lock itself goes with the descriptor.
+    void remove() const { ::unlink(path_.constData()); }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool absent_ = false;
+};
+
 }  // namespace
 
 QString JournalFolder::standardLocation() {
@@ -50,7 +83,9 @@ QString JournalFolder::standardLocation() {
 
 JournalFolder::JournalFolder(QString root) : root_(QDir::cleanPath(std::move(root))) {}
 
-JournalFolder::~JournalFolder() = default;
+JournalFolder::~JournalFolder() {
+    if (lock_ >= 0) ::close(lock_);
+}
 
 QString JournalFolder::sessionPath() const { return root_ + QLatin1Char('/') + session_; }
 
@@ -79,12 +114,17 @@ Result<void> JournalFolder::open() {
     if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0) return failure(root_, errno);
 
     session_ = newId();
-    const QString lockPath = sessionPath() + QStringLiteral(".lock");
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    // Held for as long as the program runs: only a lock whose process has ended is stale.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) return failure(lockPath, EAGAIN);
-    QFile::setPermissions(lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The lock file is locked before it takes its name, so that no other instance ever finds it free while this one
+    // runs; the session's folder follows it.
+    const QByteArray lockPath = QFile::encodeName(sessionPath() + QStringLiteral(".lock"));
+    const QByteArray making = lockPath + ".new";
+    lock_ = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (lock_ < 0) return failure(QFile::decodeName(making), errno);
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 || ::rename(making.constData(), lockPath.constData()) != 0) {
+        const int error = errno;
+        ::unlink(making.constData());
+        return failure(QFile::decodeName(lockPath), error);
+    }
     if (::mkdir(QFile::encodeName(sessionPath()).constData(), 0700) != 0) return failure(sessionPath(), errno);
     return {};
 }
@@ -99,9 +139,8 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
     const QDir root(root_);
     for (const QString& session : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (session == keptName || session == session_) continue;
-        QLockFile lock(root.filePath(session + QStringLiteral(".lock")));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0)) continue;  // a running instance's
+        const TakenLock lock(root.filePath(session + QStringLiteral(".lock")));
+        if (!lock.taken()) continue;  // a running instance's
 
         std::map<QString, Candidate> newest;
         const QDir folder(root.filePath(session));
@@ -136,16 +175,18 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
             }
             found.push_back({candidate.modified, {taken, std::move(candidate.entry)}});
         }
-        if (!root.rmdir(session)) qWarning("quillory: the recovery folder %s could not be removed", qPrintable(session));
-        lock.unlock();
+        if (root.rmdir(session)) lock.remove();
+        else qWarning("quillory: the recovery folder %s could not be removed", qPrintable(session));
     }
     // Locks left without their session (an instance that ended while it was starting).
-    for (const QString& name : root.entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
-        const QString session = name.chopped(5);
+    for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.lock"), QStringLiteral("*.lock.new")}, QDir::Files)) {
+        const QString session = info.fileName().left(info.fileName().indexOf(QLatin1Char('.')));
         if (session == session_ || root.exists(session)) continue;
-        QLockFile lock(root.filePath(name));
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0)) lock.unlock();
+        // One still being named may not be locked yet.
+        if (info.suffix() == QLatin1String("new") && info.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+            continue;
+        const TakenLock lock(info.filePath());
+        if (lock.taken()) lock.remove();
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Recovered> result;
@@ -171,8 +212,9 @@ Result<void> JournalFolder::write(const QString& id, const JournalEntry& entry) 
 void JournalFolder::remove(const QString& id) { QFile::remove(entryPath(id)); }
 
 void JournalFolder::close() {
-    if (!lock_) return;
-    QDir(root_).rmdir(session_);
-    lock_->unlock();
-    lock_.reset();
+    if (lock_ < 0) return;
+    // Gone once empty; a session with entries left keeps them for the next start, which finds its lock free.
+    if (QDir(root_).rmdir(session_)) ::unlink(QFile::encodeName(sessionPath() + QStringLiteral(".lock")).constData());
+    ::close(lock_);
+    lock_ = -1;
 }

@@ -3,10 +3,8 @@
 #include "document/JournalEntry.h"
 #include "shell/Result.h"
 
-#include <QLockFile>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 // The recovery journal on disk, private to its user (folders 0700, files 0600):
@@ -15,8 +13,9 @@
 //     recovery/<session>/<id>.journal one document's unsaved edits, replaced atomically on every write
 //     recovery/kept/                   entries that could not be read, kept aside for a person to look at
 //
-// A session whose lock is free belongs to an instance that ended without cleaning up (a crash, a kill, a power cut):
-// the next instance takes its entries over. Two running instances never share a session.
+// The lock is the system's own file lock (flock), which ends with its process however the process ends: a session
+// whose lock is free belongs to an instance that ended without cleaning up (a crash, a kill, a power cut), and the
+// next instance takes its entries over. Two running instances never share a session, nor take over each other's.
 class JournalFolder {
 public:
     // $XDG_STATE_HOME/quillory/recovery, or ~/.local/state/quillory/recovery.
@@ -53,5 +52,5 @@ private:
 
     QString root_;
     QString session_;
-    std::unique_ptr<QLockFile> lock_;
+    int lock_ = -1;  // the descriptor that holds this session's lock
 };

@@ -11,8 +11,8 @@
 #include "window/NoticeBar.h"
 
 #include <QDirIterator>
-#include <QLockFile>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -228,13 +228,20 @@ TEST_F(Recovery, TheNewestWholeVersionOfAnEntryWins) {
 
 TEST_F(Recovery, ARunningInstancesEntriesAreLeftAlone) {
     deadSession(QStringLiteral("running"), {{QStringLiteral("a.journal"), untitledEntry("theirs")}});
-    QDir().mkpath(root);
-    QLockFile running(root + QStringLiteral("/running.lock"));
-    running.setStaleLockTime(0);
-    ASSERT_TRUE(running.tryLock(0));
+    // The other instance holds its session's lock for as long as it runs.
+    QFile lock(root + QStringLiteral("/running.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
     controller.startJournal(root);
     EXPECT_TRUE(controller.documents().empty());
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/running/a.journal")));
+
+    // Once it has ended (its lock goes with it, however it ended), the next start takes its entries over.
+    controller.stopJournal();
+    lock.close();
+    controller.startJournal(root);
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/running.lock")));
 }
 
 TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
