@@ -1,6 +1,7 @@
 #include "document/CrashRecovery.h"
 
 #include "document/BackgroundRead.h"
+#include "document/DocumentJournal.h"
 #include "document/FileReader.h"
 #include "document/JournalEntry.h"
 #include "document/MarkdownDocument.h"
@@ -25,16 +26,25 @@ MarkdownDocument* restore(MarkdownDocumentController& controller, const JournalE
     if (JournalWriter* writer = controller.journalWriter())
         document->startJournal(*writer, controller.timings().journalDelay, id);
 
-    // The recovered text replaces the saved one as an undo step, when the file is still the version it was based on.
+    std::optional<FileContents> saved;
     if (titled) {
-        if (Result<FileContents> saved = FileReader::read(entry.path); saved && saved.value().identity == entry.base)
-            document->take(std::move(saved).value());
+        if (Result<FileContents> read = FileReader::read(entry.path)) saved = std::move(read).value();
     }
+    const QString text = QString::fromUtf8(entry.text);
+    // A save that ended just before the program did: the file holds the text already, and the entry is stale.
+    if (saved && saved->text == text) {
+        document->take(std::move(*saved));
+        document->makeWindowControllers();
+        if (DocumentJournal* journal = document->journal()) journal->discard();
+        document->windowController()->present();
+        return document;
+    }
+    // The recovered text replaces the saved one as an undo step, when the file is still the version it was based on.
+    if (saved && saved->identity == entry.base) document->take(std::move(*saved));
     document->setBase(entry.base);
     document->makeWindowControllers();
     EditorWindow* editor = document->windowController();
     editor->loadPendingText();
-    const QString text = QString::fromUtf8(entry.text);
     editor->replaceAll(text);
     document->setByteOrderMark(entry.bom);
     document->noticeMissingFile();

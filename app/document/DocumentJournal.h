@@ -29,7 +29,7 @@ public:
     void writeDue();
     // Writes the entry now, due or not, when the document is edited.
     void writeNow();
-    // Removes the entry (the document was saved or closed).
+    // Removes the entry at once (the document was saved or closed).
     void discard();
 
 private:

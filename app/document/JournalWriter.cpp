@@ -17,18 +17,23 @@ JournalWriter::~JournalWriter() {
     folder_->close();
 }
 
-void JournalWriter::write(const QString& id, JournalEntry entry) { enqueue({id, std::move(entry)}); }
-
-void JournalWriter::remove(const QString& id) { enqueue({id, std::nullopt}); }
-
-void JournalWriter::enqueue(Task task) {
+void JournalWriter::write(const QString& id, JournalEntry entry) {
     {
         const std::lock_guard lock(mutex_);
-        const auto waiting = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == task.id; });
-        if (waiting != tasks_.end()) *waiting = std::move(task);
-        else tasks_.push_back(std::move(task));
+        const auto waiting = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& task) { return task.id == id; });
+        if (waiting != tasks_.end()) waiting->entry = std::move(entry);
+        else tasks_.push_back({id, std::move(entry)});
     }
     wake_.notify_one();
+}
+
+void JournalWriter::remove(const QString& id) {
+    std::unique_lock lock(mutex_);
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [&](const Task& task) { return task.id == id; }),
+                 tasks_.end());
+    idle_.wait(lock, [&] { return !busy_ || busyId_ != id; });
+    // Under the lock: the writer cannot begin this entry again meanwhile.
+    folder_->remove(id);
 }
 
 void JournalWriter::flush() {
@@ -44,19 +49,16 @@ void JournalWriter::run() {
         Task task = std::move(tasks_.front());
         tasks_.pop_front();
         busy_ = true;
+        busyId_ = task.id;
         lock.unlock();
-        if (task.entry) {
-            const Result<void> written = folder_->write(task.id, *task.entry);
-            task.entry.reset();  // the text goes now, so that the document can reuse its snapshot's storage
-            lock.lock();
-            if (!written && !warned_)
-                qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(written.error()));
-            warned_ = !written;
-        } else {
-            folder_->remove(task.id);
-            lock.lock();
-        }
+        const Result<void> written = folder_->write(task.id, task.entry);
+        task.entry = {};  // the text goes now, so that the document can reuse its snapshot's storage
+        lock.lock();
+        if (!written && !warned_)
+            qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(written.error()));
+        warned_ = !written;
         busy_ = false;
-        if (tasks_.empty()) idle_.notify_all();
+        busyId_.clear();
+        idle_.notify_all();
     }
 }

@@ -27,6 +27,8 @@ public:
     JournalFolder& folder() const { return *folder_; }
 
     void write(const QString& id, JournalEntry entry);
+    // Removes the entry now, once a write of it under way has ended, and drops the writes of it still waiting: a
+    // document just saved must not come back from an older entry.
     void remove(const QString& id);
     // Waits until everything asked for so far is done.
     void flush();
@@ -34,10 +36,9 @@ public:
 private:
     struct Task {
         QString id;
-        std::optional<JournalEntry> entry;  // none: remove
+        JournalEntry entry;
     };
 
-    void enqueue(Task task);
     void run();
 
     std::unique_ptr<JournalFolder> folder_;
@@ -46,6 +47,7 @@ private:
     std::condition_variable idle_;
     std::deque<Task> tasks_;
     bool busy_ = false;
+    QString busyId_;
     bool stopping_ = false;
     bool warned_ = false;
     std::thread thread_;

@@ -202,6 +202,23 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A save that ended just before a crash, with the entry not yet removed: the file is the document.
+TEST_F(Recovery, AnEntryThatTheFileHoldsAlreadyOpensTheFileUnedited) {
+    const QString file = write(QStringLiteral("notes.md"), "saved just now\n");
+    JournalEntry entry;
+    entry.text = "saved just now\n";
+    entry.path = file;
+    entry.base = FileIdentity{1, 2, 3, 4};
+    deadSession(QStringLiteral("crashed"), {{QStringLiteral("a.journal"), entry.encode()}});
+    controller.startJournal(root);
+    ASSERT_EQ(controller.documents().size(), 1u);
+    MarkdownDocument* document = controller.documents()[0];
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(document->windowController()->layout().notice().message().isEmpty());
+    EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
+    EXPECT_TRUE(waitForEntries(0));
+}
+
 TEST_F(Recovery, EntriesThatCannotBeReadAreKeptAsideAndTheOthersComeBack) {
     const QByteArray good = untitledEntry("good text");
     deadSession(QStringLiteral("crashed"), {{QStringLiteral("a.journal"), good},
