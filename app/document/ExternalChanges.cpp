@@ -82,6 +82,8 @@ void ExternalChanges::reload(bool replacingEdits) {
         document_.takeNewVersion(result.value());
         setBase(result.value().identity);
         setMissing(false);
+        // The bar's question is answered: the text is the file's version now.
+        if (EditorWindow* editor = document_.windowController()) editor->layout().notice().dismiss();
     });
 }
 

@@ -14,7 +14,7 @@ NoticeBar::NoticeBar(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, 6, 6);
+    row->setContentsMargins(12, 6, 8, 6);
     row->setSpacing(8);
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);

@@ -118,6 +118,26 @@ TEST_F(ExternalChanges, KeepMyVersionKeepsTheTextAndTheNextSaveWritesIt) {
     EXPECT_EQ(contents(file), QByteArray("mine saved\n"));
 }
 
+// Saving while the bar waits asks the question; its answer settles the bar too.
+TEST_F(ExternalChanges, TheSaveQuestionAnswersTheBar) {
+    for (const auto answer : {Alerts::OverwriteChoice::overwrite, Alerts::OverwriteChoice::revert}) {
+        const QString file = write(QStringLiteral("notes.md"), "saved\n");
+        MarkdownDocument* document = open(file);
+        type(document, QStringLiteral("mine "));
+        writeElsewhere(file, "theirs\n", true);
+        ASSERT_TRUE(waitUntil([&] { return !bar(document).message().isEmpty(); }));
+        overwrite = answer;
+        document->save();
+        waitForOpenings();
+        EXPECT_TRUE(bar(document).message().isEmpty());
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_EQ(text(document), answer == Alerts::OverwriteChoice::revert ? QStringLiteral("theirs\n")
+                                                                            : QStringLiteral("mine saved\n"));
+        document->close();
+        settle();
+    }
+}
+
 // The watcher may miss a change (a network disk, a change while the watch was being set up): the save compares the
 // file's identity and asks.
 TEST_F(ExternalChanges, SavingOverAChangeTheWatcherMissedAsksAndEachAnswerDoesWhatItSays) {
