@@ -1,12 +1,11 @@
 #include "document/BackgroundRead.h"
 
-#include "shell/Localization.h"
-
 #include <QProgressDialog>
 #include <QWidget>
-
 #include <mutex>
 #include <thread>
+
+#include "shell/Localization.h"
 
 namespace {
 int& runningCount() {
@@ -23,8 +22,7 @@ struct BackgroundRead::Shared {
     BackgroundRead* owner = nullptr;
 };
 
-BackgroundRead::BackgroundRead(QString path, QString label, QWidget* progressParent, int progressDelay,
-                               QObject* parent)
+BackgroundRead::BackgroundRead(QString path, QString label, QWidget* progressParent, int progressDelay, QObject* parent)
     : QObject(parent),
       path_(std::move(path)),
       label_(std::move(label)),
@@ -58,7 +56,8 @@ void BackgroundRead::start(Done done) {
         const Result<FileContents> result = FileReader::read(path, &shared->progress);
         const std::lock_guard lock(shared->mutex);
         if (BackgroundRead* owner = shared->owner)
-            QMetaObject::invokeMethod(owner, [owner, result] { owner->deliver(result); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [owner, result] { owner->deliver(result); }, Qt::QueuedConnection);
     }).detach();
 }
 
@@ -97,6 +96,8 @@ void BackgroundRead::updateProgress() {
     const qint64 total = shared_->progress.total.load();
     const qint64 done = shared_->progress.done.load();
     // A file of unknown size shows a busy bar.
-    if (total <= 0) progress_->setMaximum(0);
-    else progress_->setValue(static_cast<int>(std::min<qint64>(done * 1000 / total, 1000)));
+    if (total <= 0)
+        progress_->setMaximum(0);
+    else
+        progress_->setValue(static_cast<int>(std::min<qint64>(done * 1000 / total, 1000)));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "document/FileReader.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
+
+#include "document/FileReader.h"
 
 class QProgressDialog;
 class QWidget;

@@ -1,5 +1,7 @@
 #include "document/CrashRecovery.h"
 
+#include <QPointer>
+
 #include "document/BackgroundRead.h"
 #include "document/DocumentJournal.h"
 #include "document/FileReader.h"
@@ -13,8 +15,6 @@
 #include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "window/NoticeBar.h"
-
-#include <QPointer>
 
 namespace CrashRecovery {
 

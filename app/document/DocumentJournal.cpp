@@ -1,11 +1,11 @@
 #include "document/DocumentJournal.h"
 
+#include <QUuid>
+
 #include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
-
-#include <QUuid>
 
 DocumentJournal::DocumentJournal(MarkdownDocument& document, JournalWriter& writer, int delay, QString id)
     : document_(document), writer_(writer), id_(std::move(id)), written_(!id_.isEmpty()) {
@@ -28,8 +28,10 @@ void DocumentJournal::edited() {
 }
 
 void DocumentJournal::editedChanged(bool edited) {
-    if (edited) this->edited();
-    else discard();
+    if (edited)
+        this->edited();
+    else
+        discard();
 }
 
 void DocumentJournal::writeDue() {

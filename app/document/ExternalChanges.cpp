@@ -23,8 +23,10 @@ void ExternalChanges::setBase(std::optional<FileIdentity> identity) {
 void ExternalChanges::follow(const QString& path) {
     if (path == path_) return;
     path_ = path;
-    if (path.isEmpty()) watcher_.unwatch(this);
-    else watcher_.watch(this, path, [this] { check(); });
+    if (path.isEmpty())
+        watcher_.unwatch(this);
+    else
+        watcher_.watch(this, path, [this] { check(); });
 }
 
 void ExternalChanges::saved(const FileIdentity& identity) {
@@ -39,9 +41,13 @@ ExternalChanges::SaveDecision ExternalChanges::confirmSave() {
     // A file that is gone is written back; one that is still the version read is simply written.
     if (!current || current == base_) return SaveDecision::write;
     switch (Alerts::askToOverwrite(document_.dialogParent(), document_.displayName())) {
-        case Alerts::OverwriteChoice::overwrite: return SaveDecision::write;
-        case Alerts::OverwriteChoice::revert: reload(true); return SaveDecision::cancel;
-        case Alerts::OverwriteChoice::cancel: return SaveDecision::cancel;
+        case Alerts::OverwriteChoice::overwrite:
+            return SaveDecision::write;
+        case Alerts::OverwriteChoice::revert:
+            reload(true);
+            return SaveDecision::cancel;
+        case Alerts::OverwriteChoice::cancel:
+            return SaveDecision::cancel;
     }
     return SaveDecision::cancel;
 }
@@ -53,8 +59,10 @@ void ExternalChanges::check() {
     setMissing(!current && base_);
     if (!current || current == base_ || current == handled_) return;
     handled_ = current;
-    if (document_.isDocumentEdited()) offerReload();
-    else reload(false);
+    if (document_.isDocumentEdited())
+        offerReload();
+    else
+        reload(false);
 }
 
 void ExternalChanges::updateMissing() {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "document/FileIdentity.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <optional>
+
+#include "document/FileIdentity.h"
 
 class BackgroundRead;
 class FileWatcher;

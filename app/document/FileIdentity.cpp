@@ -1,8 +1,8 @@
 #include "document/FileIdentity.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
+
+#include <QFile>
 
 namespace {
 std::optional<quint64> number(const QJsonObject& object, const char* key) {

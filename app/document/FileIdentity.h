@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
-
 #include <optional>
 
 struct stat;

@@ -1,17 +1,16 @@
 #include "document/FileReader.h"
 
-#include "shell/Localization.h"
-
 #include <EditorCore/MarkdownFile.h>
-
-#include <QFile>
-
-#include <cerrno>
 #include <fcntl.h>
-#include <span>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <span>
+#include <string_view>
+
+#include "shell/Localization.h"
 
 namespace {
 
@@ -66,9 +65,7 @@ std::optional<qint64> readUpTo(int fd, char* into, qint64 wanted, ReadProgress* 
 
 Result<FileContents> failure(const QString& reason) { return Result<FileContents>::failure(reason); }
 
-Result<FileContents> readFailure(int error) {
-    return failure(error == 0 ? QString() : FileReader::systemError(error));
-}
+Result<FileContents> readFailure(int error) { return failure(error == 0 ? QString() : FileReader::systemError(error)); }
 
 }  // namespace
 
@@ -152,7 +149,8 @@ QString FileReader::notAFile(mode_t mode) {
 QString FileReader::systemError(int code) { return qt_error_string(code); }
 
 QString FileReader::tooLarge() {
-    return Localization::text("The file is larger than %1 MB, the largest file Quillory opens.").arg(sizeLimitMegabytes);
+    return Localization::text("The file is larger than %1 MB, the largest file Quillory opens.")
+        .arg(sizeLimitMegabytes);
 }
 
 QString FileReader::notText() { return Localization::text("The file is not UTF-8 text, or it holds a NUL character."); }

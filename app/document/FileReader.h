@@ -1,13 +1,13 @@
 #pragma once
 
-#include "document/FileIdentity.h"
-#include "shell/Result.h"
+#include <sys/types.h>
 
 #include <QByteArrayView>
 #include <QString>
-
 #include <atomic>
-#include <sys/types.h>
+
+#include "document/FileIdentity.h"
+#include "shell/Result.h"
 
 // The decoded text of a file and the version of the file it came from.
 struct FileContents {

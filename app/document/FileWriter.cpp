@@ -1,19 +1,19 @@
 #include "document/FileWriter.h"
 
-#include "document/FileReader.h"
-#include "shell/Localization.h"
-
-#include <QFile>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <csignal>
+#include <optional>
 #include <utility>
+
+#include "document/FileReader.h"
+#include "shell/Localization.h"
 
 namespace {
 

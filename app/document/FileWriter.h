@@ -1,12 +1,12 @@
 #pragma once
 
-#include "document/FileIdentity.h"
-#include "shell/Result.h"
+#include <sys/types.h>
 
 #include <QByteArrayView>
 #include <QString>
 
-#include <sys/types.h>
+#include "document/FileIdentity.h"
+#include "shell/Result.h"
 
 // Saves a document so that its file stays what it was: the same owner, group, permissions, extended attributes and
 // access control lists; the other names of a file with several hard links see the new text; a symbolic link stays a

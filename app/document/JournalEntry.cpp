@@ -8,9 +8,7 @@ namespace {
 constexpr QByteArrayView magic = "Quillory recovery journal 1\n";
 
 // Recognises damage, not tampering: the folder is private to its user.
-QByteArray checksum(QByteArrayView text) {
-    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
-}
+QByteArray checksum(QByteArrayView text) { return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex(); }
 }  // namespace
 
 QByteArray JournalEntry::encode() const {

@@ -1,22 +1,22 @@
 #include "document/JournalFolder.h"
 
-#include "document/FileReader.h"
-#include "document/FileWriter.h"
-#include "shell/Localization.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "document/FileReader.h"
+#include "document/FileWriter.h"
+#include "shell/Localization.h"
 
 namespace {
 
@@ -154,8 +154,10 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
             }
             if (!entry) {
                 // A write that was cut short holds nothing the entry it was replacing does not.
-                if (interrupted) QFile::remove(info.filePath());
-                else keepAside(info.filePath(), session);
+                if (interrupted)
+                    QFile::remove(info.filePath());
+                else
+                    keepAside(info.filePath(), session);
                 continue;
             }
             const auto known = newest.find(id);
@@ -175,11 +177,14 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
             }
             found.push_back({candidate.modified, {taken, std::move(candidate.entry)}});
         }
-        if (root.rmdir(session)) lock.remove();
-        else qWarning("quillory: the recovery folder %s could not be removed", qPrintable(session));
+        if (root.rmdir(session))
+            lock.remove();
+        else
+            qWarning("quillory: the recovery folder %s could not be removed", qPrintable(session));
     }
     // Locks left without their session (an instance that ended while it was starting).
-    for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.lock"), QStringLiteral("*.lock.new")}, QDir::Files)) {
+    for (const QFileInfo& info :
+         root.entryInfoList({QStringLiteral("*.lock"), QStringLiteral("*.lock.new")}, QDir::Files)) {
         const QString session = info.fileName().left(info.fileName().indexOf(QLatin1Char('.')));
         if (session == session_ || root.exists(session)) continue;
         // One still being named may not be locked yet.

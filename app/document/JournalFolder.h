@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 #include "document/JournalEntry.h"
 #include "shell/Result.h"
-
-#include <QString>
-
-#include <vector>
 
 // The recovery journal on disk, private to its user (folders 0700, files 0600):
 //

@@ -1,8 +1,8 @@
 #include "document/JournalWriter.h"
 
-#include "document/JournalFolder.h"
-
 #include <algorithm>
+
+#include "document/JournalFolder.h"
 
 JournalWriter::JournalWriter(std::unique_ptr<JournalFolder> folder)
     : folder_(std::move(folder)), thread_([this] { run(); }) {}
@@ -20,9 +20,12 @@ JournalWriter::~JournalWriter() {
 void JournalWriter::write(const QString& id, JournalEntry entry) {
     {
         const std::lock_guard lock(mutex_);
-        const auto waiting = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& task) { return task.id == id; });
-        if (waiting != tasks_.end()) waiting->entry = std::move(entry);
-        else tasks_.push_back({id, std::move(entry)});
+        const auto waiting =
+            std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& task) { return task.id == id; });
+        if (waiting != tasks_.end())
+            waiting->entry = std::move(entry);
+        else
+            tasks_.push_back({id, std::move(entry)});
     }
     wake_.notify_one();
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "document/JournalEntry.h"
-
 #include <QString>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "document/JournalEntry.h"
 
 class JournalFolder;
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "document/MarkdownDocument.h"
-#include "shell/Alerts.h"
 #include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
@@ -49,18 +49,21 @@ int measure(qint64 megabytes, bool korean) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("large.md"));
     {
-        const QByteArray block = korean ? QByteArray("## 제목과 본문\n한국어 문장이 이어지는 긴 문단입니다. 줄이 바뀝니다.\n\n")
-                                        : QByteArray("## A heading\nA line of prose with **strong** words, long enough.\n\n");
+        const QByteArray block =
+            korean ? QByteArray("## 제목과 본문\n한국어 문장이 이어지는 긴 문단입니다. 줄이 바뀝니다.\n\n")
+                   : QByteArray("## A heading\nA line of prose with **strong** words, long enough.\n\n");
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         const QByteArray chunk = block.repeated(1024 * 1024 / block.size());  // whole blocks: UTF-8 stays whole
         while (out.size() + chunk.size() <= megabytes * 1024 * 1024) out.write(chunk);
     }
     const qint64 size = QFileInfo(file).size();
-    Alerts::capture([](const QString& message, const QString& detail) {
-        std::printf("%s %s\n", qPrintable(message), qPrintable(detail));
-        std::exit(2);
-    }, {});
+    Alerts::capture(
+        [](const QString& message, const QString& detail) {
+            std::printf("%s %s\n", qPrintable(message), qPrintable(detail));
+            std::exit(2);
+        },
+        {});
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     EditorWindow* empty = controller.createEditor();
     empty->present();
@@ -98,7 +101,8 @@ int main(int argc, char** argv) {
         for (const char* megabytes : {"16", "128", "500"}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(megabytes), QString::fromLatin1(kind)});
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(megabytes), QString::fromLatin1(kind)});
             child.waitForFinished(-1);
             failures += child.exitCode() != 0;
         }

@@ -1,17 +1,16 @@
 // Changes made to an open file by other programs: taken in place when nothing is edited, offered in a bar when
 // something is, asked about before a save, and a file that went away kept on screen and written back.
-#include "DocumentFixture.h"
-
-#include "document/FileReader.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorLayout.h"
-#include "window/NoticeBar.h"
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
 
-#include <unistd.h>
+#include "DocumentFixture.h"
+#include "document/FileReader.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 
 namespace {
 

@@ -1,7 +1,11 @@
 // Crash recovery: unsaved edits journalled a moment after typing, gone with a save or "Don't Save", and back as
 // windows after a crash; entries that cannot be read are kept aside, a running instance's are left alone.
-#include "DocumentFixture.h"
+#include <sys/file.h>
+#include <sys/stat.h>
 
+#include <QDirIterator>
+
+#include "DocumentFixture.h"
 #include "document/CrashRecovery.h"
 #include "document/DocumentJournal.h"
 #include "document/JournalEntry.h"
@@ -9,11 +13,6 @@
 #include "document/JournalWriter.h"
 #include "window/EditorLayout.h"
 #include "window/NoticeBar.h"
-
-#include <QDirIterator>
-
-#include <sys/file.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -172,10 +171,12 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
     EXPECT_TRUE(restored->isDocumentEdited());
     EXPECT_EQ(editor->selection().location, 8 + 13);
     NoticeBar& bar = editor->layout().notice();
-    EXPECT_EQ(bar.message(), QStringLiteral("Quillory recovered unsaved changes to “notes.md” after it quit unexpectedly."));
+    EXPECT_EQ(bar.message(),
+              QStringLiteral("Quillory recovered unsaved changes to “notes.md” after it quit unexpectedly."));
     EXPECT_EQ(bar.choices(), QStringList{QStringLiteral("Show Saved Version")});
 
-    MarkdownDocument* draft = controller.documents()[0] == restored ? controller.documents()[1] : controller.documents()[0];
+    MarkdownDocument* draft =
+        controller.documents()[0] == restored ? controller.documents()[1] : controller.documents()[0];
     EXPECT_TRUE(draft->fileURL().isEmpty());
     EXPECT_EQ(draft->displayName(), QStringLiteral("Untitled"));
     EXPECT_EQ(draft->windowController()->string(), QStringLiteral("an untitled draft"));
@@ -265,9 +266,10 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
     QStringList warnings;
     static QStringList* captured = nullptr;
     captured = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg && text.contains(QStringLiteral("recovery"))) captured->append(text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && text.contains(QStringLiteral("recovery"))) captured->append(text);
+        });
 
     // A file where the folder should be: no journal at all.
     write(QStringLiteral("blocked"), "a file");
