@@ -7,9 +7,12 @@
 #include "document/JournalFolder.h"
 #include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
+#include "document/WorkspaceOpening.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceBinding.h"
 
 #include <EditorCore/Markdown.h>
 
@@ -117,6 +120,9 @@ EditorWindow* MarkdownDocumentController::createEditor() {
 EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     EditorWindow* editor = createEditor();
     if (!editor || !editor->window()) return nullptr;
+    if (from) {
+        if (std::shared_ptr<Workspace> workspace = Workspace::of(*from)) WorkspaceBinding::attach(*editor, workspace);
+    }
     if (from && from->window()) from->window()->addTabbedWindow(editor->window());
     editor->present();
     return editor;
@@ -135,6 +141,9 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
         dialog->setNameFilters({Localization::text("Markdown and text (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
                                 Localization::text("All Files (*)")});
     }
+    if (from) {
+        if (const std::shared_ptr<Workspace> workspace = Workspace::of(*from)) dialog->setDirectory(workspace->rootPath());
+    }
     QPointer<EditorWindow> source(from);
     // Every dialog Qt may show reports what was chosen through selectedUrls() once accepted. The files open after
     // the dialog has returned: opening may close the untouched window the dialog belongs to.
@@ -146,26 +155,41 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
 }
 
 void MarkdownDocumentController::openURLs(const QList<QUrl>& urls, EditorWindow* from) {
-    // The first file may replace the untouched window it was opened from: the next ones then open on their own.
-    const QPointer<EditorWindow> current(from);
+    // The files after a folder open from the folder's window, and so join it. Files show once read, in order, and
+    // each from the window `current` names then.
+    const auto current = std::make_shared<QPointer<EditorWindow>>(from);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
-        // Folders open as workspaces, which this window does not offer yet.
-        if (QFileInfo(url.toLocalFile()).isDir()) continue;
-        openFile(url, current, std::nullopt, {});
+        if (QFileInfo(url.toLocalFile()).isDir()) {
+            *current = WorkspaceOpening::openFolder(*this, url, *current);
+        } else {
+            // An untouched `current` gives way to the file; the next ones open from the file's window instead.
+            open(url, current, std::nullopt, [current](EditorWindow* shown) {
+                if (!*current) *current = shown;
+            });
+        }
     }
+}
+
+void MarkdownDocumentController::attachFolder(EditorWindow& editor, const QUrl& folder) {
+    WorkspaceBinding::attach(editor, Workspace::make(folder.toLocalFile()));
 }
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
                                   const std::function<void(EditorWindow*)>& completion) {
+    open(url, std::make_shared<QPointer<EditorWindow>>(from), line, completion);
+}
+
+void MarkdownDocumentController::open(const QUrl& url, const std::shared_ptr<QPointer<EditorWindow>>& from,
+                                      std::optional<qint64> line,
+                                      const std::function<void(EditorWindow*)>& completion) {
     if (MarkdownDocument* open = document(url)) {
-        show(*open, from, line, completion);
+        show(*open, *from, line, completion);
         return;
     }
-    // The file is read off the UI thread; its window shows once the text is in, from where it was asked for.
-    QPointer<EditorWindow> source(from);
-    read(url, from, [this, source, line, completion](MarkdownDocument& document) {
-        show(document, source, line, completion);
+    // The file is read off the UI thread; its window shows once the text is in, from the window `from` names then.
+    read(url, *from, [this, from, line, completion](MarkdownDocument& document) {
+        show(document, *from, line, completion);
     });
 }
 
@@ -259,16 +283,20 @@ void MarkdownDocumentController::writeDueJournals() {
 void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
                                       const std::function<void(EditorWindow*)>& completion) {
     QPointer<EditorWindow> source(from);
+    const std::shared_ptr<Workspace> workspace = from ? Workspace::of(*from) : nullptr;
     if (!document.windowController()) document.makeWindowControllers();
     EditorWindow* editor = document.windowController();
+    WorkspaceOpening::join(*editor, source, workspace, document.fileURL());
     editor->present();
+    WorkspaceOpening::presented(*editor);
     if (line && *line > 0) {
         const QString string = editor->string();
         const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
         editor->jump(range ? range->location : string.size());
     }
     // An untouched untitled window gives way to the file opened from it.
-    if (source && source != editor && source->isPristine() && source->document())
+    if (source && source != editor && source->isPristine() && source->document() &&
+        WorkspaceOpening::mayReplace(*source, *editor, workspace))
         static_cast<MarkdownDocument*>(source->document())->close();
     if (completion) completion(editor);
 }

@@ -43,6 +43,7 @@ public:
                   const std::function<void(EditorWindow*)>& completion = {}) override;
     void openNewFile(const QUrl& url, EditorWindow* from) override;
     void panel(bool folderOnly, EditorWindow* from) override;
+    void attachFolder(EditorWindow& editor, const QUrl& folder) override;
     EditorWindow* newTab(EditorWindow* from) override;
     bool close(Document& document) override;
     void openTemplate(const QByteArray& bytes, const QString& name) override;
@@ -92,6 +93,8 @@ private:
     void show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
               const std::function<void(EditorWindow*)>& completion);
     void adopt(MarkdownDocument* document);
+    void open(const QUrl& url, const std::shared_ptr<QPointer<EditorWindow>>& from, std::optional<qint64> line,
+              const std::function<void(EditorWindow*)>& completion);
     // Reads the file at `url` off the UI thread; `opened` gets the document once it is in. Failures are shown.
     void read(const QUrl& url, EditorWindow* from, const std::function<void(MarkdownDocument&)>& opened);
     void finishOpenings();

@@ -3,19 +3,24 @@
 #include "PreviewBridge.h"
 #include "PreviewFiles.h"
 #include "PreviewHost.h"
+#include "PreviewInput.h"
 #include "PreviewPage.h"
+#include "PreviewPrinter.h"
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
+#include "PreviewText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QRandomGenerator>
+#include <array>
 #include <QThreadPool>
+#include <QMenu>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -38,6 +43,13 @@ QThreadPool* imagePool() {
     return pool;
 }
 
+// 128 random bits as hex, from the system's source.
+QString unguessable() {
+    std::array<quint32, 4> bits{};
+    QRandomGenerator::system()->fillRange(bits.data(), bits.size());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bits.data()), sizeof bits).toHex());
+}
+
 }  // namespace
 
 Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(owner) {
@@ -51,12 +63,17 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     webView = new QWebEngineView(reader);
     auto* webPage = new PreviewPage(profile, webView);
     webView->setPage(webPage);
+    input = new PreviewInput(webView);
+    printing = new PreviewPrinter(*webView, owner);
     bridge = new PreviewBridge(*this, owner);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("editor"), bridge);
     webPage->setWebChannel(channel, QWebEngineScript::MainWorld);
     updateZoom();
     applyAppearance();
+    // A reader's menu: copying and selecting, no browser navigation.
+    webView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(webView, &QWidget::customContextMenuRequested, this, &Preview::showContextMenu);
     connect(webPage, &QWebEnginePage::loadFinished, this, &Preview::loaded);
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this, &Preview::terminated);
 
@@ -100,7 +117,7 @@ void Preview::refresh() {
     const int64_t revision = owner.revision();
     if (submittedRevision == revision && !wantsPrint && !wantsHTML) return;
 
-    rendering = Render{++requests, page, revision, wantsPrint, wantsHTML};
+    rendering = Render{unguessable(), page, revision, wantsPrint, wantsHTML};
     lastStart.emplace();
     lastStart->start();
     submittedRevision = revision;
@@ -108,24 +125,20 @@ void Preview::refresh() {
 
     QString body = QStringLiteral("preview.render(text,revision);");
     if (wantsPrint || wantsHTML) body += QStringLiteral("await preview.ready();");
-    if (wantsHTML) {
-        body += QStringLiteral("const content=document.querySelector('main').cloneNode(true);"
-                               "content.querySelectorAll('button').forEach(b=>b.remove());return content.innerHTML");
-    }
-    // runJavaScript does not await promises: the page answers through the channel with the request id.
-    const QString request = QString::number(rendering->request);
+    if (wantsHTML) body += QStringLiteral("return preview.copyHTML()");
+    // runJavaScript does not await promises: the page answers through the channel with the request's token.
+    const QString request = PreviewScript::literal(rendering->token);
     const QString script = QStringLiteral("(async(text,revision)=>{") + body + QStringLiteral("})(")
         + PreviewScript::literal(owner.text()) + u',' + QString::number(revision)
         + QStringLiteral(").then(r=>preview.reply(") + request + QStringLiteral(",true,r===undefined?null:r),e=>preview.reply(")
         + request + QStringLiteral(",false,String(e)));typeof preview==='object'&&typeof preview.reply==='function'");
-    const int requestId = rendering->request;
-    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), requestId](const QVariant& started) {
-        if (self && !started.toBool()) self->finished(requestId, false, QStringLiteral("the preview page has no renderer"));
+    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), token = rendering->token](const QVariant& started) {
+        if (self && !started.toBool()) self->finished(token, false, QStringLiteral("the preview page has no renderer"));
     });
 }
 
-void Preview::finished(int request, bool ok, const QJsonValue& value) {
-    if (!rendering || rendering->request != request || rendering->page != page || closed) return;
+void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
+    if (!rendering || rendering->token != token || rendering->page != page || closed) return;
     const Render done = *rendering;
     rendering.reset();
     if (owner.revision() != done.revision || owner.needsPrint() || owner.needsHTML()) requestRefresh();
@@ -135,27 +148,8 @@ void Preview::finished(int request, bool ok, const QJsonValue& value) {
         return;
     }
     if (done.html && value.isString()) QGuiApplication::clipboard()->setText(value.toString());
-    if (done.print) print();
+    if (done.print) printing->print();
     Q_EMIT rendered(done.revision);
-}
-
-void Preview::print() {
-    QWidget* window = owner.reader() ? owner.reader()->window() : nullptr;
-    if (!window || printer) return;
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    auto* dialog = new QPrintDialog(printer.get(), window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, this, [this](int result) {
-        if (result != QDialog::Accepted || !webView) {
-            printer.reset();
-            return;
-        }
-        // The page's print styles fit it to the paper width.
-        connect(webView, &QWebEngineView::printFinished, this, [this] { printer.reset(); }, Qt::SingleShotConnection);
-        webView->print(printer.get());
-    });
-    dialog->open();
 }
 
 void Preview::sync(double fraction) {
@@ -173,6 +167,7 @@ void Preview::reset() {
     ++page;
     rendering.reset();
     ready = false;
+    secret.clear();
     submittedRevision.reset();
     interactive.reset();
     cursor.reset();
@@ -209,6 +204,25 @@ bool Preview::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void Preview::showContextMenu(const QPoint& position) {
+    if (!webView) return;
+    const QWebEngineContextMenuRequest* request = webView->lastContextMenuRequest();
+    QMenu menu;
+    const auto add = [this, &menu](const char* title, QWebEnginePage::WebAction action, bool enabled) {
+        QAction* item = menu.addAction(PreviewText::text(title));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, webView, [this, action] {
+            if (webView) webView->page()->triggerAction(action);
+        });
+    };
+    add("Copy", QWebEnginePage::Copy, webView->page()->hasSelection());
+    add("Select All", QWebEnginePage::SelectAll, true);
+    if (request && request->linkUrl().isValid()) add("Copy Link Address", QWebEnginePage::CopyLinkToClipboard, true);
+    if (request && request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+        add("Copy Image", QWebEnginePage::CopyImageToClipboard, true);
+    menu.exec(webView->mapToGlobal(position));
+}
+
 bool Preview::canEdit(PageEdit edit) const {
     if (!webView) return false;
     // Only an element of the page that is being edited takes text.
@@ -236,6 +250,9 @@ void Preview::updateZoom() {
 void Preview::loaded(bool ok) {
     if (!ok || closed) return;
     reset();
+    // Before anything of the document is in the page.
+    secret = unguessable();
+    runScript(QStringLiteral("preview.start(") + PreviewScript::literal(secret) + u')');
     ready = true;
     applyAppearance();
     refresh();

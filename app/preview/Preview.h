@@ -14,7 +14,8 @@
 
 class PreviewBridge;
 class PreviewHost;
-class QPrinter;
+class PreviewInput;
+class PreviewPrinter;
 class QWebChannel;
 
 // The live preview of one editor window: a web view showing the bundled page, which renders the
@@ -53,7 +54,9 @@ public:
 
     QWidget* view() const override;
     QWebEngineView* web() const { return webView; }
-    bool isReady() const { return ready; }
+    PreviewPrinter* printer() const { return printing; }
+    // The secret the page got as it loaded, which its messages carry; empty while none is loaded.
+    const QString& pageSecret() const { return secret; }
     bool isRendering() const { return rendering.has_value(); }
 
 protected:
@@ -67,7 +70,7 @@ private:
     friend class PreviewBridge;
 
     struct Render {
-        int request;
+        QString token;  // the page answers with it: unguessable, so no script in the page can answer instead
         int page;
         int64_t revision;
         bool print;
@@ -79,9 +82,9 @@ private:
     };
 
     void loaded(bool ok);
+    void showContextMenu(const QPoint& position);
     void terminated();
-    void finished(int request, bool ok, const QJsonValue& value);
-    void print();
+    void finished(const QString& token, bool ok, const QJsonValue& value);
     // Dark or light page and the colour under it follow the host's palette.
     void applyAppearance();
     void runScript(const QString& script);
@@ -91,6 +94,10 @@ private:
     QPointer<QWebEngineView> webView;
     PreviewBridge* bridge = nullptr;
     QWebChannel* channel = nullptr;
+    PreviewInput* input = nullptr;
+    PreviewPrinter* printing = nullptr;
+    // Given to the page as it loads; every message must carry it.
+    QString secret;
     bool ready = false;
     std::optional<int64_t> submittedRevision;
     QTimer scheduled;
@@ -99,7 +106,5 @@ private:
     std::optional<QElapsedTimer> lastStart;
     std::optional<int64_t> interactive;
     std::optional<Cursor> cursor;
-    int requests = 0;
     bool closed = false;
-    std::unique_ptr<QPrinter> printer;
 };

@@ -3,14 +3,17 @@
 #include "Preview.h"
 #include "PreviewFiles.h"
 #include "PreviewHost.h"
+#include "PreviewInput.h"
+#include "source/QtText.h"
 
+#include <EditorCore/Graphemes.h>
 #include <EditorCore/Markdown.h>
+#include <EditorCore/TextLines.h>
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <cmath>
 
@@ -26,27 +29,9 @@ std::optional<int64_t> integer(const QJsonValue& value) {
     return int64_t(number);
 }
 
-EditorCore::TextView view(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
-}
-
-bool isLineBreak(char16_t c) {
-    return (c >= 0x0a && c <= 0x0d) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool isTerminator(char16_t c) {
-    return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// The end of a line's contents: its range without the terminator (CR LF is one).
-int64_t contentsEnd(const QString& text, TextRange line) {
-    int64_t end = line.end();
-    if (end > line.location && isTerminator(text[end - 1].unicode())) {
-        --end;
-        if (text[end] == u'\n' && end > line.location && text[end - 1] == u'\r') --end;
-    }
-    return end;
-}
+// A patch replaces the contents of one line: no terminator, and none of the vertical and page breaks that other
+// programs take for one either.
+bool breaksTheLine(char16_t c) { return EditorCore::TextLines::isTerminator(c) || c == u'\v' || c == u'\f'; }
 
 }  // namespace
 
@@ -55,9 +40,13 @@ PreviewBridge::PreviewBridge(Preview& preview, PreviewHost& owner) : QObject(&pr
 void PreviewBridge::post(const QJsonValue& body) {
     if (preview.closed || !body.isObject()) return;
     const QJsonObject message = body.toObject();
+    const QJsonValue secret = message.value(u"secret");
+    if (preview.secret.isEmpty() || !secret.isString() || secret.toString() != preview.secret) return;
     const std::optional<int64_t> revision = integer(message.value(u"revision"));
     if (!revision || *revision != owner.revision()) return;
     const QString action = message.value(u"action").toString();
+    static const QStringList personal{"toggle", "edit", "patch", "copy", "link"};
+    if (personal.contains(action) && !preview.input->recent()) return;
     // Under an input method composition the page may not touch the source or its caret.
     const bool composing = owner.hasMarkedText();
     if (action == u"focus") {
@@ -83,9 +72,8 @@ void PreviewBridge::post(const QJsonValue& body) {
 }
 
 void PreviewBridge::reply(const QJsonValue& request, const QJsonValue& ok, const QJsonValue& value) {
-    const std::optional<int64_t> id = integer(request);
-    if (!id || !ok.isBool() || *id < 0 || *id > INT32_MAX) return;
-    preview.finished(int(*id), ok.toBool(), value);
+    if (!request.isString() || !ok.isBool()) return;
+    preview.finished(request.toString(), ok.toBool(), value);
 }
 
 void PreviewBridge::cursor(const QJsonObject& message, int64_t revision) {
@@ -98,18 +86,16 @@ void PreviewBridge::cursor(const QJsonObject& message, int64_t revision) {
     const std::optional<int64_t> line = integer(message.value(u"line"));
     if (!line) return;
     const QString text = owner.text();
-    const std::optional<TextRange> range = EditorCore::Markdown::lineRange(*line, view(text));
+    const std::optional<TextRange> range = EditorCore::Markdown::lineRange(*line, QtText::view(text));
     if (!range) return;
     const int64_t start = range->location;
-    const int64_t last = contentsEnd(text, *range);
+    const int64_t last = EditorCore::TextLines::contentsEnd(QtText::view(text), *range);
     int64_t location = last;
     const std::optional<int64_t> column = integer(message.value(u"column"));
     if (column && *column >= 0 && start + *column <= last) {
         // Only where a composed character sequence begins: never inside a surrogate pair or
         // before a combining mark.
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + start, qsizetype(last - start));
-        graphemes.setPosition(qsizetype(*column));
-        if (graphemes.isAtBoundary()) location = start + *column;
+        if (EditorCore::Graphemes::isBoundary(QtText::view(text), start + *column)) location = start + *column;
     }
     preview.cursor = Preview::Cursor{revision, location};
 }
@@ -118,9 +104,9 @@ void PreviewBridge::toggle(const QJsonObject& message) {
     const std::optional<int64_t> line = integer(message.value(u"line"));
     if (!line || *line < 0) return;
     const QString text = owner.text();
-    const std::optional<EditorCore::Toggle> toggled = EditorCore::Markdown::toggle(*line, view(text));
+    const std::optional<EditorCore::Toggle> toggled = EditorCore::Markdown::toggle(*line, QtText::view(text));
     if (!toggled) return;
-    owner.replace(toggled->range, QString::fromStdU16String(toggled->replacement), owner.selectedRange());
+    owner.replace(toggled->range, QtText::string(toggled->replacement), owner.selectedRange());
 }
 
 void PreviewBridge::patch(const QJsonObject& message) {
@@ -132,10 +118,10 @@ void PreviewBridge::patch(const QJsonObject& message) {
     const QString before = beforeValue.toString();
     const QString after = afterValue.toString();
     for (const QChar c : after) {
-        if (isLineBreak(c.unicode())) return;
+        if (breaksTheLine(c.unicode())) return;
     }
     const QString text = owner.text();
-    const std::optional<TextRange> range = EditorCore::Markdown::lineRange(*line, view(text));
+    const std::optional<TextRange> range = EditorCore::Markdown::lineRange(*line, QtText::view(text));
     if (!range || *offset < 0 || *offset > range->length) return;
     if (range->length - *offset < before.size()) return;
     const int64_t at = range->location + *offset;
@@ -148,7 +134,7 @@ void PreviewBridge::link(const QJsonObject& message) {
     const QJsonValue href = message.value(u"href");
     if (!href.isString()) return;
     const QUrl url(href.toString());
-    if (!url.isValid()) return;
+    if (!url.isValid() || !preview.input->takeOpen()) return;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https" || scheme == u"http" || scheme == u"mailto") {
         QDesktopServices::openUrl(url);

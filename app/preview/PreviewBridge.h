@@ -9,8 +9,10 @@ class Preview;
 class PreviewHost;
 
 // The object "editor" the page talks to over the web channel. Every message is a JSON object about
-// one rendering; those whose revision is not the editor's current one are dropped, as is anything
-// malformed. Nothing here trusts the page beyond what the message asks.
+// one rendering; those without the page's secret or whose revision is not the editor's current one are
+// dropped, as is anything malformed. Nothing here trusts the page beyond what the message asks, and what
+// only a person should cause (editing the source, copying, opening links) is done only in answer to
+// an action of theirs in the preview, at most one opened link per action.
 class PreviewBridge : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +20,7 @@ public:
 
     // A message from the page: {"action": …, "revision": …, …}.
     Q_INVOKABLE void post(const QJsonValue& message);
-    // The answer to an awaited script: the request id the script was given, success, its value.
+    // The answer to an awaited script: the token the script was given, success, its value.
     Q_INVOKABLE void reply(const QJsonValue& request, const QJsonValue& ok, const QJsonValue& value);
 
 private:

@@ -1,12 +1,14 @@
 #include "PreviewScheme.h"
 
 #include "PreviewEngine.h"
+#include "PreviewRequests.h"
 #include "platform/ResourcePaths.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -30,7 +32,7 @@ constexpr QStringView channelScript = u"/qwebchannel.js";
 
 }  // namespace
 
-PreviewScheme::PreviewScheme(QString folder, QObject* parent)
+PreviewScheme::PreviewScheme(const QString& folder, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), root(QFileInfo(folder).canonicalFilePath()) {}
 
 void PreviewScheme::registerScheme() {
@@ -42,7 +44,7 @@ void PreviewScheme::registerScheme() {
 }
 
 QString PreviewScheme::folder() {
-    const QString configured = qEnvironmentVariable("QUILLORY_PREVIEW_DIR");
+    QString configured = qEnvironmentVariable("QUILLORY_PREVIEW_DIR");
     if (!configured.isEmpty()) return configured;
     return ResourcePaths::previewPage();
 }
@@ -60,6 +62,9 @@ QWebEngineProfile* PreviewScheme::profile() {
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(name, new PreviewScheme(folder(), profile));
+        profile->setUrlRequestInterceptor(new PreviewRequests(profile));
+        // Pictures from the web load without cookies, sent or kept.
+        profile->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return false; });
         return profile;
     }();
     return shared;

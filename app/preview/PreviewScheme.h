@@ -13,7 +13,7 @@ class PreviewScheme : public QWebEngineUrlSchemeHandler {
 public:
     static constexpr const char* name = "quillory-preview";
 
-    explicit PreviewScheme(QString folder, QObject* parent = nullptr);
+    explicit PreviewScheme(const QString& folder, QObject* parent = nullptr);
 
     // Must run before the first web engine profile exists; profile() runs it first.
     static void registerScheme();
@@ -21,7 +21,8 @@ public:
     // with the program (share/quillory/page).
     static QString folder();
     static QUrl pageUrl();
-    // Off the record: no cache, cookies or storage on disk. Created on first use, after configuring the
+    // Off the record: no cache, cookies or storage on disk, and no cookies at all; only the page's files
+    // and pictures over https load (PreviewRequests). Created on first use, after configuring the
     // engine and registering the scheme, and kept for the process.
     static QWebEngineProfile* profile();
 

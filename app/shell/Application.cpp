@@ -179,6 +179,10 @@ void Application::chooseFiles() {
     if (controller_) controller_->panel(false, controller_->activeEditor());
 }
 
+void Application::chooseFolder() {
+    if (controller_) controller_->panel(true, controller_->activeEditor());
+}
+
 void Application::saveAllDocuments() {
     if (controller_) controller_->saveAllDocuments();
 }

@@ -66,6 +66,7 @@ public:
     void quit();
     void newFile();
     void chooseFiles();
+    void chooseFolder();
     void saveAllDocuments();
     bool hasEditedDocuments() const;
     void openRecent(const QUrl& url);

@@ -96,7 +96,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              application("New", "newFile:", {"n", command}, [](A& app, const Context&) { app.newFile(); }),
              editor("New Tab", "newWindowForTab:", {"t", command}, [](E& target, const Context&) { target.newWindowForTab(); }),
              application("Open…", "chooseFiles:", {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
-             notBuilt("Open Folder…", "chooseFolder:", {"o", option | command}),
+             application("Open Folder…", "chooseFolder:", {"o", option | command},
+                         [](A& app, const Context&) { app.chooseFolder(); }),
              submenu("Open Recent"),
              separator(),
              editor("Close", "performClose:", {"w", command}, [](E& target, const Context&) { target.close(); }),
@@ -228,10 +229,7 @@ const CommandRow& CommandRegistry::clearRecentDocuments() {
 
 bool CommandRegistry::isBuilt(const QAction* item) {
     const CommandRow* row = of(item);
-    if (!row || !row->handler.exists()) return false;
-    const std::optional<ExtraCommand> extra = ExtraCommand::of(item);
-    using Kind = EditorAction::Kind;
-    return !extra || (extra->action.kind() != Kind::sidebar && extra->action.kind() != Kind::focusTree);
+    return row && row->handler.exists();
 }
 
 const CommandRow* CommandRegistry::of(const QAction* item) {

@@ -32,7 +32,6 @@ public:
     static EditorAction create(bool folder) { return {Kind::create, folder}; }
 
     Kind kind() const { return kind_; }
-    bool hasPayload() const { return kind_ <= Kind::create; }
     // Payload accessors; each is valid only for its own case.
     EditorCore::LineAction lineAction() const { return std::get<EditorCore::LineAction>(payload_); }
     QString left() const { return std::get<Markers>(payload_).first; }

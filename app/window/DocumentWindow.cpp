@@ -26,6 +26,11 @@ QWidget* DocumentWindow::header() const { return controller_->layout().header();
 
 void DocumentWindow::setContent(QWidget* content) { layout()->addWidget(content); }
 
+void DocumentWindow::setSubtitle(const QString& subtitle) {
+    subtitle_ = subtitle;
+    if (TabGroupWindow* group = tabGroup()) group->updateTitles();
+}
+
 TabGroupWindow* DocumentWindow::tabGroup() const { return TabGroupWindow::of(this); }
 
 void DocumentWindow::addTabbedWindow(DocumentWindow* other) {

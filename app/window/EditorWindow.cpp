@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorActions.h"
+#include "window/EditorFolder.h"
 #include "window/EditorLayout.h"
 #include "window/TabGroupWindow.h"
 #include "window/TabSuspension.h"
@@ -76,6 +78,10 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(layout_, &EditorLayout::modeChosen, this, &EditorWindow::switchMode);
     connect(layout_, &EditorLayout::buttonClicked, this, &EditorWindow::runHeaderButton);
     connect(layout_, &EditorLayout::filesDropped, this, &EditorWindow::open);
+    // Only the key window's sidebar sets the width all windows of the folder take.
+    connect(layout_, &EditorLayout::sidebarMoved, this, [this](int width) {
+        if (folder_ && isKey() && folder_->isSidebarVisible() && width >= 160) folder_->setSidebarWidth(width);
+    });
     // A button whose command is not built yet shows, disabled.
     for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
         const Application* application = Application::instance();
@@ -114,6 +120,7 @@ EditorWindow::EditorWindow(const QString& initialText)
 }
 
 EditorWindow::~EditorWindow() {
+    folder_.reset();
     text_->setReplacer(nullptr);
     text_->viewport()->removeEventFilter(this);
     previews_.close();
@@ -381,6 +388,39 @@ void EditorWindow::present() {
     focus_->restoreDocumentFocus(true);
     visited();
 }
+
+bool EditorWindow::isKey() const {
+    const TabGroupWindow* group = window_->tabGroup();
+    return group && group->isActiveWindow() && group->current() == window_;
+}
+
+void EditorWindow::becameKey() {
+    focus_->restoreDocumentFocus(false);
+    visited();
+    if (!folder_) return;
+    if (folder_->isSidebarVisible()) layout_->placeSidebarDivider(folder_->sidebarWidth());
+    folder_->becameKey();
+}
+
+void EditorWindow::setFolder(std::unique_ptr<EditorFolder> folder) {
+    // The old folder leaves (and takes its sidebar) before the new one takes its place.
+    folder_.reset();
+    folder_ = std::move(folder);
+    layout_->setSidebar(folder_ ? folder_->sidebar() : nullptr);
+    window_->setTabbingIdentifier(folder_ ? folder_->root() : QStringLiteral("Markdown"));
+    window_->setSubtitle(folder_ ? QFileInfo(folder_->root()).fileName() : QString());
+    Q_EMIT folderChanged();
+}
+
+void EditorWindow::showSidebar(bool visible) {
+    window_->setMinimumSize(visible ? 692 : 550, 310);
+    layout_->showSidebar(visible, folder_ ? folder_->sidebarWidth() : 0);
+    // A tab behind the current one takes the focus when it comes forward (restoreDocumentFocus), not now.
+    const TabGroupWindow* group = window_->tabGroup();
+    if (!visible && mode_ != Mode::reading && group && group->current() == window_) window_->makeFirstResponder(text_);
+}
+
+void EditorWindow::newInFolder(const QString& folder, bool directory) { actions_->newInFolder(folder, directory); }
 
 void EditorWindow::windowWillClose() {
     closing_ = true;

@@ -18,6 +18,7 @@ class Document;
 class DocumentFocus;
 class DocumentWindow;
 class EditorActions;
+class EditorFolder;
 class EditorLayout;
 class LineFlash;
 class PreviewController;
@@ -95,6 +96,22 @@ public:
     void scrolled();
     // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
     void present();
+    // The current tab of the active window.
+    bool isKey() const;
+    // The window became key (its tab group became active, or it became the current tab of the active group): the
+    // document takes the focus it lost, the visit counts, and the folder's sidebar catches up.
+    void becameKey();
+
+    // The folder (workspace) this window belongs to, if any.
+    EditorFolder* folder() const { return folder_.get(); }
+    // Binds the window to a folder, or unbinds it with none: the old folder's sidebar leaves, the new one takes the
+    // left of the window, the window groups its tabs by the folder and names it after the document.
+    void setFolder(std::unique_ptr<EditorFolder> folder);
+    // Lays the window out for a shown or hidden sidebar.
+    void showSidebar(bool visible);
+    // Asks for a name in `folder` (empty: where the panel starts) and creates an empty Markdown file, which opens,
+    // or a folder; the window's folder is rescanned after.
+    void newInFolder(const QString& folder, bool directory);
     // The tab was presented or its window became active: revives a suspended preview, suspends old tabs' ones.
     void visited();
     void windowWillClose();
@@ -145,6 +162,7 @@ public:
 Q_SIGNALS:
     void editedChanged(bool edited);
     void highlighted();  // the debounced highlight pass ran
+    void folderChanged();  // the window joined or left a folder
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,6 +190,7 @@ private:
     std::unique_ptr<TextCommands> commands_;
     std::unique_ptr<EditorActions> actions_;
     std::unique_ptr<DocumentFocus> focus_;
+    std::unique_ptr<EditorFolder> folder_;
     LineFlash* flash_;
     Document* document_ = nullptr;
     QTimer highlightWork_;

@@ -109,6 +109,8 @@ void TabGroupWindow::place(DocumentWindow* window) {
     group->insert(window, 0);
 }
 
+QString TabGroupWindow::identifier() const { return current() ? current()->tabbingIdentifier() : identifier_; }
+
 int TabGroupWindow::count() const { return tabs_->count(); }
 
 DocumentWindow* TabGroupWindow::page(int index) const {
@@ -180,7 +182,7 @@ void TabGroupWindow::currentChanged(int index) {
     updateTitles();
     if (isActiveWindow()) {
         window->controller()->focus().restoreDocumentFocus(true);
-        window->controller()->visited();
+        window->controller()->becameKey();
     }
 }
 
@@ -193,7 +195,9 @@ void TabGroupWindow::updateTitles() {
         tabs_->setTabToolTip(index, window->windowFilePath());
     }
     if (const DocumentWindow* window = current()) {
-        setWindowTitle(window->windowTitle() + QStringLiteral(" — ") + QCoreApplication::applicationName());
+        QString title = window->windowTitle();
+        if (!window->subtitle().isEmpty()) title += QStringLiteral(" — ") + window->subtitle();
+        setWindowTitle(title + QStringLiteral(" — ") + QCoreApplication::applicationName());
         setWindowModified(window->isWindowModified());
         setWindowFilePath(window->windowFilePath());
     }
@@ -218,7 +222,7 @@ void TabGroupWindow::closeEvent(QCloseEvent* event) {
 void TabGroupWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         noteActive(this);
-        if (DocumentWindow* window = current()) window->controller()->visited();
+        if (DocumentWindow* window = current()) window->controller()->becameKey();
     }
     QMainWindow::changeEvent(event);
 }

@@ -840,6 +840,44 @@
         <translation>폴더 열기</translation>
     </message>
     <message>
+        <source>Copy Link Address</source>
+        <translation>링크 주소 복사</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>이미지 복사</translation>
+    </message>
+    <message>
+        <source>The PDF could not be saved.</source>
+        <translation>PDF를 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written. Check that its folder exists and that you may write to it.</source>
+        <translation>“%1”을(를) 쓸 수 없습니다. 폴더가 있는지, 그 폴더에 쓸 수 있는지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>색인하는 중…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%ld documents</source>
+        <translation>
+            <numerusform>문서 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folder</source>
+        <translation>빈 폴더</translation>
+    </message>
+    <message>
+        <source>Folder unavailable</source>
+        <translation>폴더를 사용할 수 없음</translation>
+    </message>
+    <message>
         <source>“%1” was changed by another program.</source>
         <translation>“%1”이(가) 다른 프로그램에서 변경되었습니다.</translation>
     </message>

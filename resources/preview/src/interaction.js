@@ -6,6 +6,9 @@ import { patchFor, singleLine, sourceColumn } from './edits.js';
 const inPlaceTags = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI']);
 const blockTags = new Set(['UL', 'OL', 'P', 'DIV', 'PRE', 'BLOCKQUOTE', 'TABLE', 'HR', 'DL', 'SECTION']);
 const fence = /^[ \t]*(?:`{3,}|~{3,})/;
+// Links of HTML and of SVG (diagrams name their target with xlink:href).
+const links = 'a[href], a[*|href]';
+const xlink = 'http://www.w3.org/1999/xlink';
 
 function elementOf(node) {
     return node?.nodeType === 1 ? node : node?.parentElement ?? null;
@@ -20,7 +23,7 @@ export class Interaction {
         this.editing = null;
         this.document.addEventListener('click', (event) => this.click(event));
         this.document.addEventListener('auxclick', (event) => {
-            if (elementOf(event.target)?.closest('a')) event.preventDefault();
+            if (elementOf(event.target)?.closest(links)) event.preventDefault();
         });
         main.addEventListener('dblclick', (event) => this.doubleClick(event));
     }
@@ -37,10 +40,10 @@ export class Interaction {
     click(event) {
         const target = elementOf(event.target);
         if (!target) return;
-        const link = target.closest('a[href]');
+        const link = target.closest(links);
         if (link) {
             event.preventDefault();
-            const href = link.getAttribute('href');
+            const href = link.getAttribute('href') ?? link.getAttributeNS(xlink, 'href');
             if (href.startsWith('#')) {
                 this.document.getElementById(decodeURIComponent(href.slice(1)))?.scrollIntoView();
             } else {

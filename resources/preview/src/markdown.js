@@ -1,13 +1,18 @@
 // The Markdown renderer: markdown-it with the extensions the preview shows, plus the attributes the
 // page needs to map rendered elements back to source lines. Controls are emitted as placeholders
-// stamped with a per-page nonce and become buttons only after sanitising (see controls.js).
+// stamped with a per-page nonce and become buttons only after sanitising (see controls.js). Raw HTML
+// goes through rawHtml() and sits in a box of its own (an "html-block"), which nothing it holds can
+// leave: see style.css.
 
 import MarkdownIt from 'markdown-it';
+import heading from 'markdown-it/lib/rules_block/heading.mjs';
+import paragraph from 'markdown-it/lib/rules_block/paragraph.mjs';
 import footnote from 'markdown-it-footnote';
 import alerts from 'markdown-it-github-alerts';
 import katexModule from '@vscode/markdown-it-katex';
 import hljs from 'highlight.js/lib/common';
 import katexLib from 'katex';
+import { closeAll, holdsOpen, rawHtml } from './rawhtml.js';
 
 const katex = katexModule.default ?? katexModule;
 const taskMarker = /^\[([ xX])\](?=[ \t]|$)[ \t]?/;
@@ -32,7 +37,8 @@ function taskItems(state) {
         const m = taskMarker.exec(inline.content);
         if (!m) continue;
         inline.content = inline.content.slice(m[0].length);
-        inline.meta = { ...inline.meta, task: m[1] !== ' ' };
+        const column = inline.meta?.column;
+        inline.meta = { ...inline.meta, task: m[1] !== ' ', column: column === undefined ? undefined : column + m[0].length };
         tokens[i - 2].attrJoin('class', 'task-item');
         for (let j = i - 3; j >= 0; j--) {
             if ((tokens[j].type === 'bullet_list_open' || tokens[j].type === 'ordered_list_open')
@@ -59,8 +65,89 @@ function slugOf(text) {
     return text.trim().toLowerCase().replace(/[^\p{L}\p{N}\p{M}\s_-]/gu, '').replace(/\s/g, '-');
 }
 
+/// Wraps a block rule that makes one inline token so that token remembers the column its text starts
+/// at in its source line (a block inside a list or quote starts after the markers).
+function remembersColumn(rule, textStart) {
+    return (state, startLine, endLine, silent) => {
+        const first = state.tokens.length;
+        const matched = rule(state, startLine, endLine, silent);
+        if (!matched || silent) return matched;
+        const inline = state.tokens[first + 1];
+        if (inline?.type === 'inline' && inline.content && inline.map[1] - inline.map[0] === 1) {
+            const start = state.src.indexOf(inline.content, textStart(state, startLine));
+            const lineStart = state.src.lastIndexOf('\n', state.bMarks[startLine] - 1) + 1;
+            if (start >= 0 && start < state.eMarks[startLine]) inline.meta = { ...inline.meta, column: start - lineStart };
+        }
+        return true;
+    };
+}
+
+const blockStart = (state, line) => state.bMarks[line] + state.tShift[line];
+function headingText(state, line) {
+    let position = blockStart(state, line);
+    while (state.src.charCodeAt(position) === 0x23 /* # */) position++;
+    return position;
+}
+
+/// Raw HTML: every piece goes through rawHtml(). A block that leaves elements open (a <details> whose
+/// Markdown content follows after a blank line) is grouped with the blocks after it, up to the one that
+/// closes them, so the browser nests them as written; each block or group is boxed.
+function rawBlocks(state) {
+    const tokens = state.tokens;
+    const out = [];
+    let group = null; // { level, open }
+    const endGroup = () => {
+        const close = new state.Token('html_group_close', 'div', -1);
+        close.level = group.level;
+        close.content = closeAll(group.open);
+        out.push(close);
+        group = null;
+    };
+    for (const token of tokens) {
+        if (group && token.level < group.level) endGroup();
+        if (token.type === 'html_block') {
+            if (group) {
+                token.content = rawHtml(token.content, group.open);
+                token.meta = { ...token.meta, grouped: true };
+                out.push(token);
+                if (!holdsOpen(group.open)) endGroup();
+                continue;
+            }
+            const open = [];
+            token.content = rawHtml(token.content, open);
+            if (holdsOpen(open)) {
+                const start = new state.Token('html_group_open', 'div', 1);
+                start.level = token.level;
+                start.map = token.map;
+                start.block = true;
+                out.push(start);
+                token.meta = { ...token.meta, grouped: true };
+                group = { level: token.level, open };
+            }
+            out.push(token);
+            continue;
+        }
+        if (token.type === 'inline' && token.children?.some((child) => child.type === 'html_inline')) {
+            const open = [];
+            for (const child of token.children) {
+                if (child.type === 'html_inline') child.content = rawHtml(child.content, open);
+            }
+            if (open.length > 0) {
+                const close = new state.Token('html_inline', '', 0);
+                close.content = closeAll(open);
+                token.children.push(close);
+            }
+            token.meta = { ...token.meta, html: true };
+        }
+        out.push(token);
+    }
+    if (group) endGroup();
+    state.tokens = out;
+}
+
 /// Puts the source line on every block and, on blocks whose text is one source line, where that text
-/// sits in the line ("column,length") so the page can edit it in place.
+/// sits in the line ("column,length") so the page can edit it in place. Blocks whose text holds raw
+/// HTML are boxed like raw HTML blocks.
 function sourceLines(state) {
     const tokens = state.tokens;
     const lines = state.env.lines;
@@ -72,13 +159,15 @@ function sourceLines(state) {
             const slug = slugOf(tokens[i + 1].content);
             if (slug) t.attrSet('id', slug);
         }
-        if (t.type !== 'inline' || !t.map || t.map[1] - t.map[0] !== 1 || !t.content || !lines) continue;
+        if (t.type !== 'inline' || !t.map) continue;
         const open = tokens[i - 1];
         const holder = open.type === 'paragraph_open' && open.hidden && tokens[i - 2]?.type === 'list_item_open'
             ? tokens[i - 2] : open;
+        if (t.meta?.html) holder.attrJoin('class', 'has-html');
+        const column = t.meta?.column;
+        if (column === undefined || !lines || t.map[1] - t.map[0] !== 1) continue;
         if (!/^(paragraph_open|heading_open|list_item_open)$/.test(holder.type)) continue;
-        const column = (lines[t.map[0]] ?? '').indexOf(t.content);
-        if (column >= 0) holder.attrSet('data-span', `${column},${t.content.length}`);
+        if ((lines[t.map[0]] ?? '').startsWith(t.content, column)) holder.attrSet('data-span', `${column},${t.content.length}`);
     }
 }
 
@@ -91,7 +180,10 @@ export function createMarkdown(nonce) {
     md.inline.ruler.disable('footnote_inline');
     md.core.ruler.after('block', 'task_items', taskItems);
     md.core.ruler.after('inline', 'task_boxes', taskBoxes);
+    md.core.ruler.push('raw_blocks', rawBlocks);
     md.core.ruler.push('source_lines', sourceLines);
+    md.block.ruler.at('paragraph', remembersColumn(paragraph, blockStart));
+    md.block.ruler.at('heading', remembersColumn(heading, headingText), { alt: ['paragraph', 'reference', 'blockquote'] });
 
     const rules = md.renderer.rules;
     const footnoteNumber = (tokens, idx, env) => env.footnoteNumbers?.get(tokens[idx].meta.label) ?? '?';
@@ -112,10 +204,13 @@ export function createMarkdown(nonce) {
     const mathBlock = rules.math_block;
     rules.math_block = (tokens, idx, options, env, self) =>
         `<div class="math-block"${lineAttr(tokens[idx])}>${mathBlock(tokens, idx, options, env, self)}${control(nonce, 'edit')}</div>\n`;
-    rules.html_block = (tokens, idx) => `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`;
+    rules.html_block = (tokens, idx) => (tokens[idx].meta?.grouped ? tokens[idx].content
+        : `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`);
+    rules.html_group_open = (tokens, idx) => `<div class="html-block"${lineAttr(tokens[idx])}>`;
+    rules.html_group_close = (tokens, idx) => `${tokens[idx].content}</div>\n`;
     rules.fence = (tokens, idx) => {
         const token = tokens[idx];
-        const language = token.info.trim().split(/\s+/)[0].toLowerCase();
+        const language = md.utils.unescapeAll(token.info).trim().split(/\s+/)[0].toLowerCase();
         if (language === 'mermaid') {
             return `<div class="mermaid"${lineAttr(token)}><pre class="mermaid-source">${escape(token.content)}</pre>${control(nonce, 'edit')}</div>\n`;
         }

@@ -1,7 +1,8 @@
-// The page's entry points, called by the application: render, ready, scroll, image, appearance
-// and reply (the answer channel for scripts the application awaits).
+// The page's entry points, called by the application: start, render, ready, copyHTML, scroll, image,
+// appearance and reply (the answer channel for scripts the application awaits).
 
 import { Bridge } from './bridge.js';
+import { standaloneHTML } from './copy.js';
 import { Enhancer } from './enhance.js';
 import { Interaction } from './interaction.js';
 import { createMarkdown } from './markdown.js';
@@ -9,8 +10,9 @@ import { DocumentRenderer } from './renderer.js';
 import { createSanitizer } from './sanitize.js';
 
 /// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
-/// default chunks beyond the first screens are rendered between the page's other tasks.
-export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0) } = {}) {
+/// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
+/// every text in one piece (what the chunked rendering is checked against).
+export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {}) {
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -22,6 +24,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         nonce,
         eager,
         schedule,
+        whole,
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
     const interaction = new Interaction(main, bridge, renderer);
@@ -30,6 +33,10 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
     enhancer.setDark(Boolean(dark?.matches));
 
     return Object.freeze({
+        /// The application's secret for this page, sent with every message; given once, as it loads.
+        start(secret) {
+            bridge.start(secret);
+        },
         render(text, revision) {
             if (typeof text !== 'string' || !Number.isInteger(revision)) throw new TypeError('render(text, revision)');
             bridge.revision = revision;
@@ -38,6 +45,10 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
         },
         ready() {
             return renderer.rendered().then(() => enhancer.ready());
+        },
+        /// The rendered document as standalone HTML (after ready()).
+        copyHTML() {
+            return standaloneHTML(main);
         },
         scroll(fraction) {
             if (!Number.isFinite(fraction)) return;

@@ -2,14 +2,22 @@
 // only the chunks between the unchanged start and the unchanged end of the text are scanned and
 // rendered again, the others keep their DOM nodes (so typing leaves diagrams, maths and the scroll
 // position alone) and only move their line numbers when lines were added or removed above them.
+// Link reference definitions and footnote numbers are the document's: each chunk knows its own, found
+// by markdown-it's parse of it, and the document's set is rebuilt from the chunks whenever one with
+// any comes or goes, so the same text always renders the same, whatever its edit history.
 
-import { normalize, scanChunks } from './chunks.js';
+import { Chunker, normalize } from './chunks.js';
 import { activateControls } from './controls.js';
 
-const referenceDefinition = /^ {0,3}\[[^\]]+\]:/m;
-const footnoteDefinition = /^ {0,3}\[\^([^\]\s]+)\]:/gm;
-const footnoteReference = /\[\^([^\]\s]+)\]/g;
 const noContext = { references: undefined, referenceKey: '', footnotes: undefined, footnoteKey: '' };
+// Footnote labels as markdown-it-footnote reads them while every label counts as defined: so a chunk's
+// references are found without knowing the definitions in other chunks.
+const everyLabel = () => new Proxy({}, { get: (known, label) => (Object.hasOwn(known, label) ? known[label] : -1) });
+
+/// Renders the whole text as one chunk: what chunked rendering must equal.
+const onePiece = {
+    scan: (text, offset, line) => ({ chunks: [{ offset, end: text.length, line, text: text.slice(offset).replace(/(?:\n[ \t]*)+$/, '') }], stop: -1 }),
+};
 
 function commonPrefix(a, b) {
     let low = 0;
@@ -42,24 +50,23 @@ function firstIndex(records, test) {
     return low;
 }
 
-function mayChangeContext(text) {
-    return text.includes('[^') || referenceDefinition.test(text);
-}
-
 // While chunks wait they are rendered in slices, between which the page lays out and paints what came
 // so far. That costs more the longer the page, so slices start short (the first screens show at once)
 // and grow, which bounds the number of them.
 const firstSlice = 50; // ms
 const longestSlice = 800; // ms
 const batch = 256; // waiting chunks parsed and cleaned together
+const restSlice = 2000; // chunks of unscanned text split at a time
 
 export class DocumentRenderer {
     /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
     /// once. With it, an update that creates more than `eager` chunks renders the first `eager` at once
-    /// and the rest in slices, in document order, handing their nodes to `onCreated`.
-    constructor(main, { markdown, sanitize, nonce, eager = 150 /* a few screens */, schedule = null, onCreated = () => {} }) {
+    /// and the rest in slices, in document order, handing their nodes to `onCreated`. `whole` renders
+    /// the text in one piece, always.
+    constructor(main, { markdown, sanitize, nonce, eager = 150 /* a few screens */, schedule = null, onCreated = () => {}, whole = false }) {
         this.main = main;
         this.markdown = markdown;
+        this.chunker = whole ? onePiece : new Chunker(markdown);
         this.sanitize = sanitize;
         this.nonce = nonce;
         this.eager = eager;
@@ -93,30 +100,41 @@ export class DocumentRenderer {
         // then the chunks that lie wholly inside them.
         const prefixLength = commonPrefix(text, oldText);
         const suffixLength = commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
-        const prefix = firstIndex(old, (record) => record.end > prefixLength);
+        // The first chunk the edit touches (the last one when text was added at the end) and the one before
+        // it, which an edit at the chunk's start can join (a list that goes on).
+        const prefix = Math.min(old.length - 1, firstIndex(old, (record) => record.end > prefixLength));
         const from = Math.max(0, prefix - 1);
         const restart = old.length > 0 ? old[from].offset : 0;
         const suffix = Math.max(from + 1, firstIndex(old, (record) => record.offset >= oldText.length - suffixLength));
 
-        // Scan from the restart until a chunk starts where an unchanged old chunk now starts.
+        // Scan from the restart until a chunk starts where an unchanged old chunk now starts. A first
+        // rendering that may wait scans only what it renders at once: the rest waits unscanned, unless it
+        // holds definitions, which the chunks rendered now may use.
         let next = suffix;
-        const scan = scanChunks(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
+        let scanned = 0;
+        let restAt = -1;
+        const scan = this.chunker.scan(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
             while (next < old.length && old[next].offset + delta < position) next++;
-            return next < old.length && old[next].offset + delta === position;
+            if (next < old.length && old[next].offset + delta === position) return true;
+            if (!this.schedule || old.length > 0 || ++scanned !== this.eager) return false;
+            if (text.indexOf(']:', position) >= 0 || text.indexOf('[^', position) >= 0) return false;
+            restAt = position;
+            return true;
         });
-        const keptFrom = scan.stop >= 0 ? next : old.length;
+        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line) : null;
+        const keptFrom = scan.stop >= 0 && !rest ? next : old.length;
         const removed = old.slice(from, keptFrom);
         const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
 
         this.text = text;
         this.lineCache = null;
         const previousContext = this.context;
-        if (removed.some((r) => mayChangeContext(r.text)) || scan.chunks.some((c) => mayChangeContext(c.text))) {
-            const texts = [];
-            for (let i = 0; i < from; i++) texts.push(old[i].text);
-            for (const chunk of scan.chunks) texts.push(chunk.text);
-            for (let i = keptFrom; i < old.length; i++) texts.push(old[i].text);
-            this.context = this.contextOf(text, texts);
+        const known = new Map(removed.map((record) => [record.text, record.definitions]));
+        for (const chunk of scan.chunks) {
+            chunk.definitions = known.has(chunk.text) ? known.get(chunk.text) : this.definitionsOf(chunk.text);
+        }
+        if (removed.some((r) => r.definitions) || scan.chunks.some((c) => c.definitions)) {
+            this.context = this.contextOf([...old.slice(0, from), ...scan.chunks, ...old.slice(keptFrom)]);
         }
 
         // Old chunks that come out of the scan unchanged keep their nodes.
@@ -177,14 +195,16 @@ export class DocumentRenderer {
             }
             for (const node of nodes) this.main.insertBefore(node, cursor);
         }
+        if (rest) middle.push(rest);
         old.splice(from, keptFrom - from, ...middle);
         this.waitingFrom = Math.min(this.waitingFrom, from);
-        if (atOnce.length < wanted.length) this.renderLater();
+        if (atOnce.length < wanted.length || rest) this.renderLater();
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
         if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
             const stale = [];
             for (let i = 0; i < old.length; i++) {
+                if (old[i].unscanned) continue;
                 const key = this.key(old[i].text);
                 if (key === old[i].key) continue;
                 if (old[i].waiting) old[i].key = key; else stale.push({ chunk: old[i], key, index: i });
@@ -231,8 +251,12 @@ export class DocumentRenderer {
         const created = [];
         let i = this.firstWaiting();
         while (i < records.length && performance.now() - started < this.slice) {
+            if (records[i].unscanned) {
+                this.scanRest(i);
+                continue;
+            }
             let end = i;
-            while (end < records.length && end - i < batch && records[end].waiting) end++;
+            while (end < records.length && end - i < batch && records[end].waiting && !records[end].unscanned) end++;
             // Every record between the last one with nodes and this run has none.
             let before = i - 1;
             while (before >= 0 && records[before].nodes.length === 0) before--;
@@ -256,6 +280,24 @@ export class DocumentRenderer {
         }
     }
 
+    /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.
+    unscanned(text, offset, line) {
+        return { key: null, offset, end: text.length, line, text: text.slice(offset), definitions: null, nodes: [], lineElements: [], waiting: true, unscanned: true };
+    }
+
+    /// Splits the unscanned record at `index` into waiting chunks, a few thousand at a time.
+    scanRest(index) {
+        const rest = this.records[index];
+        let count = 0;
+        const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
+        const chunks = scan.chunks.map((chunk) => {
+            chunk.definitions = this.definitionsOf(chunk.text);
+            return { ...chunk, key: this.key(chunk.text), nodes: [], lineElements: [], waiting: true };
+        });
+        if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
+        this.records.splice(index, 1, ...chunks);
+    }
+
     nextNode(index) {
         for (let i = index + 1; i < this.records.length; i++) {
             if (this.records[i].nodes.length > 0) return this.records[i].nodes[0];
@@ -276,38 +318,59 @@ export class DocumentRenderer {
         return key;
     }
 
-    /// Link reference definitions and footnote numbers are document-wide; chunks that may use them
-    /// are keyed by them.
-    contextOf(text, chunkTexts) {
-        const context = { ...noContext };
-        if (referenceDefinition.test(text)) {
-            const references = {};
-            for (const chunk of chunkTexts) {
-                if (!referenceDefinition.test(chunk)) continue;
-                const env = {};
-                this.markdown.parse(chunk, env);
-                for (const [label, value] of Object.entries(env.references ?? {})) {
-                    if (!Object.hasOwn(references, label)) references[label] = value;
+    /// The link reference definitions and footnotes a chunk defines and refers to, in its order:
+    /// { references, notes: { definitions, references } }, or null when it has none.
+    definitionsOf(text) {
+        const mayDefine = text.includes(']:');
+        const mayNote = text.includes('[^');
+        if (!mayDefine && !mayNote) return null;
+        const env = {};
+        let notes = null;
+        if (mayNote) {
+            env.footnotes = { refs: everyLabel() };
+            notes = { definitions: [], references: [] };
+            for (const token of this.markdown.parse(text, env)) {
+                if (token.type === 'footnote_reference_open') notes.definitions.push(token.meta.label);
+                for (const child of token.children ?? []) {
+                    if (child.type === 'footnote_ref') notes.references.push(child.meta.label);
                 }
             }
+            if (notes.definitions.length === 0 && notes.references.length === 0) notes = null;
+        } else {
+            this.markdown.block.parse(text, this.markdown, env, []);
+        }
+        const references = env.references && Object.keys(env.references).length > 0 ? env.references : null;
+        return references || notes ? { references, notes } : null;
+    }
+
+    /// The document's definitions from its chunks (or records), in document order: the first definition
+    /// of a label wins; footnotes are numbered by first reference, then unreferenced ones in order.
+    contextOf(chunks) {
+        const context = { ...noContext };
+        let references = null;
+        const labels = new Set();
+        const referenced = [];
+        for (const { definitions } of chunks) {
+            if (!definitions) continue;
+            for (const [label, value] of Object.entries(definitions.references ?? {})) {
+                references ??= Object.create(null);
+                if (!(label in references)) references[label] = value;
+            }
+            if (definitions.notes) {
+                for (const label of definitions.notes.definitions) labels.add(label);
+                referenced.push(...definitions.notes.references);
+            }
+        }
+        if (references) {
             context.references = references;
             context.referenceKey = JSON.stringify(references);
         }
-        if (text.includes('[^')) {
-            const labels = new Set();
-            for (const m of text.matchAll(footnoteDefinition)) labels.add(m[1]);
-            if (labels.size > 0) {
-                const numbers = new Map();
-                for (const m of text.matchAll(footnoteReference)) {
-                    const label = m[1];
-                    if (labels.has(label) && !numbers.has(label) && text[m.index + m[0].length] !== ':') {
-                        numbers.set(label, numbers.size + 1);
-                    }
-                }
-                for (const label of labels) if (!numbers.has(label)) numbers.set(label, numbers.size + 1);
-                context.footnotes = numbers;
-                context.footnoteKey = JSON.stringify([...numbers]);
-            }
+        if (labels.size > 0) {
+            const numbers = new Map();
+            for (const label of referenced) if (labels.has(label) && !numbers.has(label)) numbers.set(label, numbers.size + 1);
+            for (const label of labels) if (!numbers.has(label)) numbers.set(label, numbers.size + 1);
+            context.footnotes = numbers;
+            context.footnoteKey = JSON.stringify([...numbers]);
         }
         return context;
     }
@@ -336,13 +399,15 @@ export class DocumentRenderer {
     html(chunk) {
         if (!chunk.text) return '';
         const env = { lines: chunk.text.split('\n') };
-        if (this.context.references) env.references = this.context.references;
+        // Each chunk adds its own definitions to a copy: they never leak into the document's set.
+        if (this.context.references) env.references = Object.create(this.context.references);
         if (this.context.footnotes) {
             env.footnoteNumbers = this.context.footnotes;
             env.footnotes = { refs: {} };
             for (const label of this.context.footnotes.keys()) env.footnotes.refs[`:${label}`] = -1;
         }
-        return this.markdown.render(chunk.text, env);
+        // Every chunk's last line ends as it would with more text after it.
+        return this.markdown.render(`${chunk.text}\n`, env);
     }
 
     /// Cleaned nodes of `html`, parsed where nothing loads or runs.
@@ -367,6 +432,6 @@ export class DocumentRenderer {
         }
         // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
         const nodes = [...root.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
-        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, nodes, lineElements };
+        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, definitions: chunk.definitions, nodes, lineElements };
     }
 }

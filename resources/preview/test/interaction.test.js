@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { patchFor, sourceColumn } from '../src/edits.js';
-import { click, page } from './harness.js';
+import { click, page, secret } from './harness.js';
 
 test('patches are minimal and never split a surrogate pair', () => {
     const cases = [
@@ -80,7 +80,8 @@ test('blocks that cannot be edited in place ask the editor instead', () => {
 
 test('controls and links post their messages', () => {
     const { preview, main, messages, window } = page();
-    preview.render('Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!', 9);
+    preview.render('Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!'
+        + '\n\n<svg><a xlink:href="https://example.org/svg"><text>in a picture</text></a></svg>', 9);
     let scrolled = null;
     window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() { scrolled = this; };
     click(window, main.querySelectorAll('button.task-box')[1]);
@@ -91,6 +92,7 @@ test('controls and links post their messages', () => {
         { action: 'copy', text: 'echo hi\n', revision: 9 },
         { action: 'link', href: 'other.md', revision: 9 },
         { action: 'link', href: 'https://example.org', revision: 9 },
+        { action: 'link', href: 'https://example.org/svg', revision: 9 },
     ]);
     assert.equal(scrolled, main.querySelector('h2'), 'a link to a heading scrolls the page to it');
 });
@@ -108,4 +110,35 @@ test('a click places the caret in source terms', () => {
         { action: 'cursor', line: 2, column: 9, revision: 3 },
         { action: 'cursor', line: 3, column: 2, revision: 3 },
     ]);
+});
+
+test('an in-place edit patches the text where the block has it, not where it first appears in the line', () => {
+    const cases = [
+        // source line, rendered selector, new text → patch
+        ['- [x] x', 'li', 'xZ', { line: 0, offset: 7, before: '', after: 'Z' }],
+        ['1. 1', 'li', '1Z', { line: 0, offset: 4, before: '', after: 'Z' }],
+        ['> > quote > here', 'blockquote blockquote p', 'quote > hereZ', { line: 0, offset: 16, before: '', after: 'Z' }],
+        ['## # ##', 'h2', '#Z', { line: 0, offset: 4, before: '', after: 'Z' }],
+    ];
+    for (const [source, selector, text, patch] of cases) {
+        const { preview, main, messages, window } = page();
+        preview.render(source, 1);
+        click(window, main.querySelector(selector), 'dblclick');
+        const editor = main.querySelector('.in-place');
+        assert.ok(editor, source);
+        editor.textContent = text;
+        editor.dispatchEvent(new window.KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+        const { action, revision, ...sent } = messages.find((m) => m.action === 'patch');
+        assert.deepEqual(sent, patch, source);
+    }
+});
+
+test('messages carry the secret the page got first, and nothing of the page shows it', () => {
+    const { preview, main, messages, window, document } = page();
+    preview.start('a later secret');
+    preview.render('- [ ] task <span id="probe">x</span>', 1);
+    click(window, main.querySelector('button.task-box'));
+    assert.deepEqual(messages, [{ action: 'toggle', line: 0, revision: 1 }], 'the harness checks the first secret');
+    assert.doesNotMatch(document.documentElement.outerHTML, new RegExp(secret));
+    assert.ok(Object.values(preview).every((value) => typeof value === 'function'), 'the page object holds no secret');
 });

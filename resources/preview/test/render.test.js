@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { page } from './harness.js';
+import { provideCanParse } from '../src/canparse.js';
+import { freshHTML, page } from './harness.js';
 
 test('every block carries its 0-based source line', () => {
     const { preview, main } = page();
@@ -47,12 +48,92 @@ test('an edit re-renders only its chunk and keeps the other nodes', () => {
     assert.equal(main.children[50].getAttribute('data-line'), '100');
 });
 
-test('raw HTML left open or closed early stays inside its own block', () => {
+test('raw HTML holds the Markdown it encloses, and closes nothing of the page', () => {
     const { preview, main } = page();
-    preview.render('Para one\n\n<div class="open">\n\nPara two\n\n</div>\n\nPara three\n\n<section>unclosed\n\nPara four', 1);
+    preview.render([
+        'Para one', '', '<details>', '<summary>More **here**</summary>', '', 'Hidden *text*', '', '</details>', '',
+        'Para two </div></p></li> still', '', '<div class="open">', '', 'Para three', '', '<section>unclosed', '', 'Para four',
+    ].join('\n'), 1);
+    const details = main.querySelector('details');
+    assert.equal(details.querySelector('summary').textContent, 'More **here**');
+    assert.equal(details.querySelector('p')?.textContent, 'Hidden text', 'the Markdown is inside the details');
+    assert.ok(!details.hasAttribute('open'), 'closed until opened');
     assert.deepEqual([...main.children].map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
-        ['p:0', 'div:2', 'p:4', 'div:6', 'p:8', 'div:10', 'p:12']);
-    assert.equal(main.querySelectorAll('p').length, 4, 'no paragraph swallowed by an open element');
+        ['p:0', 'div:2', 'p:9', 'div:11']);
+    assert.equal(main.querySelector('p[data-line="9"]').textContent, 'Para two  still', 'end tags that close nothing are dropped');
+    assert.equal(main.querySelector('div.open section p')?.textContent, 'Para four', 'elements left open hold the rest');
+});
+
+test('raw HTML that would swallow what follows shows as text', () => {
+    for (const markdown of ['An inline <textarea> here', 'A <title>title', '<div>\n<style>', 'A <noscript> and', 'Open <!-- comment',
+        'Open <span title="quote', '<plaintext>']) {
+        for (const whole of [false, true]) {
+            const { preview, main } = page({ whole });
+            preview.render(`${markdown}\n**bold** [^n] and more\n\n- [ ] task\n\n\`\`\`\ncode\n\`\`\`\n\nAfter\n\n[^n]: Note.`, 1);
+            assert.doesNotMatch(main.textContent, /data-qc|data-control|data-line|class=|<\/(p|div|span|li)>/, markdown);
+            assert.ok(main.querySelector('button.task-box') && main.querySelector('.code-block'), markdown);
+            if (!markdown.startsWith('<')) assert.ok(main.querySelector('p > strong'), markdown);
+            assert.match(main.lastElementChild.textContent, /Note/, markdown);
+        }
+    }
+});
+
+test("source lines and spans are the page's own, never the document's", () => {
+    const { preview, main } = page();
+    preview.render('Intro\n\n<div data-line="0" data-span="0,5" data-path="x.png"><p data-line="0">raw</p></div>\n\n<img src="a.png" data-path="../secret.png">', 1);
+    const raw = main.querySelector('div.html-block div');
+    assert.deepEqual(raw.getAttributeNames(), []);
+    assert.equal(raw.querySelector('p').getAttributeNames().length, 0);
+    assert.equal(main.querySelector('img').dataset.path, 'a.png');
+});
+
+test("link reference definitions are markdown-it's own and do not depend on the edit history", () => {
+    const definitions = 'See [a] here\n\n> [a]: /quote\n\n[b]: /top\n\nAnd [b], [x\\]y] and [list]\n\n- [list]: /in-list\n\n[x\\]y]: /escaped';
+    const { preview, main } = page();
+    preview.render(definitions, 1);
+    const hrefs = () => [...main.querySelectorAll('a')].map((a) => `${a.textContent}=${a.getAttribute('href')}`);
+    const expected = ['a=/quote', 'b=/top', 'x]y=/escaped', 'list=/in-list'];
+    assert.deepEqual(hrefs(), expected);
+    preview.render(definitions.replace('[b]: /top', '[b]: /topx'), 2);
+    preview.render(definitions, 3);
+    assert.deepEqual(hrefs(), expected, 'typing a character and undoing it changes nothing');
+    preview.render(definitions.replace('> [a]: /quote', '> [a]: /quote\n> more'), 4);
+    preview.render(definitions.replace('> [a]: /quote', ''), 5);
+    assert.deepEqual(hrefs().slice(0, 1), ['b=/top'], 'a definition removed is gone');
+    assert.equal(main.querySelector('p').textContent, 'See [a] here');
+});
+
+test('fenced code is found where markdown-it finds it', () => {
+    const after = '\n\nBetween\n\n```\nnext one\n\nnext two\n```\n\nLast';
+    for (const markdown of [
+        '- ```sh\n  echo 1\n\n  echo 2\n  ```', // opened on a list marker line
+        '- item\n\n  ```\n  code\n\n  more\n     ```', // closed at four spaces inside the list
+        '<div>\n```\n</div>', // a fence line inside an HTML block
+        '$$a$$ b\n\nc\n$$', // maths opened with text after it
+    ]) {
+        const { preview, main } = page();
+        preview.render(markdown + after, 1);
+        const blocks = [...main.querySelectorAll('.code-block code')].map((c) => c.textContent);
+        assert.equal(blocks.at(-1), 'next one\n\nnext two\n', markdown);
+        assert.equal(main.lastElementChild.textContent, 'Last', markdown);
+        assert.equal(main.innerHTML.replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true }).replace(/>\s+</g, '><'), markdown);
+    }
+});
+
+test("footnotes are numbered from markdown-it's parse", () => {
+    const { preview, main } = page();
+    preview.render([
+        'Text[^b] and[^a].', '', '```', '[^x]: in code', '```', '', '<div>', '[^y]: in HTML', '</div>', '',
+        '> Lazy', '[^z]: a lazy line', '', 'Para', '    [^w]: continued', '', '> [^a]: Nested in a quote.', '', '[^b]: Top.',
+    ].join('\n'), 1);
+    assert.deepEqual([...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent), ['1', '2']);
+    assert.deepEqual([...main.querySelectorAll('.footnote')].map((f) => f.textContent.trim()), ['2Nested in a quote.', '1Top.']);
+});
+
+test("a fence's label is read with its escapes", () => {
+    const { preview, main } = page();
+    preview.render('```foo\\+bar\nx\n```', 1);
+    assert.ok(main.querySelector('code.language-foo\\+bar'));
 });
 
 test('links and footnotes resolve across chunks', () => {
@@ -80,14 +161,16 @@ test('tasks, alerts, maths and highlighted code render', () => {
     assert.equal(main.querySelector('a[href="http://www.example.com"]')?.textContent, 'www.example.com');
 });
 
-test('after any series of edits the page equals a fresh rendering of the same text', () => {
+test('after any series of edits the page equals a fresh rendering of the same text, and that one in one piece', () => {
     const sample = [
         '# Title', '', 'Para with [ref] and a note[^a].', '', '```js', 'let a = 1;', '', 'let b = 2;', '```', '',
         '- one', '', '- two', '  continued', '', '<!--', 'hidden', '', 'still hidden -->', '', '$$', 'x', '', 'y', '$$',
         '', '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '[ref]: https://example.org', '', '[^a]: Note.', '',
-        '    indented code', '', 'Last line',
+        '<details>', '<summary>More</summary>', '', 'Inside *it*', '', '</details>', '', '- ```sh', '  echo', '', '  ```',
+        '', '    indented code', '', 'Last line',
     ].join('\n');
-    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '[^a]', '[ref]: https://example.net\n', '  ', '#', '\r\n'];
+    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '$$a$$ b', '[^a]', '[ref]: https://example.net\n', '  ',
+        '#', '\r\n', '<div>', '</div>', '<details>\n', '</details>', '> [ref]: /quote\n', '- ```', '1. ', '<textarea>', '[^b]: x\n'];
     let seed = 7;
     const random = (n) => {
         seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -96,7 +179,7 @@ test('after any series of edits the page equals a fresh rendering of the same te
     const { preview, main } = page();
     let text = sample;
     preview.render(text, 1);
-    for (let revision = 2; revision < 160; revision++) {
+    for (let revision = 2; revision < 300; revision++) {
         const at = random(text.length + 1);
         if (random(3) === 0) {
             text = text.slice(0, at) + text.slice(Math.min(text.length, at + 1 + random(12)));
@@ -104,9 +187,11 @@ test('after any series of edits the page equals a fresh rendering of the same te
             text = text.slice(0, at) + inserts[random(inserts.length)] + text.slice(at);
         }
         preview.render(text, revision);
-        const fresh = page();
-        fresh.preview.render(text, revision);
-        assert.equal(main.innerHTML, fresh.main.innerHTML, `after edit ${revision}: ${JSON.stringify(text)}`);
+        const fresh = freshHTML(text);
+        assert.equal(main.innerHTML.replace(/ id="picture-\d+"/g, ''), fresh, `after edit ${revision}: ${JSON.stringify(text)}`);
+        if (revision % 4 === 0) {
+            assert.equal(fresh.replace(/>\s+</g, '><'), freshHTML(text, { whole: true }).replace(/>\s+</g, '><'), `in one piece: ${JSON.stringify(text)}`);
+        }
     }
 });
 
@@ -191,4 +276,28 @@ test('typing a fence swallows the chunks after it until it is closed', () => {
     assert.match(main.querySelector('pre').textContent, /After one\n\nAfter two/);
     preview.render('Intro\n```\n\nAfter one\n```\n\nAfter two', 3);
     assert.deepEqual([...main.querySelectorAll('p')].map((p) => [p.textContent, p.getAttribute('data-line')]), [['Intro', '0'], ['After two', '6']]);
+});
+
+test('URL.canParse is provided where the engine lacks it, as Mermaid needs it', () => {
+    class OldURL extends URL {}
+    Object.defineProperty(OldURL, 'canParse', { value: undefined, writable: true });
+    provideCanParse(OldURL);
+    const cases = [['https://example.org/a', undefined, true], ['not a url', undefined, false], ['b', 'https://example.org/a', true], ['b', 'nope', false]];
+    for (const [url, base, expected] of cases) assert.equal(OldURL.canParse(url, base), expected, url);
+});
+
+test('a large first rendering scans only what it shows at once; edits before the rest is scanned are kept', () => {
+    const queue = [];
+    const { preview, main } = page({ eager: 3, schedule: (work) => queue.push(work) });
+    const sections = Array.from({ length: 30 }, (_, i) => `## Part ${i}\n\nText ${i}.\n\n- item ${i}`);
+    let text = sections.join('\n\n');
+    preview.render(text, 1);
+    assert.equal(main.children.length, 3);
+    text = text.replace('Text 20.', 'Text twenty.').replace('Text 1.', 'Text one.');
+    preview.render(text, 2);
+    text = text.replace('- item 25', '- item 25\n\n```\nopen fence');
+    preview.render(text, 3);
+    while (queue.length > 0) queue.shift()();
+    assert.equal(main.innerHTML, freshHTML(text));
+    assert.match(main.lastElementChild.textContent, /^open fence\n[\s\S]*## Part 29/);
 });

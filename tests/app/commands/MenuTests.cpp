@@ -38,9 +38,8 @@ protected:
 };
 
 // Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{"Open Folder…",   "Command Palette…",    "Quick Open…",
-                              "Go to Heading…", "Go to Line…",         "Find in Folder…",
-                              "Keyboard Shortcuts…", "Toggle Sidebar", "Focus Sidebar"};
+const QStringList notBuiltYet{"Command Palette…", "Quick Open…",     "Go to Heading…",
+                              "Go to Line…",      "Find in Folder…", "Keyboard Shortcuts…"};
 
 TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
     EditorWindow* window = editor(QStringLiteral("text"));
@@ -121,6 +120,29 @@ TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("twoone "));
     ASSERT_TRUE(run(item("undo:", "Undo"), window));
     EXPECT_EQ(window->string(), QStringLiteral("two"));
+}
+
+// Beside the table's chords, the keys Linux applications switch tabs with.
+TEST_F(Menus, CtrlTabAndCtrlPageDownSwitchTabsToo) {
+    EditorWindow* first = editor(QStringLiteral("one"));
+    EditorWindow* second = editor(QStringLiteral("two"), first);
+    TabGroupWindow* group = first->window()->tabGroup();
+    menuBarOf(second);
+    ASSERT_EQ(group->current(), second->window());
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        EditorWindow* lands;
+    };
+    const Case cases[] = {{Qt::Key_Tab, Qt::ControlModifier, first},
+                          {Qt::Key_PageDown, Qt::ControlModifier, second},
+                          {Qt::Key_PageUp, Qt::ControlModifier, first},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, second}};
+    for (const Case& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(group->current(), c.lands->window()) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
 }
 
 TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {

@@ -1,67 +1,20 @@
-#include "FakeHost.h"
-#include "preview/Preview.h"
+#include "PreviewFixture.h"
 #include "preview/PreviewBridge.h"
-
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QTemporaryDir>
-#include <QWebEngineScript>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 #include <csignal>
-#include <functional>
 
 namespace {
-
-QVariant evaluate(Preview& preview, const QString& script) {
-    std::optional<QVariant> result;
-    preview.web()->page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
-    EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script.toStdString();
-    return result.value_or(QVariant());
-}
-
-QJsonObject parse(const char* json) {
-    return QJsonDocument::fromJson(json).object();
-}
-
-// A preview over a fake editor window, rendering `text` at revision 1.
-class PreviewTest : public ::testing::Test {
-protected:
-    void start(const QString& text) {
-        host.source = text;
-        host.revisionCount = 1;
-        preview = std::make_unique<Preview>(host);
-        host.preview = preview.get();
-        QObject::connect(preview.get(), &Preview::rendered, [this](int64_t revision) { renders.push_back(revision); });
-        ASSERT_TRUE(waitFor([&] { return !renders.empty(); })) << "the page rendered";
-    }
-    void TearDown() override {
-        if (preview) preview->close();
-        preview.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void send(QJsonObject message) {
-        if (!message.contains("revision")) message["revision"] = double(host.revisionCount);
-        bridge()->post(message);
-    }
-    PreviewBridge* bridge() { return preview->findChild<PreviewBridge*>(); }
-
-    FakeHost host;
-    std::unique_ptr<Preview> preview;
-    std::vector<int64_t> renders;
-};
 
 TEST(PreviewRateTest, RendersPerSecondFollowTheDocumentSize) {
     const std::pair<qsizetype, int> cases[] = {
@@ -85,7 +38,8 @@ TEST_F(PreviewTest, RendersTheSourceWithItsLines) {
 TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
     start("Intro\n\n- [ ] first\n- [ ] second\n");
     host.selection = {2, 3};
-    evaluate(*preview, "document.querySelectorAll('button.task-box')[1].click()");
+    host.widget->show();
+    ASSERT_TRUE(PageInput::click(*preview->web(), "li:nth-child(2) > button.task-box"));
     ASSERT_TRUE(waitFor([&] { return host.replacements == 1; }));
     EXPECT_EQ(host.source, "Intro\n\n- [ ] first\n- [x] second\n");
     EXPECT_EQ(host.selection, (EditorCore::TextRange{2, 3})) << "the selection stays where it was";
@@ -106,10 +60,11 @@ TEST_F(PreviewTest, ThePageFollowsTheWindowsAppearance) {
 
 TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     start(QString::fromUtf8("Intro\n\n## Héllo 😀 wörld\n"));
-    evaluate(*preview, "document.querySelector('h2').dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
+    host.widget->show();
+    ASSERT_TRUE(PageInput::click(*preview->web(), "h2", 2));
     ASSERT_TRUE(waitFor([&] { return preview->interactiveRevision() == 1; })) << "typing belongs to the page while it edits";
-    evaluate(*preview, "const e = document.querySelector('.in-place'); e.textContent = 'Héllo 😁 wörld!';"
-                       "e.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}))");
+    evaluate(*preview, "document.querySelector('.in-place').textContent = 'Héllo 😁 wörld!'");
+    PageInput::press(*preview->web(), Qt::Key_Return, "\r");
     ASSERT_TRUE(waitFor([&] { return host.replacements == 1; }));
     EXPECT_EQ(host.source, QString::fromUtf8("Intro\n\n## Héllo 😁 wörld!\n"));
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
@@ -138,22 +93,89 @@ TEST_F(PreviewTest, AMouseClickInTheTextReportsTheCaretInSourceTerms) {
 
 TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
     start("- [ ] task\n");
+    const QString secret = preview->pageSecret();
+    ASSERT_EQ(secret.size(), 32);
     const QJsonValue dropped[] = {
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 0}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 2}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1.5}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", "1"}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", "0"}, {"revision", 1}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", -1}, {"revision", 1}}),
-        QJsonValue(QJsonObject{{"action", "Toggle"}, {"line", 0}, {"revision", 1}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 0}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 2}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1.5}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", "1"}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", "0"}, {"revision", 1}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", -1}, {"revision", 1}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "Toggle"}, {"line", 0}, {"revision", 1}, {"secret", secret}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}, {"secret", "0123456789abcdef0123456789abcdef"}}),
+        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}, {"secret", ""}}),
         QJsonValue(QJsonArray{QJsonValue("toggle"), QJsonValue(0), QJsonValue(1)}),
         QJsonValue("toggle"),
     };
+    act();
     for (const QJsonValue& message : dropped) bridge()->post(message);
     EXPECT_EQ(host.replacements, 0);
     send(parse(R"({"action":"toggle","line":0})"));
     EXPECT_EQ(host.source, "- [x] task\n");
+}
+
+TEST_F(PreviewTest, EditsCopiesAndLinksAreDoneOnlyInAnswerToAnActionInThePage) {
+    QTemporaryDir folder;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    QFile(root + "/next.md").open(QIODevice::WriteOnly);
+    start("- [ ] task\n");
+    host.path = root + "/doc.md";
+    Opened opened({"https", "mailto"});
+    QGuiApplication::clipboard()->setText("before");
+    const char* asks[] = {
+        R"({"action":"toggle","line":0})",
+        R"({"action":"patch","line":0,"offset":6,"before":"task","after":"x"})",
+        R"({"action":"edit","line":0})",
+        R"({"action":"copy","text":"overwritten"})",
+        R"({"action":"link","href":"https://example.org/"})",
+        R"({"action":"link","href":"next.md"})",
+    };
+    const auto nothingDone = [&] {
+        return host.replacements == 0 && host.editedLines.empty() && QGuiApplication::clipboard()->text() == "before"
+            && opened.urls.isEmpty() && host.opened.isEmpty();
+    };
+    for (const char* ask : asks) send(parse(ask));
+    EXPECT_TRUE(nothingDone()) << "no action of the person yet";
+    send(parse(R"({"action":"cursor","end":true})"));
+    EXPECT_EQ(preview->insertionPoint(), 11) << "where the caret is needs no action";
+
+    act();
+    waitFor([] { return false; }, 1100);
+    for (const char* ask : asks) send(parse(ask));
+    EXPECT_TRUE(nothingDone()) << "an action more than a second ago";
+
+    act();
+    send(parse(asks[0]));
+    EXPECT_EQ(host.source, "- [x] task\n");
+    send(parse(R"({"action":"copy","text":"copied"})"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied");
+
+    // One link opens per action, whether outside the application or in it.
+    act();
+    for (int n = 0; n < 5; ++n) send(parse(asks[4]));
+    send(parse(asks[5]));
+    EXPECT_EQ(opened.urls, QStringList{"https://example.org/"});
+    EXPECT_TRUE(host.opened.isEmpty());
+    act();
+    send(parse(asks[5]));
+    send(parse(R"({"action":"link","href":"mailto:a@example.org"})"));
+    EXPECT_EQ(host.opened, QStringList{root + "/next.md"});
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+TEST_F(PreviewTest, OnlyTheScriptItWasGivenToAnswersAnHtmlCopy) {
+    start("- [x] done\n");
+    QGuiApplication::clipboard()->setText("before");
+    host.html = true;
+    preview->refresh();
+    ASSERT_TRUE(preview->isRendering());
+    for (const QJsonValue& guess : {QJsonValue(1), QJsonValue(2), QJsonValue("1"), QJsonValue("2"), QJsonValue(preview->pageSecret())})
+        bridge()->reply(guess, true, "<p>forged</p>");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
 }
 
 TEST_F(PreviewTest, PatchesReplaceExactlyWhatThePageSaw) {
@@ -177,10 +199,12 @@ TEST_F(PreviewTest, PatchesReplaceExactlyWhatThePageSaw) {
     const QString original = host.source;
     for (const auto& c : cases) {
         host.source = original;
+        act();
         send(parse(c.message));
         EXPECT_EQ(host.source, c.result ? QString::fromUtf8(c.result) : original) << c.message;
     }
     host.source = original;
+    act();
     send(parse(R"({"action":"patch","line":1,"offset":6,"before":"wörld","after":"ok"})"));
     EXPECT_EQ(host.selection, (EditorCore::TextRange{15, 0})) << "the caret follows the inserted text";
 }
@@ -215,6 +239,7 @@ TEST_F(PreviewTest, TheCaretLandsOnACharacterBoundaryOfTheLine) {
 TEST_F(PreviewTest, ACompositionInTheSourceHoldsBackEditsButNotTheRest) {
     start("- [ ] task\n");
     host.composing = true;
+    act();
     send(parse(R"({"action":"toggle","line":0})"));
     send(parse(R"({"action":"edit","line":0})"));
     send(parse(R"({"action":"patch","line":0,"offset":6,"before":"task","after":"x"})"));
@@ -229,6 +254,7 @@ TEST_F(PreviewTest, ACompositionInTheSourceHoldsBackEditsButNotTheRest) {
     host.composing = false;
     send(parse(R"({"action":"focus","interactive":"yes"})"));
     EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
+    act();
     send(parse(R"({"action":"edit","line":0})"));
     EXPECT_EQ(host.editedLines, std::vector<int64_t>{0});
 }
@@ -245,10 +271,12 @@ TEST_F(PreviewTest, LinksOpenOnlyMarkdownFilesOfTheDocumentsFolder) {
     host.path = root + "/doc/main.md";
     for (const char* href : {"sub/next.markdown#part", "my%20notes.md", "my notes.md", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
                              "//host/sub/next.markdown"}) {
+        act();
         send(QJsonObject{{"action", "link"}, {"href", href}});
     }
     EXPECT_EQ(host.opened, (QStringList{root + "/doc/sub/next.markdown", root + "/doc/my notes.md", root + "/doc/my notes.md"}));
     host.path.reset();
+    act();
     send(QJsonObject{{"action", "link"}, {"href", "sub/next.markdown"}});
     EXPECT_EQ(host.opened.size(), 3) << "an untitled document resolves nothing";
 }
@@ -267,14 +295,17 @@ TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
     EXPECT_EQ(evaluate(*preview, "document.querySelector('main').textContent.trim()").toString(), "fourth");
 }
 
-TEST_F(PreviewTest, AnHtmlCopyHasNoControls) {
-    start("- [x] done\n\n```js\nlet a;\n```\n");
+TEST_F(PreviewTest, AnHtmlCopyIsStandaloneWithTasksAsCheckboxes) {
+    start("- [x] done\n- [ ] open\n\n```js\nlet a;\n```\n");
     QGuiApplication::clipboard()->clear();
     host.html = true;
     preview->requestRefresh();
     ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
     const QString html = QGuiApplication::clipboard()->text();
-    EXPECT_FALSE(html.contains("<button")) << html.toStdString();
+    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled="" checked=""> done</li>)")) << html.toStdString();
+    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled=""> open</li>)")) << html.toStdString();
+    for (const char* internal : {"<button", "data-line", "data-span", "data-qc", "code-block"})
+        EXPECT_FALSE(html.contains(internal)) << internal << ": " << html.toStdString();
     EXPECT_TRUE(html.contains("hljs-keyword")) << html.toStdString();
     EXPECT_FALSE(host.html) << "the request is taken by the render";
 }

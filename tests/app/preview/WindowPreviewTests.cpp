@@ -12,6 +12,7 @@
 #include "window/PreviewLoader.h"
 #include "window/TabGroupWindow.h"
 
+#include "PageInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndT
     const int firstLine = editor->text()->firstVisibleLine();
     ASSERT_TRUE(pageSays(editor, "document.querySelector('main').textContent.startsWith('IntroTyped')", true));
 
-    evaluate(editor, "document.querySelector('button.task-box').click()");
+    ASSERT_TRUE(PageInput::click(*web(editor), QStringLiteral("button.task-box")));
     ASSERT_TRUE(waitFor([&] { return editor->string().endsWith(QStringLiteral("- [x] far task\n")); }));
     EXPECT_EQ(editor->text()->primarySelection(), (TextRange{0, 5}));
     EXPECT_EQ(editor->text()->firstVisibleLine(), firstLine) << "reading mode does not scroll the hidden source";
@@ -154,7 +155,7 @@ TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndT
 TEST_F(WindowPreview, EditingACodeBlockFromThePageOpensTheSourceInsideIt) {
     const QString text = QStringLiteral("Intro\n\n```js\nlet a = 1;\n```\n");
     EditorWindow* editor = open(text, Mode::reading);
-    evaluate(editor, "document.querySelector('button.block-button.edit').click()");
+    ASSERT_TRUE(PageInput::click(*web(editor), QStringLiteral("button.block-button.edit")));
     ASSERT_TRUE(waitFor([&] { return editor->mode() == Mode::split; }));
     EXPECT_EQ(editor->text()->primarySelection(), (TextRange{text.indexOf(QStringLiteral("let")), 0})) << "inside the fence";
     EXPECT_EQ(QApplication::focusWidget(), editor->text());
@@ -216,7 +217,9 @@ TEST_F(WindowPreview, CopyRenderedHtmlFromItsMenuItemCopiesThePageWithoutItsButt
     ASSERT_TRUE(application.chain().perform(copy, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::split);
     ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Title</h1>")); }));
-    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("<button")));
+    const QString html = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(html.contains(QStringLiteral("<button")));
+    EXPECT_TRUE(html.contains(QStringLiteral(R"(<input type="checkbox" disabled=""> task)"))) << html.toStdString();
 }
 
 TEST_F(WindowPreview, PrintPreviewFromItsMenuItemAsksForAPrinterOnceThePageRendered) {

@@ -1,0 +1,88 @@
+#include "PreviewPrinter.h"
+
+#include "PreviewText.h"
+
+#include "PreviewHost.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// Paper margins, all round: the page's own print style has none.
+constexpr qreal margin = 15;  // mm
+
+}  // namespace
+
+PreviewPrinter::PreviewPrinter(QWebEngineView& view, PreviewHost& owner) : QObject(&view), view(&view), owner(owner) {
+    connect(view.page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
+        if (!ok) {
+            QWidget* window = this->owner.reader() ? this->owner.reader()->window() : nullptr;
+            auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+                                          PreviewText::text("The PDF could not be saved."), QMessageBox::Ok, window);
+            alert->setInformativeText(
+                PreviewText::text("“%1” could not be written. Check that its folder exists and that you may write to it.")
+                    .arg(QDir::toNativeSeparators(path)));
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->setWindowModality(Qt::WindowModal);
+            alert->open();
+        }
+        Q_EMIT pdfSaved(path, ok);
+    });
+}
+
+PreviewPrinter::~PreviewPrinter() = default;
+
+QString PreviewPrinter::proposedPath(const std::optional<QString>& documentPath) {
+    if (!documentPath) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("Untitled.pdf"));
+    }
+    const QFileInfo document(*documentPath);
+    return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void PreviewPrinter::print() {
+    QWidget* window = owner.reader() ? owner.reader()->window() : nullptr;
+    if (!window || printer || !view) return;
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    // A file name makes the dialog offer a PDF first, named after the document.
+    printer->setOutputFileName(proposedPath(owner.documentPath()));
+    printer->setDocName(QFileInfo(printer->outputFileName()).completeBaseName());
+    auto* dialog = new QPrintDialog(printer.get(), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted && view)
+            accepted();
+        else
+            printer.reset();
+    });
+    dialog->open();
+}
+
+void PreviewPrinter::accepted() {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QString path = printer->outputFileName();
+        const QPageLayout layout = printer->pageLayout();
+        const QPageRanges ranges = printer->pageRanges();
+        printer.reset();
+        savePdf(path, layout, ranges);
+        return;
+    }
+    // The page's print styles fit it to the paper width.
+    connect(
+        view, &QWebEngineView::printFinished, this, [this] { printer.reset(); }, Qt::SingleShotConnection);
+    view->print(printer.get());
+}
+
+void PreviewPrinter::savePdf(const QString& path, const QPageLayout& layout, const QPageRanges& ranges) {
+    view->page()->printToPdf(path, layout, ranges);
+}

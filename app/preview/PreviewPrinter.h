@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class PreviewHost;
+class QPageLayout;
+class QPageRanges;
+class QPrinter;
+class QWebEngineView;
+
+// Print Preview / Save PDF: the print dialog, offering a PDF named after the document in its folder.
+// A PDF is written by the engine's own PDF printing (text that can be selected and searched, working
+// links, vector diagrams and maths); a printer gets the page as the engine prints it.
+class PreviewPrinter : public QObject {
+    Q_OBJECT
+public:
+    PreviewPrinter(QWebEngineView& view, PreviewHost& owner);
+    ~PreviewPrinter() override;
+
+    // Opens the print dialog on the owner's window; nothing while one is open.
+    void print();
+
+    // Where a PDF of the document is proposed: beside it, with its name; "Untitled.pdf" in the
+    // documents folder for an untitled one.
+    static QString proposedPath(const std::optional<QString>& documentPath);
+
+Q_SIGNALS:
+    // A PDF was written, or failed to be (the person was told).
+    void pdfSaved(const QString& path, bool ok);
+
+private:
+    void accepted();
+    void savePdf(const QString& path, const QPageLayout& layout, const QPageRanges& ranges);
+
+    QPointer<QWebEngineView> view;
+    PreviewHost& owner;
+    std::unique_ptr<QPrinter> printer;
+};

@@ -1,0 +1,67 @@
+#include "PageInput.h"
+
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <optional>
+
+namespace PageInput {
+
+namespace {
+
+// A JavaScript string literal of `text`.
+QString quoted(const QString& text) {
+    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    return array.mid(1, array.size() - 2);
+}
+
+QWidget* target(QWebEngineView& view) { return view.focusProxy() ? view.focusProxy() : &view; }
+
+void mouse(QWidget* widget, QEvent::Type type, QPointF point) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+QVariant evaluate(QWebEngineView& view, const QString& script) {
+    std::optional<QVariant> result;
+    view.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
+    waitFor([&] { return result.has_value(); });
+    return result.value_or(QVariant());
+}
+
+bool click(QWebEngineView& view, const QString& selector, int clicks) {
+    const QVariantList box =
+        evaluate(view, QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+                                      "e.scrollIntoView({block: 'center'}); const b = e.getBoundingClientRect();"
+                                      "return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+                           .arg(quoted(selector)))
+            .toList();
+    if (box.size() != 2) return false;
+    QWidget* widget = target(view);
+    const QPointF point(box[0].toDouble() * view.zoomFactor(), box[1].toDouble() * view.zoomFactor());
+    for (int n = 0; n < clicks; ++n) {
+        mouse(widget, n == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, point);
+        mouse(widget, QEvent::MouseButtonRelease, point);
+    }
+    return true;
+}
+
+void press(QWebEngineView& view, Qt::Key key, const QString& text) {
+    QWidget* widget = target(view);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+}  // namespace PageInput

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <Qt>
+
+class QWebEngineView;
+
+// The page driven as a person drives it: input events sent to the web view's widget, which the preview
+// counts as actions (it answers the page's requests to edit, copy or open only after one).
+namespace PageInput {
+
+// Runs `script` in the page and waits for its value.
+QVariant evaluate(QWebEngineView& view, const QString& script);
+// Clicks (`clicks` 2: double-clicks) the middle of the first element `selector` finds; false when
+// there is none. The view must be shown.
+bool click(QWebEngineView& view, const QString& selector, int clicks = 1);
+// Presses and releases `key` in the page.
+void press(QWebEngineView& view, Qt::Key key, const QString& text = {});
+
+}  // namespace PageInput
