@@ -28,7 +28,6 @@ BackgroundRead::BackgroundRead(QString path, QString label, QWidget* progressPar
       label_(std::move(label)),
       progressParent_(progressParent),
       shared_(std::make_shared<Shared>()) {
-    shared_->owner = this;
     progressDelay_.setSingleShot(true);
     progressDelay_.setInterval(progressDelay);
     connect(&progressDelay_, &QTimer::timeout, this, &BackgroundRead::showProgress);
@@ -50,6 +49,7 @@ int BackgroundRead::running() { return runningCount(); }
 
 void BackgroundRead::start(Done done) {
     done_ = std::move(done);
+    shared_->owner = this;
     ++runningCount();
     progressDelay_.start();
     std::thread([shared = shared_, path = path_] {

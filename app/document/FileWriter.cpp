@@ -157,8 +157,7 @@ Result<void> copyContents(int from, int to) {
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) return Result<void>::failure(FileReader::systemError(errno));
         if (read == 0) return {};
-        if (const Result<void> written = FileWriter::writeAll(to, QByteArrayView(buffer.constData(), read), offset);
-            !written)
+        if (Result<void> written = FileWriter::writeAll(to, QByteArrayView(buffer.constData(), read), offset); !written)
             return written;
         offset += read;
     }
@@ -181,7 +180,7 @@ Result<FileIdentity> writeInPlace(const QByteArray& target, QByteArrayView bytes
     if (::fsync(backup->fd.get()) != 0) return failure(errno);
 
     const auto writeNew = [&]() -> Result<void> {
-        if (const Result<void> written = FileWriter::writeAll(file.get(), bytes, 0); !written) return written;
+        if (Result<void> written = FileWriter::writeAll(file.get(), bytes, 0); !written) return written;
         if (::ftruncate(file.get(), bytes.size()) != 0 || ::fsync(file.get()) != 0)
             return Result<void>::failure(FileReader::systemError(errno));
         return {};

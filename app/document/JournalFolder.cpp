@@ -81,7 +81,7 @@ QString JournalFolder::standardLocation() {
     return state + QStringLiteral("/quillory/recovery");
 }
 
-JournalFolder::JournalFolder(QString root) : root_(QDir::cleanPath(std::move(root))) {}
+JournalFolder::JournalFolder(const QString& root) : root_(QDir::cleanPath(root)) {}
 
 JournalFolder::~JournalFolder() {
     if (lock_ >= 0) ::close(lock_);
@@ -195,6 +195,7 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Recovered> result;
+    result.reserve(found.size());
     for (auto& [modified, recovered] : found) result.push_back(std::move(recovered));
     return result;
 }

@@ -20,7 +20,7 @@ public:
     // $XDG_STATE_HOME/quillory/recovery, or ~/.local/state/quillory/recovery.
     static QString standardLocation();
 
-    explicit JournalFolder(QString root);
+    explicit JournalFolder(const QString& root);
     ~JournalFolder();
     JournalFolder(const JournalFolder&) = delete;
     JournalFolder& operator=(const JournalFolder&) = delete;

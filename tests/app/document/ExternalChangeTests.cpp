@@ -68,10 +68,21 @@ TEST_F(ExternalChanges, AnUneditedDocumentTakesTheNewVersionInPlaceAsOneUndoStep
         EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), firstLine);
         EXPECT_TRUE(bar(document).message().isEmpty());
 
+        // Selections before the change stay, those after it move with it, one reaching into it grows with it.
+        const qint64 line5 = editor->string().indexOf(QStringLiteral("line 5"));
+        const qint64 line250 = editor->string().indexOf(QStringLiteral("line 250"));
+        view->selectRanges({{line250, 4}, {1, 3}, {line5, 6}});
+        writeElsewhere(file, lines(300, "FIRST, changed elsewhere").replace("line 5\n", "line five\n"), replacing);
+        ASSERT_TRUE(waitUntil([&] { return text(document).contains(QStringLiteral("line five")); }));
+        EXPECT_EQ(view->editingRanges(),
+                  (std::vector<EditorCore::TextRange>{{1, 3}, {line5, 9}, {line250 + 3, 4}}));
+        EXPECT_EQ(editor->selection().location, line250 + 3) << "the primary selection stays primary";
+
         // The watch outlives the replacement: a second change is noticed too.
         writeElsewhere(file, lines(300, "third version"), replacing);
         ASSERT_TRUE(waitForText(document, QString::fromUtf8(lines(300, "third version"))));
 
+        view->undo();
         view->undo();
         EXPECT_EQ(text(document), QString::fromUtf8(lines(300, "FIRST, changed elsewhere")));
         EXPECT_TRUE(document->isDocumentEdited());
