@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,13 +44,22 @@ struct Budget {
     std::vector<double> samples;
 };
 
+// Wall time, and the time the UI thread itself spent (what the budget is about: a busy machine's preemptions are
+// not the journal's).
 std::map<std::string, Budget>& budgets() {
-    static std::map<std::string, Budget> all{{"JournalWrite", {2, {}}}, {"RecoveryScan", {5, {}}}};
+    static std::map<std::string, Budget> all{
+        {"JournalWrite", {2, {}}}, {"JournalWrite (thread CPU)", {2, {}}}, {"RecoveryScan", {5, {}}}};
     return all;
 }
 
 double since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void JournalWrite(benchmark::State& state) {
@@ -66,10 +76,13 @@ void JournalWrite(benchmark::State& state) {
         // Typing in the middle moves the component's gap there, as real editing does.
         view->insertAt(QStringLiteral("a"), 2000, 0);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         document->journal()->writeNow();
+        const double cpu = threadSeconds() - cpuStart;
         const double elapsed = since(start);
         state.SetIterationTime(elapsed);
         budgets()["JournalWrite"].samples.push_back(elapsed * 1000);
+        budgets()["JournalWrite (thread CPU)"].samples.push_back(cpu * 1000);
         // Entries are a second apart in use: the writer is done with the last one before the next.
         state.PauseTiming();
         controller.journalWriter()->flush();
@@ -106,13 +119,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-14s %10s %10s %10s %10s\n", "journal", "median ms", "p95 ms", "max ms", "budget ms");
+    std::printf("\n%-26s %10s %10s %10s %10s\n", "journal", "median ms", "p95 ms", "max ms", "budget ms");
     for (auto& [name, budget] : budgets()) {
         std::vector<double>& samples = budget.samples;
         if (samples.empty()) continue;
         std::sort(samples.begin(), samples.end());
         const double p95 = samples[samples.size() * 95 / 100];
-        std::printf("%-14s %10.3f %10.3f %10.3f %10.0f  %s\n", name.c_str(), samples[samples.size() / 2], p95,
+        std::printf("%-26s %10.3f %10.3f %10.3f %10.0f  %s\n", name.c_str(), samples[samples.size() / 2], p95,
                     samples.back(), budget.milliseconds, p95 <= budget.milliseconds ? "ok" : "OVER BUDGET");
     }
     return 0;
