@@ -242,6 +242,11 @@ void MarkdownDocumentController::finishOpenings() {
 bool MarkdownDocumentController::isOpening() const { return !openings_.empty() || BackgroundRead::running() > 0; }
 
 void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from) {
+    // A name whose bytes were not UTF-8 reached us with them replaced: it names no file, and must not make one.
+    if (url.toLocalFile().contains(QChar::ReplacementCharacter)) {
+        read(url, from, [](MarkdownDocument&) {});
+        return;
+    }
     MarkdownDocument* document = this->document(url);
     if (!document) document = makeDocument(url);
     show(*document, from, std::nullopt, {});

@@ -125,6 +125,14 @@ TEST_F(Opening, OnlyRegularFilesAreReadAndTheOthersAreNamed) {
     }
     EXPECT_TRUE(controller.documents().empty());
     ::close(listening);
+
+    // Named on the command line, where a missing file in an existing folder is a new one: not that either.
+    errors.clear();
+    controller.openNewFile(QUrl::fromLocalFile(QFile::decodeName(latin1Name)), nullptr);
+    waitForOpenings();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The name of the file is not valid UTF-8."))) << errors[0].toStdString();
+    EXPECT_TRUE(controller.documents().empty());
 }
 
 // A read that takes a while shows its progress; Cancel stops it without a word.
