@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "document/FileWriter.h"
+#include "document/JournalFolder.h"
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
 #include "platform/ResourcePaths.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
     QuickPanel::install(application);
+    FileWriter::ignoreFileSizeSignal();
+    // Documents left unsaved by a crash come back before the ones asked for open.
+    MarkdownDocumentController::shared().startJournal(JournalFolder::standardLocation());
     QObject::connect(&instance, &SingleInstance::requested, &application, &Application::open);
     application.open(requests);
     return QApplication::exec();

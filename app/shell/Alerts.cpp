@@ -33,6 +33,10 @@ Alerts::ConfirmHandler& confirmHandler() {
     static Alerts::ConfirmHandler handler;
     return handler;
 }
+Alerts::OverwriteHandler& overwriteHandler() {
+    static Alerts::OverwriteHandler handler;
+    return handler;
+}
 }  // namespace
 
 void Alerts::showError(QWidget* parent, const QString& message, const QString& detail) {
@@ -59,6 +63,25 @@ Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     if (box.clickedButton() == save) return SaveChoice::save;
     if (box.clickedButton() == discard) return SaveChoice::discard;
     return SaveChoice::cancel;
+}
+
+Alerts::OverwriteChoice Alerts::askToOverwrite(QWidget* parent, const QString& name) {
+    if (overwriteHandler()) return overwriteHandler()(name);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    Localization::text("“%1” was changed by another program since you opened it.").arg(name),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(Localization::text(
+        "Overwrite replaces that version with yours. Revert shows that version instead; Undo brings yours back."));
+    QPushButton* overwrite = box.addButton(Localization::text("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* revert = box.addButton(Localization::text("Revert"), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole);
+    // Nothing is lost by Return or Escape.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return OverwriteChoice::overwrite;
+    if (box.clickedButton() == revert) return OverwriteChoice::revert;
+    return OverwriteChoice::cancel;
 }
 
 bool Alerts::confirmRevert(QWidget* parent, const QString& name) {
@@ -120,3 +143,5 @@ bool Alerts::confirm(QWidget* parent, const QString& message, const QString& det
 }
 
 void Alerts::captureConfirmations(ConfirmHandler confirmations) { confirmHandler() = std::move(confirmations); }
+
+void Alerts::captureOverwrites(OverwriteHandler overwrites) { overwriteHandler() = std::move(overwrites); }

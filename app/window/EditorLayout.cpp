@@ -14,6 +14,7 @@
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
+#include "window/NoticeBar.h"
 
 namespace {
 void placeDivider(QSplitter& splitter, int position) {
@@ -32,6 +33,8 @@ EditorLayout::EditorLayout(DocumentWindow& window, SourceView& source)
       source_(source),
       root_(new EditorRoot),
       outer_(new QSplitter(Qt::Horizontal)),
+      column_(new QWidget),
+      notice_(new NoticeBar),
       split_(new QSplitter(Qt::Horizontal)),
       reader_(new QWidget),
       // Owned by the window until a tab row shows it, so that a window never shown frees it too.
@@ -46,7 +49,12 @@ EditorLayout::EditorLayout(DocumentWindow& window, SourceView& source)
     outer_->setHandleWidth(1);
     window_.setContent(root_);
     root_->setContent(outer_);
-    outer_->addWidget(split_);
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(notice_);
+    column->addWidget(split_, 1);
+    outer_->addWidget(column_);
     // QSplitter has no hook before a divider moves, so a position past the limits is corrected at once.
     connect(outer_, &QSplitter::splitterMoved, this, [this](int position, int index) {
         if (index != 1 || !sidebar_) return;
@@ -108,7 +116,7 @@ void EditorLayout::show(Mode mode) {
 bool EditorLayout::isDividerShown() const { return split_->count() > 1 && !split_->handle(1)->isHidden(); }
 
 bool EditorLayout::isContainer(const QWidget* widget) const {
-    const QWidget* containers[] = {&window_, root_, outer_, split_, reader_, source_.viewport()};
+    const QWidget* containers[] = {&window_, root_, outer_, column_, notice_, split_, reader_, source_.viewport()};
     return std::find(std::begin(containers), std::end(containers), widget) != std::end(containers);
 }
 

@@ -13,6 +13,7 @@
 
 class DocumentWindow;
 class EditorRoot;
+class NoticeBar;
 class QAbstractButton;
 class QButtonGroup;
 class QMenu;
@@ -22,8 +23,9 @@ class SourceView;
 
 // The views of an editor window and their arrangement. The header row (buttons and the mode control) shows at the
 // right of the tab row while the window is the current tab. Below it the root view holds the outer split (a folder
-// sidebar, when one is attached, and the inner split), and the inner split holds the source and the reader pane
-// that hosts the preview. The widgets stay private: the window asks for what it needs.
+// sidebar, when one is attached, and the editor column); the editor column holds the notice bar, hidden until the
+// document has something to tell, above the inner split, which holds the source and the reader pane that hosts the
+// preview. The widgets stay private: the window asks for what it needs.
 class EditorLayout final : public QObject {
     Q_OBJECT
 
@@ -37,6 +39,8 @@ public:
     // The content of the window below the header row: the quick panel lies over it.
     EditorRoot* root() const { return root_; }
     QWidget* reader() const { return reader_; }
+    // The bar above the text, across the source and the reader.
+    NoticeBar& notice() const { return *notice_; }
     QWidget* sidebar() const { return sidebar_; }
     QAbstractButton* button(Button button) const;
     QAbstractButton* segment(Mode mode) const;
@@ -83,6 +87,8 @@ private:
     SourceView& source_;
     EditorRoot* root_;
     QSplitter* outer_;
+    QWidget* column_;
+    NoticeBar* notice_;
     QSplitter* split_;
     QPointer<QWidget> sidebar_;  // its folder owns it
     QWidget* reader_;

@@ -187,15 +187,15 @@ QString EditorWindow::string() const {
 
 void EditorWindow::loadPendingText() {
     if (!pendingText_) return;
-    const QString pending = std::move(*pendingText_);
+    QString pending = std::move(*pendingText_);
     pendingText_.reset();
     text_->viewport()->removeEventFilter(this);
     text_->setReadOnly(false);
-    load(pending);
+    load(std::move(pending));
     forgetUndo();
 }
 
-void EditorWindow::load(const QString& string) {
+void EditorWindow::load(QString string) {
     if (pendingText_) {
         pendingText_.reset();
         text_->viewport()->removeEventFilter(this);
@@ -204,12 +204,51 @@ void EditorWindow::load(const QString& string) {
     // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which therefore
     // starts unwrapped (Word Wrap still turns it on).
     if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
-    text_->setText(string);
+    text_->takeText(std::move(string));
     followNewline();
     text_->updateFont();
     setCaret(0);
     text_->verticalScrollBar()->setValue(0);
     scheduleHighlight();
+}
+
+void EditorWindow::replaceAll(const QString& string) {
+    if (pendingText_) {
+        // Not in the view yet, so nothing was edited: the new version simply waits in its place.
+        pendingText_ = string;
+        return;
+    }
+    const QString old = text_->text();
+    const qsizetype shorter = std::min(old.size(), string.size());
+    qsizetype prefix = std::mismatch(old.begin(), old.begin() + shorter, string.begin()).first - old.begin();
+    if (prefix > 0 && old[prefix - 1].isHighSurrogate()) --prefix;
+    qsizetype suffix = std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), string.rbegin()).first - old.rbegin();
+    if (suffix > 0 && old[old.size() - suffix].isLowSurrogate()) --suffix;
+    const qint64 oldEnd = old.size() - suffix;
+    const qint64 newEnd = string.size() - suffix;
+    if (prefix == oldEnd && prefix == newEnd) return;
+
+    // Offsets before the change stay, those after it move with it, those inside it stay inside it.
+    const auto map = [&](qint64 offset) {
+        if (offset <= prefix) return offset;
+        if (offset >= oldEnd) return offset + newEnd - oldEnd;
+        return std::min(offset, newEnd);
+    };
+    const auto mapRange = [&](EditorCore::TextRange range) {
+        const qint64 start = map(range.location);
+        return EditorCore::TextRange{start, map(range.end()) - start};
+    };
+    const EditorCore::TextRange primary = text_->primarySelection();
+    std::vector<EditorCore::TextRange> ranges{mapRange(primary)};
+    for (const EditorCore::TextRange range : text_->editingRanges())
+        if (range.location != primary.location || range.length != primary.length) ranges.push_back(mapRange(range));
+    const long firstLine = text_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long horizontal = text_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+
+    text_->replaceText({prefix, oldEnd - prefix}, string.mid(prefix, newEnd - prefix), ranges.front(), false);
+    text_->selectRanges(ranges);
+    text_->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, firstLine);
+    text_->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, horizontal);
 }
 
 bool EditorWindow::isEdited() const { return text_->isModified(); }
@@ -220,8 +259,15 @@ void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
-    window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    const QString name = document_->displayName();
+    window_->setWindowTitle((titleNote_.isEmpty() ? name : name + QStringLiteral(" — ") + titleNote_) +
+                            QStringLiteral("[*]"));
     window_->setWindowFilePath(document_->fileURL().toLocalFile());
+}
+
+void EditorWindow::setTitleNote(const QString& note) {
+    titleNote_ = note;
+    documentRenamed();
 }
 
 Mode EditorWindow::startingMode(std::optional<Mode> preference, qint64 utf8Bytes) {

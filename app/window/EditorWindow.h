@@ -69,12 +69,17 @@ public:
 
     // The text: replacing it (caret at the start, scrolled to the top), and its state. A text of megabytes reaches
     // the view once the window is on screen; loadPendingText() hurries it.
-    void load(const QString& string);
+    void load(QString string);
     void loadPendingText();
+    // A new version of the whole text, as one undo step that replaces only what differs: the carets, the selections
+    // (as far as they still fit) and the scroll position stay.
+    void replaceAll(const QString& string);
     bool isEdited() const;
     void markSaved();
     void forgetUndo();
     void documentRenamed();
+    // Words the title adds after the document's name ("moved or deleted"); empty for none.
+    void setTitleNote(const QString& note);
     qint64 revision() const { return revision_; }
 
     Mode mode() const override { return mode_; }
@@ -207,4 +212,5 @@ private:
     bool closing_ = false;
     double lastVisit_ = 0;
     std::optional<QString> pendingText_;
+    QString titleNote_;
 };

@@ -981,6 +981,98 @@
         <source>No command uses these keys</source>
         <translation>이 키를 쓰는 명령이 없습니다</translation>
     </message>
+    <message>
+        <source>“%1” was changed by another program.</source>
+        <translation>“%1”이(가) 다른 프로그램에서 변경되었습니다.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>다시 불러오기</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>내 버전 유지</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since you opened it.</source>
+        <translation>“%1”을(를) 연 뒤에 다른 프로그램이 이 파일을 변경했습니다.</translation>
+    </message>
+    <message>
+        <source>Overwrite replaces that version with yours. Revert shows that version instead; Undo brings yours back.</source>
+        <translation>덮어쓰기는 그 버전을 내 버전으로 바꿉니다. 되돌리기는 그 버전을 보여 주며, 실행 취소하면 내 버전이 돌아옵니다.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>덮어쓰기</translation>
+    </message>
+    <message>
+        <source>moved or deleted</source>
+        <translation>이동되었거나 삭제됨</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be reloaded.</source>
+        <translation>“%1” 문서를 다시 불러올 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <translation>“%1” 읽는 중…</translation>
+    </message>
+    <message>
+        <source>Opening “%1”…</source>
+        <translation>“%1” 여는 중…</translation>
+    </message>
+    <message>
+        <source>Quillory recovered unsaved changes to “%1” after it quit unexpectedly.</source>
+        <translation>Quillory가 예기치 않게 종료된 뒤 “%1”의 저장되지 않은 변경 사항을 복구했습니다.</translation>
+    </message>
+    <message>
+        <source>Show Saved Version</source>
+        <translation>저장된 버전 보기</translation>
+    </message>
+    <message>
+        <source>%1 (saved version)</source>
+        <translation>%1 (저장된 버전)</translation>
+    </message>
+    <message>
+        <source>The saved version of “%1” could not be opened.</source>
+        <translation>“%1”의 저장된 버전을 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The name of the file is not valid UTF-8.</source>
+        <translation>파일 이름이 올바른 UTF-8이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a file.</source>
+        <translation>파일이 아니라 이름 있는 파이프입니다.</translation>
+    </message>
+    <message>
+        <source>It is a character device, not a file.</source>
+        <translation>파일이 아니라 문자 장치입니다.</translation>
+    </message>
+    <message>
+        <source>It is a block device, not a file.</source>
+        <translation>파일이 아니라 블록 장치입니다.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>파일이 아니라 소켓입니다.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB, the largest file Quillory opens.</source>
+        <translation>파일이 %1 MB보다 큽니다. Quillory는 이보다 큰 파일을 열지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The old text is kept in “%1”.</source>
+        <translation>이전 텍스트는 “%1”에 보관되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder of this user’s.</source>
+        <translation>%1은(는) 이 사용자의 폴더가 아닙니다.</translation>
+    </message>
 </context>
 <context>
     <name>Keycaps</name>

@@ -55,6 +55,12 @@ protected:
     }
 
     static void settle() {
+        // Files are read off the UI thread: their windows show once the reads are in.
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        while (MarkdownDocumentController::shared().isOpening() && timer.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -28,6 +28,7 @@ protected:
     EditorWindow* savedEditor(const QString& path) {
         EditorWindow* result = nullptr;
         controller.openFile(url(path), nullptr, std::nullopt, [&result](EditorWindow* shown) { result = shown; });
+        settle();
         return result;
     }
 };
