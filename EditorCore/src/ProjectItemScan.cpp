@@ -2,10 +2,6 @@
 // the file list depth first in sorted order.
 
 #include <EditorCore/ProjectItem.h>
-
-#include "Collation.h"
-#include "PathText.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +17,9 @@
 #include <string_view>
 #include <thread>
 
+#include "Collation.h"
+#include "PathText.h"
+
 namespace EditorCore {
 namespace {
 
@@ -29,9 +28,7 @@ using Ptr = ProjectItem::Ptr;
 enum class Listing { complete, cancelled };
 
 // Build output and package caches that hold thousands of files nobody edits by hand.
-bool isIgnoredFolder(std::string_view name) {
-    return name == "node_modules" || name == "DerivedData";
-}
+bool isIgnoredFolder(std::string_view name) { return name == "node_modules" || name == "DerivedData"; }
 
 // The file type without following a symbolic link; DT_UNKNOWN when it cannot be read.
 unsigned char entryType(int directory, const char* name, unsigned char reported) {
@@ -51,7 +48,8 @@ void sortChildren(ProjectItem& folder) {
     const size_t nameStart = folder.relativePath.empty() ? 0 : folder.relativePath.size() + 1;
     std::sort(folder.children.begin(), folder.children.end(), [nameStart](const Ptr& a, const Ptr& b) {
         if (a->isFolder != b->isFolder) return a->isFolder;
-        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart), TextView(b->relativePath).substr(nameStart));
+        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart),
+                                             TextView(b->relativePath).substr(nameStart));
         return order != 0 ? order < 0 : a->url.native() < b->url.native();
     });
 }
@@ -120,9 +118,8 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
             relativePath.reserve(folder.relativePath.size() + 1 + name.size());
             if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
             appendPathText(relativePath, name);
-            folder.children.push_back(
-                std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)), std::move(relativePath), isFolder,
-                                              type == DT_REG));
+            folder.children.push_back(std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)),
+                                                                    std::move(relativePath), isFolder, type == DT_REG));
         }
     }
     close(directory);
@@ -134,8 +131,8 @@ Ptr provisional(const ProjectItem& root) {
     auto shallow = std::make_shared<ProjectItem>(root.url, Text(), true, true);
     shallow->children.reserve(root.children.size());
     for (const Ptr& child : root.children)
-        shallow->children.push_back(child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true)
-                                                    : child);
+        shallow->children.push_back(
+            child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true) : child);
     return shallow;
 }
 
@@ -239,7 +236,7 @@ std::vector<Ptr> editableFiles(const Ptr& root) {
 // as the documented interface has them.
 ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root,
                                     std::function<void(Ptr)> rootReady,  // NOLINT(performance-unnecessary-value-param)
-                                    std::function<bool()> cancelled) {  // NOLINT(performance-unnecessary-value-param)
+                                    std::function<bool()> cancelled) {   // NOLINT(performance-unnecessary-value-param)
     Scan result{std::make_shared<ProjectItem>(root, Text(), true, true), {}};
     const Ptr& tree = result.tree;
     if (cancelled && cancelled()) return result;

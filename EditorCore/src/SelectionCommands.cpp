@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "WordBreaks.h"
 #include "Bounds.h"
 #include "Finder.h"
+#include "WordBreaks.h"
 
 namespace EditorCore::SelectionCommands {
 namespace {

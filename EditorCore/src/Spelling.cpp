@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "WordBreaks.h"
 #include "Bounds.h"
 #include "Pattern.h"
+#include "WordBreaks.h"
 
 namespace EditorCore::Spelling {
 namespace {

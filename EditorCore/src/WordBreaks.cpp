@@ -1,9 +1,9 @@
 #include "WordBreaks.h"
 
+#include <unicode/locid.h>
+
 #include <cstdlib>
 #include <memory>
-
-#include <unicode/locid.h>
 
 namespace EditorCore {
 

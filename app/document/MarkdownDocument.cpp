@@ -1,5 +1,9 @@
 #include "document/MarkdownDocument.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <utility>
+
 #include "document/DocumentJournal.h"
 #include "document/ExternalChanges.h"
 #include "document/FileReader.h"
@@ -9,11 +13,6 @@
 #include "shell/Localization.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
-
-#include <QFileDialog>
-#include <QFileInfo>
-
-#include <utility>
 
 namespace {
 EditorCore::TextView textView(const QString& string) {
@@ -63,8 +62,10 @@ void MarkdownDocument::takeNewVersion(const FileContents& contents) {
 
 void MarkdownDocument::show(QString text, bool bom) {
     bom_ = bom;
-    if (editor_) editor_->load(std::move(text));
-    else text_ = std::move(text);
+    if (editor_)
+        editor_->load(std::move(text));
+    else
+        text_ = std::move(text);
 }
 
 QByteArray MarkdownDocument::data() const {
@@ -77,10 +78,13 @@ QByteArray MarkdownDocument::data() const {
 bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilters({Localization::text("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"), Localization::text("All Files (*)")});
+    panel.setNameFilters({Localization::text("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
+                          Localization::text("All Files (*)")});
     panel.setDefaultSuffix(QStringLiteral("md"));
-    if (fileURL_.isEmpty()) panel.selectFile(displayName() + QStringLiteral(".md"));
-    else panel.selectFile(fileURL_.toLocalFile());
+    if (fileURL_.isEmpty())
+        panel.selectFile(displayName() + QStringLiteral(".md"));
+    else
+        panel.selectFile(fileURL_.toLocalFile());
     return true;
 }
 
@@ -96,7 +100,8 @@ void MarkdownDocument::setFileURL(const QUrl& url) {
 QString MarkdownDocument::displayName() const {
     if (!fileURL_.isEmpty()) return QFileInfo(fileURL_.toLocalFile()).fileName();
     if (!untitledName_.isEmpty()) return untitledName_;
-    return untitledNumber_ > 1 ? Localization::text("Untitled %1").arg(untitledNumber_) : Localization::text("Untitled");
+    return untitledNumber_ > 1 ? Localization::text("Untitled %1").arg(untitledNumber_)
+                               : Localization::text("Untitled");
 }
 
 void MarkdownDocument::setUntitledName(const QString& name) {
@@ -129,15 +134,13 @@ bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fi
 
 bool MarkdownDocument::saveAs() {
     QFileDialog panel(dialogParent(), Localization::text("Save As"));
-    if (!prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return false;
+    if (!prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return false;
     return saveTo(QUrl::fromLocalFile(panel.selectedFiles().constFirst()));
 }
 
 bool MarkdownDocument::saveTo(const QUrl& url) {
     const QString name = QFileInfo(url.toLocalFile()).fileName();
-    const QString failed =
-        Localization::text("The document “%1” could not be saved as “%2”.").arg(displayName(), name);
+    const QString failed = Localization::text("The document “%1” could not be saved as “%2”.").arg(displayName(), name);
     // Two tabs of one file would each save over the other's text.
     const MarkdownDocument* open = MarkdownDocumentController::shared().document(url);
     if (open && open != this) {
@@ -178,9 +181,12 @@ bool MarkdownDocument::canClose() {
     if (!isDocumentEdited()) return true;
     if (editor_) editor_->present();
     switch (Alerts::askToSave(dialogParent(), displayName())) {
-    case Alerts::SaveChoice::save: return save();
-    case Alerts::SaveChoice::discard: return true;
-    case Alerts::SaveChoice::cancel: return false;
+        case Alerts::SaveChoice::save:
+            return save();
+        case Alerts::SaveChoice::discard:
+            return true;
+        case Alerts::SaveChoice::cancel:
+            return false;
     }
     return false;
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "document/FileIdentity.h"
-#include "shell/Document.h"
-#include "shell/DocumentMenuTarget.h"
-#include "shell/Result.h"
-
 #include <EditorCore/MarkdownFile.h>
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <memory>
 #include <optional>
+
+#include "document/FileIdentity.h"
+#include "shell/Document.h"
+#include "shell/DocumentMenuTarget.h"
+#include "shell/Result.h"
 
 class DocumentJournal;
 class EditorWindow;

@@ -1,19 +1,5 @@
 #include "document/MarkdownDocumentController.h"
 
-#include "shell/Alerts.h"
-#include "document/BackgroundRead.h"
-#include "document/CrashRecovery.h"
-#include "document/DocumentJournal.h"
-#include "document/JournalFolder.h"
-#include "document/JournalWriter.h"
-#include "document/MarkdownDocument.h"
-#include "document/WorkspaceOpening.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorWindow.h"
-#include "window/TabGroupWindow.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceBinding.h"
-
 #include <EditorCore/Markdown.h>
 
 #include <QAction>
@@ -21,12 +7,24 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
+#include <algorithm>
 
+#include "document/BackgroundRead.h"
+#include "document/CrashRecovery.h"
+#include "document/DocumentJournal.h"
+#include "document/JournalFolder.h"
+#include "document/JournalWriter.h"
+#include "document/MarkdownDocument.h"
+#include "document/WorkspaceOpening.h"
+#include "shell/Alerts.h"
 #include "shell/Localization.h"
 #include "shell/Mode.h"
 #include "source/QtText.h"
-
-#include <algorithm>
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceBinding.h"
 
 namespace {
 
@@ -136,8 +134,8 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
 }
 
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
-    auto* dialog = new QFileDialog(from ? from->window() : nullptr,
-                                   Localization::text(folderOnly ? "Open Folder" : "Open"));
+    auto* dialog =
+        new QFileDialog(from ? from->window() : nullptr, Localization::text(folderOnly ? "Open Folder" : "Open"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (folderOnly) {
@@ -149,7 +147,8 @@ void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
                                 Localization::text("All Files (*)")});
     }
     if (from) {
-        if (const std::shared_ptr<Workspace> workspace = Workspace::of(*from)) dialog->setDirectory(workspace->rootPath());
+        if (const std::shared_ptr<Workspace> workspace = Workspace::of(*from))
+            dialog->setDirectory(workspace->rootPath());
     }
     QPointer<EditorWindow> source(from);
     // Every dialog Qt may show reports what was chosen through selectedUrls() once accepted. The files open after
@@ -183,7 +182,7 @@ void MarkdownDocumentController::attachFolder(EditorWindow& editor, const QUrl& 
 }
 
 void MarkdownDocumentController::openFile(const QUrl& url, EditorWindow* from, std::optional<qint64> line,
-                                  const std::function<void(EditorWindow*)>& completion) {
+                                          const std::function<void(EditorWindow*)>& completion) {
     open(url, std::make_shared<QPointer<EditorWindow>>(from), line, completion);
 }
 
@@ -195,9 +194,8 @@ void MarkdownDocumentController::open(const QUrl& url, const std::shared_ptr<QPo
         return;
     }
     // The file is read off the UI thread; its window shows once the text is in, from the window `from` names then.
-    read(url, *from, [this, from, line, completion](MarkdownDocument& document) {
-        show(document, *from, line, completion);
-    });
+    read(url, *from,
+         [this, from, line, completion](MarkdownDocument& document) { show(document, *from, line, completion); });
 }
 
 void MarkdownDocumentController::read(const QUrl& url, EditorWindow* from,
@@ -205,8 +203,8 @@ void MarkdownDocumentController::read(const QUrl& url, EditorWindow* from,
     const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
     const QString name = QFileInfo(path).fileName();
     QPointer<QWidget> parent(from ? from->window() : nullptr);
-    auto* reading = new BackgroundRead(path, Localization::text("Opening “%1”…").arg(name), parent,
-                                       timings_.progressDelay, this);
+    auto* reading =
+        new BackgroundRead(path, Localization::text("Opening “%1”…").arg(name), parent, timings_.progressDelay, this);
     // Files open in the order they were asked for, however long each one takes to read; a cancelled read opens nothing.
     auto opening = std::make_shared<Opening>();
     openings_.push_back(opening);

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "document/FileWatcher.h"
-#include "document/RecentDocuments.h"
-#include "shell/DocumentController.h"
-#include "shell/Result.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "document/FileWatcher.h"
+#include "document/RecentDocuments.h"
+#include "shell/DocumentController.h"
+#include "shell/Result.h"
 
 class EditorWindow;
 class JournalWriter;
@@ -50,7 +49,6 @@ public:
     QList<EditorWindow*> openEditors() const override;
     QList<QUrl> recentDocuments() const override { return recent_.urls(); }
     void clearRecentDocuments() override { recent_.clear(); }
-
 
     const std::vector<MarkdownDocument*>& documents() const { return documents_; }
     // The open document of the file at `url` (the same file under another path, too), if any.

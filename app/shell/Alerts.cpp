@@ -52,8 +52,8 @@ void Alerts::showError(QWidget* parent, const QString& message, const QString& d
 Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     if (saveHandler()) return saveHandler()(name);
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Localization::text("Do you want to save the changes made to the document “%1”?").arg(name), QMessageBox::NoButton,
-                    parent);
+                    Localization::text("Do you want to save the changes made to the document “%1”?").arg(name),
+                    QMessageBox::NoButton, parent);
     box.setInformativeText(Localization::text("Your changes will be lost if you don’t save them."));
     QPushButton* save = box.addButton(Localization::text("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(Localization::text("Don’t Save"), QMessageBox::DestructiveRole);
@@ -86,9 +86,10 @@ Alerts::OverwriteChoice Alerts::askToOverwrite(QWidget* parent, const QString& n
 
 bool Alerts::confirmRevert(QWidget* parent, const QString& name) {
     if (revertHandler()) return revertHandler()(name);
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Localization::text("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        Localization::text("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
+        QMessageBox::NoButton, parent);
     box.setInformativeText(Localization::text("Your current changes will be lost."));
     QPushButton* revert = box.addButton(Localization::text("Revert"), QMessageBox::DestructiveRole);
     box.setDefaultButton(revert);

@@ -52,9 +52,10 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
 Application::Application(QObject* parent)
     : QObject(parent),
       chain_(std::make_unique<ResponderChain>(this)),
-      help_(std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
-          if (controller_) controller_->openTemplate(bytes, name);
-      }))) {
+      help_(
+          std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
+              if (controller_) controller_->openTemplate(bytes, name);
+          }))) {
     current = this;
 }
 
@@ -204,7 +205,8 @@ void Application::minimize() {
 }
 
 void Application::zoom() {
-    if (QWidget* window = QApplication::activeWindow()) window->isMaximized() ? window->showNormal() : window->showMaximized();
+    if (QWidget* window = QApplication::activeWindow())
+        window->isMaximized() ? window->showNormal() : window->showMaximized();
 }
 
 void Application::toggleFullScreen() {

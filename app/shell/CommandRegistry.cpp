@@ -53,14 +53,14 @@ CommandRow text(const QString& title, const QString& action, KeyEquivalent key, 
 }
 
 CommandRow find(const QString& title, const char* key, FindAction action, Modifiers modifiers) {
-    return editor(title, "findText:", {key, modifiers},
-                  [action](EditorMenuTarget& target, const Context&) { target.findText(action); },
-                  static_cast<int>(action));
+    return editor(
+        title, "findText:", {key, modifiers},
+        [action](EditorMenuTarget& target, const Context&) { target.findText(action); }, static_cast<int>(action));
 }
 
 CommandRow wrapping(const QString& title, const char* key, int tag) {
-    return editor(title, "wrap:", {key, command}, [tag](EditorMenuTarget& target, const Context&) { target.wrap(tag); },
-                  tag);
+    return editor(
+        title, "wrap:", {key, command}, [tag](EditorMenuTarget& target, const Context&) { target.wrap(tag); }, tag);
 }
 
 CommandRow mode(const QString& title, Mode mode) {
@@ -68,7 +68,9 @@ CommandRow mode(const QString& title, Mode mode) {
     return editor(
         title, "switchMode:", {QString::number(raw + 1), command},
         [raw](EditorMenuTarget& target, const Context&) { target.switchMode(raw); }, raw,
-        [mode](const EditorMenuTarget& target, const Context&) { return Availability{true, {}, target.mode() == mode}; });
+        [mode](const EditorMenuTarget& target, const Context&) {
+            return Availability{true, {}, target.mode() == mode};
+        });
 }
 
 QList<CommandRegistry::Menu> makeMenuBar() {
@@ -79,7 +81,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
         {"Quillory",
          u'Q',
          {
-             application("About Quillory", "orderFrontStandardAboutPanel:", {}, [](A& app, const Context&) { app.about(); }),
+             application("About Quillory", "orderFrontStandardAboutPanel:", {},
+                         [](A& app, const Context&) { app.about(); }),
              application("Set as Default Markdown App…", "setDefault", {},
                          [](A& app, const Context&) { app.setDefault(); }),
              separator(),
@@ -89,7 +92,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'F',
          {
              application("New", "newFile:", {"n", command}, [](A& app, const Context&) { app.newFile(); }),
-             editor("New Tab", "newWindowForTab:", {"t", command}, [](E& target, const Context&) { target.newWindowForTab(); }),
+             editor("New Tab", "newWindowForTab:", {"t", command},
+                    [](E& target, const Context&) { target.newWindowForTab(); }),
              application("Open…", "chooseFiles:", {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
              application("Open Folder…", "chooseFolder:", {"o", option | command},
                          [](A& app, const Context&) { app.chooseFolder(); }),
@@ -97,14 +101,17 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              separator(),
              editor("Close", "performClose:", {"w", command}, [](E& target, const Context&) { target.close(); }),
              document("Save…", "saveDocument:", {"s", command}, [](D& target, const Context&) { target.save(); }),
-             document("Save As…", "saveDocumentAs:", {"s", shift | command}, [](D& target, const Context&) { target.saveAs(); }),
+             document("Save As…", "saveDocumentAs:", {"s", shift | command},
+                      [](D& target, const Context&) { target.saveAs(); }),
              // The document controller is past the end of the chain, so "Save All" works with no window open.
-             application("Save All", "saveAllDocuments:", {"s", option | command},
-                         [](A& app, const Context&) { app.saveAllDocuments(); },
-                         [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
-             document("Revert to Saved…", "revertDocumentToSaved:", {},
-                      [](D& target, const Context&) { target.confirmRevert(); },
-                      [](const D& target, const Context&) { return when(target.canRevert()); }),
+             application(
+                 "Save All", "saveAllDocuments:", {"s", option | command},
+                 [](A& app, const Context&) { app.saveAllDocuments(); },
+                 [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
+             document(
+                 "Revert to Saved…", "revertDocumentToSaved:", {},
+                 [](D& target, const Context&) { target.confirmRevert(); },
+                 [](const D& target, const Context&) { return when(target.canRevert()); }),
              separator(),
              editor("Print Preview / Save PDF…", "printPreview:", {"p", option | command},
                     [](E& target, const Context&) { target.printPreview(); }),
@@ -135,7 +142,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              wrapping("Inline Code", "e", 2),
              wrapping("Link", "k", 3),
              separator(),
-             editor("Insert Block…", "insertBlock:", {"/", command}, [](E& target, const Context&) { target.insertBlock(); }),
+             editor("Insert Block…", "insertBlock:", {"/", command},
+                    [](E& target, const Context&) { target.insertBlock(); }),
              submenu("Insert"),
          }},
         {"Go",
@@ -161,21 +169,27 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              mode("Reading", Mode::reading),
              separator(),
              editor("Zoom In", "fontLarger:", {"=", command}, [](E& target, const Context&) { target.fontLarger(); }),
-             editor("Zoom Out", "fontSmaller:", {"-", command}, [](E& target, const Context&) { target.fontSmaller(); }),
-             editor("Actual Size", "fontNormal:", {"0", command}, [](E& target, const Context&) { target.fontNormal(); }),
-             application("Enter Full Screen", "toggleFullScreen:", {"f", control | command},
-                         [](A& app, const Context&) { app.toggleFullScreen(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             editor("Zoom Out", "fontSmaller:", {"-", command},
+                    [](E& target, const Context&) { target.fontSmaller(); }),
+             editor("Actual Size", "fontNormal:", {"0", command},
+                    [](E& target, const Context&) { target.fontNormal(); }),
+             application(
+                 "Enter Full Screen", "toggleFullScreen:", {"f", control | command},
+                 [](A& app, const Context&) { app.toggleFullScreen(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
          }},
         {"Window",
          u'W',
          {
-             application("Minimize", "performMiniaturize:", {"m", command}, [](A& app, const Context&) { app.minimize(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
-             application("Zoom", "performZoom:", {}, [](A& app, const Context&) { app.zoom(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
-             application("Bring All to Front", "arrangeInFront:", {}, [](A& app, const Context&) { app.bringAllToFront(); },
-                         [](const A& app, const Context&) { return when(app.hasWindows()); }),
+             application(
+                 "Minimize", "performMiniaturize:", {"m", command}, [](A& app, const Context&) { app.minimize(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             application(
+                 "Zoom", "performZoom:", {}, [](A& app, const Context&) { app.zoom(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             application(
+                 "Bring All to Front", "arrangeInFront:", {}, [](A& app, const Context&) { app.bringAllToFront(); },
+                 [](const A& app, const Context&) { return when(app.hasWindows()); }),
          }},
         {"Help",
          u'H',
@@ -221,10 +235,9 @@ const CommandRow& CommandRegistry::recentDocument() {
 }
 
 const CommandRow& CommandRegistry::clearRecentDocuments() {
-    static const CommandRow row =
-        application("Clear Menu", "clearRecentDocuments:", {},
-                    [](Application& app, const Context&) { app.clearRecentDocuments(); },
-                    [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
+    static const CommandRow row = application(
+        "Clear Menu", "clearRecentDocuments:", {}, [](Application& app, const Context&) { app.clearRecentDocuments(); },
+        [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
     return row;
 }
 

@@ -13,7 +13,7 @@ class QAction;
 class CommandRegistry {
 public:
     struct Menu {
-        QString title;  // English
+        QString title;   // English
         QChar mnemonic;  // the letter that opens it with Alt
         QList<CommandRow> rows;
     };

@@ -1,11 +1,11 @@
 #include "window/DocumentWindow.h"
 
+#include <QVBoxLayout>
+
 #include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "window/KeyDownRouter.h"
 #include "window/TabGroupWindow.h"
-
-#include <QVBoxLayout>
 
 DocumentWindow::DocumentWindow(EditorWindow* controller) : controller_(controller) {
     auto* column = new QVBoxLayout(this);

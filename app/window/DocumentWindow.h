@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Responder.h"
-
 #include <QPointer>
 #include <QWidget>
+
+#include "shell/Responder.h"
 
 class EditorWindow;
 class TabGroupWindow;

@@ -109,18 +109,32 @@ void EditorActions::perform(const EditorAction& action) {
     const QString path = editor_.fileURL().toLocalFile();
     EditorFolder* folder = editor_.folder();
     switch (action.kind()) {
-        case Kind::line: text.changeLines(action.lineAction()); return;
-        case Kind::wrap: text.wrap(action.left(), action.right()); return;
-        case Kind::insertTemplate: editor_.insertTemplate(action.templateIndex()); return;
-        case Kind::insert: text.insertLines(action.text()); return;
-        case Kind::convert: text.convert(action.conversion()); return;
+        case Kind::line:
+            text.changeLines(action.lineAction());
+            return;
+        case Kind::wrap:
+            text.wrap(action.left(), action.right());
+            return;
+        case Kind::insertTemplate:
+            editor_.insertTemplate(action.templateIndex());
+            return;
+        case Kind::insert:
+            text.insertLines(action.text());
+            return;
+        case Kind::convert:
+            text.convert(action.conversion());
+            return;
         case Kind::create: {
             const QString into = folder ? folder->root() : path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
             newInFolder(into, action.createsFolder());
             return;
         }
-        case Kind::sidebar: toggleSidebar(); return;
-        case Kind::focusTree: focusTree(); return;
+        case Kind::sidebar:
+            toggleSidebar();
+            return;
+        case Kind::focusTree:
+            focusTree();
+            return;
         case Kind::refresh:
             if (folder) folder->refresh();
             return;
@@ -133,8 +147,12 @@ void EditorActions::perform(const EditorAction& action) {
         case Kind::reveal:
             if (!target().isEmpty()) FileManager::reveal(target());
             return;
-        case Kind::copyPath: copyToClipboard(target()); return;
-        case Kind::copyName: copyToClipboard(path.isEmpty() ? QString() : QFileInfo(path).fileName()); return;
+        case Kind::copyPath:
+            copyToClipboard(target());
+            return;
+        case Kind::copyName:
+            copyToClipboard(path.isEmpty() ? QString() : QFileInfo(path).fileName());
+            return;
         case Kind::selectLine:
         case Kind::selectWord:
         case Kind::selectParagraph:
@@ -144,26 +162,54 @@ void EditorActions::perform(const EditorAction& action) {
         case Kind::splitCursors:
             text.select(action.kind());
             return;
-        case Kind::first: editor_.jump(0); return;
-        case Kind::last: editor_.jump(source->textLength()); return;
-        case Kind::nextHeading: text.navigate(true, true); return;
-        case Kind::previousHeading: text.navigate(true, false); return;
-        case Kind::nextTask: text.navigate(false, true); return;
-        case Kind::previousTask: text.navigate(false, false); return;
+        case Kind::first:
+            editor_.jump(0);
+            return;
+        case Kind::last:
+            editor_.jump(source->textLength());
+            return;
+        case Kind::nextHeading:
+            text.navigate(true, true);
+            return;
+        case Kind::previousHeading:
+            text.navigate(true, false);
+            return;
+        case Kind::nextTask:
+            text.navigate(false, true);
+            return;
+        case Kind::previousTask:
+            text.navigate(false, false);
+            return;
         case Kind::nextTab:
             if (group) group->selectNext();
             return;
         case Kind::previousTab:
             if (group) group->selectPrevious();
             return;
-        case Kind::lineNumbers: source->setLineNumbersVisible(!source->lineNumbersVisible()); return;
-        case Kind::spelling: source->setSpellChecking(!source->spellChecking()); return;
-        case Kind::stats: text.showStatistics(editor_.window()); return;
-        case Kind::copyHTML: editor_.copyHTML(); return;
-        case Kind::pasteLink: text.pasteLink(); return;
-        case Kind::date: text.insertDate(QStringLiteral("yyyy-MM-dd")); return;
-        case Kind::time: text.insertDate(QStringLiteral("HH:mm")); return;
-        case Kind::today: text.insertDate(QStringLiteral("yyyy-MM-dd HH:mm")); return;
+        case Kind::lineNumbers:
+            source->setLineNumbersVisible(!source->lineNumbersVisible());
+            return;
+        case Kind::spelling:
+            source->setSpellChecking(!source->spellChecking());
+            return;
+        case Kind::stats:
+            text.showStatistics(editor_.window());
+            return;
+        case Kind::copyHTML:
+            editor_.copyHTML();
+            return;
+        case Kind::pasteLink:
+            text.pasteLink();
+            return;
+        case Kind::date:
+            text.insertDate(QStringLiteral("yyyy-MM-dd"));
+            return;
+        case Kind::time:
+            text.insertDate(QStringLiteral("HH:mm"));
+            return;
+        case Kind::today:
+            text.insertDate(QStringLiteral("yyyy-MM-dd HH:mm"));
+            return;
         case Kind::wordWrap:
             source->setSoftWrap(!source->softWrap());
             source->scrollToRange(source->primarySelection());
@@ -174,8 +220,8 @@ void EditorActions::perform(const EditorAction& action) {
 void EditorActions::newInFolder(const QString& folder, bool directory) {
     DocumentWindow* window = editor_.window();
     if (!window) return;
-    auto* panel = new QFileDialog(window, directory ? Localization::text("New Folder…")
-                                                    : Localization::text("New Markdown File…"));
+    auto* panel = new QFileDialog(
+        window, directory ? Localization::text("New Folder…") : Localization::text("New Markdown File…"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
@@ -192,29 +238,32 @@ void EditorActions::newInFolder(const QString& folder, bool directory) {
     QPointer<EditorWindow> editor(&editor_);
     // Handled once the panel has closed: opening the new file from an untouched window closes that window, and the
     // panel with it.
-    QObject::connect(panel, &QFileDialog::fileSelected, &editor_, [editor, directory](const QString& path) {
-        if (!editor || !editor->window()) return;
-        const QString name = QFileInfo(path).fileName();
-        if (directory) {
-            if (!QDir().mkdir(path)) {
-                Alerts::showError(
-                    editor->window(), Localization::text("The folder “%1” could not be created.").arg(name),
-                    Localization::text("A file or folder of that name exists, or the folder is not writable."));
+    QObject::connect(
+        panel, &QFileDialog::fileSelected, &editor_,
+        [editor, directory](const QString& path) {
+            if (!editor || !editor->window()) return;
+            const QString name = QFileInfo(path).fileName();
+            if (directory) {
+                if (!QDir().mkdir(path)) {
+                    Alerts::showError(
+                        editor->window(), Localization::text("The folder “%1” could not be created.").arg(name),
+                        Localization::text("A file or folder of that name exists, or the folder is not writable."));
+                    return;
+                }
+                if (EditorFolder* folder = editor->folder()) folder->refresh();
                 return;
             }
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                Alerts::showError(editor->window(), Localization::text("The file “%1” could not be created.").arg(name),
+                                  file.errorString());
+                return;
+            }
+            file.close();
+            // Rescanned first: opening the file from an untouched window closes that window.
             if (EditorFolder* folder = editor->folder()) folder->refresh();
-            return;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            Alerts::showError(editor->window(), Localization::text("The file “%1” could not be created.").arg(name),
-                              file.errorString());
-            return;
-        }
-        file.close();
-        // Rescanned first: opening the file from an untouched window closes that window.
-        if (EditorFolder* folder = editor->folder()) folder->refresh();
-        editor->openFile(path);
-    }, Qt::QueuedConnection);
+            editor->openFile(path);
+        },
+        Qt::QueuedConnection);
     panel->open();
 }

@@ -1,10 +1,5 @@
 #include "window/TabGroupWindow.h"
 
-#include "shell/Application.h"
-#include "window/DocumentFocus.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorWindow.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +12,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include "shell/Application.h"
+#include "window/DocumentFocus.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
 
 namespace {
 QList<QPointer<TabGroupWindow>>& activations() {

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
-#include "shell/Alerts.h"
-#include "shell/Settings.h"
-#include "source/SourceView.h"
-#include "window/EditorWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,8 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <deque>
+
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
+#include "shell/Settings.h"
+#include "source/SourceView.h"
+#include "window/EditorWindow.h"
 
 // A temporary folder for files, captured alerts with scripted answers, short delays, and no document left open.
 class DocumentFixture : public ::testing::Test {
@@ -26,18 +25,19 @@ protected:
         Settings::make().setValue(QStringLiteral("mode"), 0);
         // Quick to notice, quick to journal; no progress window unless a test asks for one.
         controller.setTimings({.journalDelay = 20, .watchDelay = 10, .progressDelay = 60'000});
-        Alerts::capture([this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
-                        [this](const QString& name) {
-                            asked.push_back(name);
-                            if (answers.empty()) return Alerts::SaveChoice::discard;
-                            const Alerts::SaveChoice answer = answers.front();
-                            answers.pop_front();
-                            return answer;
-                        },
-                        [this](const QString& name) {
-                            asked.push_back(name);
-                            return revert;
-                        });
+        Alerts::capture(
+            [this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
+            [this](const QString& name) {
+                asked.push_back(name);
+                if (answers.empty()) return Alerts::SaveChoice::discard;
+                const Alerts::SaveChoice answer = answers.front();
+                answers.pop_front();
+                return answer;
+            },
+            [this](const QString& name) {
+                asked.push_back(name);
+                return revert;
+            });
         Alerts::captureOverwrites([this](const QString& name) {
             overwriteAsked.push_back(name);
             return overwrite;
@@ -79,7 +79,9 @@ protected:
         return document;
     }
 
-    static void type(MarkdownDocument* document, const QString& text) { document->windowController()->text()->insert(text); }
+    static void type(MarkdownDocument* document, const QString& text) {
+        document->windowController()->text()->insert(text);
+    }
 
     static void settle() {
         QCoreApplication::processEvents();

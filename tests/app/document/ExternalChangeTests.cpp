@@ -74,8 +74,7 @@ TEST_F(ExternalChanges, AnUneditedDocumentTakesTheNewVersionInPlaceAsOneUndoStep
         view->selectRanges({{line250, 4}, {1, 3}, {line5, 6}});
         writeElsewhere(file, lines(300, "FIRST, changed elsewhere").replace("line 5\n", "line five\n"), replacing);
         ASSERT_TRUE(waitUntil([&] { return text(document).contains(QStringLiteral("line five")); }));
-        EXPECT_EQ(view->editingRanges(),
-                  (std::vector<EditorCore::TextRange>{{1, 3}, {line5, 9}, {line250 + 3, 4}}));
+        EXPECT_EQ(view->editingRanges(), (std::vector<EditorCore::TextRange>{{1, 3}, {line5, 9}, {line250 + 3, 4}}));
         EXPECT_EQ(editor->selection().location, line250 + 3) << "the primary selection stays primary";
 
         // The watch outlives the replacement: a second change is noticed too.

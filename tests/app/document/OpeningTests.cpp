@@ -1,15 +1,9 @@
 // Opening files: one document per file, bad files refused, untouched windows replaced, lines, recents.
-#include "DocumentFixture.h"
-
-#include "shell/Localization.h"
-
-#include "window/DocumentWindow.h"
-#include "window/EditorRoot.h"
-#include "source/SourceView.h"
-#include "window/TabGroupWindow.h"
-
-#include "document/BackgroundRead.h"
-#include "document/FileReader.h"
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -17,11 +11,14 @@
 #include <QMimeData>
 #include <QProgressDialog>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "DocumentFixture.h"
+#include "document/BackgroundRead.h"
+#include "document/FileReader.h"
+#include "shell/Localization.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorRoot.h"
+#include "window/TabGroupWindow.h"
 
 namespace {
 class Opening : public DocumentFixture {
@@ -89,7 +86,8 @@ TEST_F(Opening, OnlyRegularFilesAreReadAndTheOthersAreNamed) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray socketName = QFile::encodeName(socket);
-    std::memcpy(address.sun_path, socketName.constData(), std::min<size_t>(socketName.size(), sizeof address.sun_path - 1));
+    std::memcpy(address.sun_path, socketName.constData(),
+                std::min<size_t>(socketName.size(), sizeof address.sun_path - 1));
     ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const QString huge = path(QStringLiteral("huge.md"));
     QFile(huge).open(QIODevice::WriteOnly);
@@ -120,8 +118,9 @@ TEST_F(Opening, OnlyRegularFilesAreReadAndTheOthersAreNamed) {
         errors.clear();
         EXPECT_EQ(openFile(c.file), nullptr);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], Localization::text("The document “%1” could not be opened.").arg(QFileInfo(c.file).fileName()) +
-                                 QLatin1Char('\n') + c.reason);
+        EXPECT_EQ(errors[0],
+                  Localization::text("The document “%1” could not be opened.").arg(QFileInfo(c.file).fileName()) +
+                      QLatin1Char('\n') + c.reason);
     }
     EXPECT_TRUE(controller.documents().empty());
     ::close(listening);
@@ -131,7 +130,8 @@ TEST_F(Opening, OnlyRegularFilesAreReadAndTheOthersAreNamed) {
     controller.openNewFile(QUrl::fromLocalFile(QFile::decodeName(latin1Name)), nullptr);
     waitForOpenings();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The name of the file is not valid UTF-8."))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The name of the file is not valid UTF-8.")))
+        << errors[0].toStdString();
     EXPECT_TRUE(controller.documents().empty());
 }
 
@@ -261,11 +261,11 @@ TEST_F(Opening, DropsAcceptMarkdownFilesAndFolders) {
     const QString upper = write(QStringLiteral("README.MARKDOWN"), "");
     const QString image = write(QStringLiteral("photo.png"), "");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(image), QUrl::fromLocalFile(notes), QUrl(QStringLiteral("https://example.com/a.md")),
-                  QUrl::fromLocalFile(upper), QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))});
-    EXPECT_EQ(EditorRoot::files(data),
-              (QList<QUrl>{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(upper),
-                           QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
+    data.setUrls({QUrl::fromLocalFile(image), QUrl::fromLocalFile(notes),
+                  QUrl(QStringLiteral("https://example.com/a.md")), QUrl::fromLocalFile(upper),
+                  QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))});
+    EXPECT_EQ(EditorRoot::files(data), (QList<QUrl>{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(upper),
+                                                    QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
     data.setUrls({QUrl::fromLocalFile(image)});
     EXPECT_TRUE(EditorRoot::files(data).isEmpty());
 }

@@ -1,23 +1,21 @@
 // Reading and writing a document: bytes back as they were, atomic saves, edited marks and closing.
-#include "DocumentFixture.h"
-
-#include "window/DocumentWindow.h"
-#include "source/SourceView.h"
-
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include "document/FileReader.h"
-#include "document/FileWriter.h"
-
-#include <QtEndian>
-
-#include <cerrno>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtEndian>
+#include <cerrno>
+#include <csignal>
+
+#include "DocumentFixture.h"
+#include "document/FileReader.h"
+#include "document/FileWriter.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
 
 namespace {
 class Saving : public DocumentFixture {};
@@ -150,8 +148,8 @@ TEST_F(Saving, TheFileKeepsItsPermissionsAttributesAndAccessList) {
     };
     QByteArray list(4, Qt::Uninitialized);
     qToLittleEndian(quint32(2), list.data());
-    list += entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 6, 4242) + entry(0x04, 4, 0xFFFFFFFF) + entry(0x10, 6, 0xFFFFFFFF) +
-            entry(0x20, 0, 0xFFFFFFFF);
+    list += entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 6, 4242) + entry(0x04, 4, 0xFFFFFFFF) +
+            entry(0x10, 6, 0xFFFFFFFF) + entry(0x20, 0, 0xFFFFFFFF);
     const bool lists = ::setxattr(name.constData(), "system.posix_acl_access", list.constData(),
                                   static_cast<size_t>(list.size()), 0) == 0;
     const bool root = ::geteuid() == 0;

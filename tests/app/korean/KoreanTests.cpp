@@ -15,17 +15,17 @@
 
 #include "../commands/CommandFixture.h"
 #include "document/JournalEntry.h"
-#include "window/NoticeBar.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
 #include "source/FindBar.h"
 #include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 
 namespace {
 
-const QSet<QString> latinWords{"Quillory", "Ctrl",     "Alt",  "Shift", "Super", "Up",  "Down", "Tab",  "PgUp",
-                               "PgDown",   "Return",   "Space", "Markdown", "HTML", "URL", "PDF",  "UTF", "NUL",
-                               "Mermaid",  "LaTeX",    "KaTeX", "GNU",  "General", "Public", "License", "Aa"};
+const QSet<QString> latinWords{"Quillory", "Ctrl",   "Alt",   "Shift",    "Super",   "Up",     "Down",    "Tab", "PgUp",
+                               "PgDown",   "Return", "Space", "Markdown", "HTML",    "URL",    "PDF",     "UTF", "NUL",
+                               "Mermaid",  "LaTeX",  "KaTeX", "GNU",      "General", "Public", "License", "Aa"};
 
 // The Latin words of `text` no translation accounts for; markup and file extensions are not words.
 QStringList untranslated(QString text) {
@@ -110,7 +110,8 @@ TEST_F(Korean, DialogsAndAlertsAreKorean) {
     QWidget* parent = window->window();
     checkModal(QStringLiteral("save question"), [&] { Alerts::askToSave(parent, QStringLiteral("노트.md")); });
     checkModal(QStringLiteral("revert question"), [&] { Alerts::confirmRevert(parent, QStringLiteral("노트.md")); });
-    checkModal(QStringLiteral("overwrite question"), [&] { Alerts::askToOverwrite(parent, QStringLiteral("노트.md")); });
+    checkModal(QStringLiteral("overwrite question"),
+               [&] { Alerts::askToOverwrite(parent, QStringLiteral("노트.md")); });
     checkModal(QStringLiteral("error"), [&] {
         Alerts::showError(parent, Localization::text("The document “%1” could not be opened.").arg("노트.md"),
                           Localization::text("The file is not UTF-8 text, or it holds a NUL character."));

@@ -89,7 +89,8 @@ TEST_F(Chain, TheNearestResponderPlayingTheCommandsRoleHandlesIt) {
         const char* action;
         Responder* handler;
     };
-    const Case cases[] = {{"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
+    const Case cases[] = {
+        {"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
     for (const Case& c : cases) EXPECT_EQ(chain.handler(item(c.action).get(), &view), c.handler) << c.action;
 
     EXPECT_TRUE(chain.perform(item("copy:").get(), &view));

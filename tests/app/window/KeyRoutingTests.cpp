@@ -1,10 +1,9 @@
 // Key routing: keys that arrive where the document lost the focus go back to the source.
-#include "WindowFixture.h"
-
-#include "window/EditorRoot.h"
-
 #include <QDialog>
 #include <QSplitter>
+
+#include "WindowFixture.h"
+#include "window/EditorRoot.h"
 
 namespace {
 class KeyRouting : public WindowFixture {};
