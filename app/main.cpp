@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "document/FileWriter.h"
+#include "document/JournalFolder.h"
 #include "document/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
 #include "platform/ResourcePaths.h"
+#include "quickpanel/QuickPanel.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/Localization.h"
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
     Application application;
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
+    QuickPanel::install(application);
+    FileWriter::ignoreFileSizeSignal();
+    // Documents left unsaved by a crash come back before the ones asked for open.
+    MarkdownDocumentController::shared().startJournal(JournalFolder::standardLocation());
     QObject::connect(&instance, &SingleInstance::requested, &application, &Application::open);
     application.open(requests);
     return QApplication::exec();

@@ -3,11 +3,12 @@
 // text that results from that edit.
 
 #include <EditorCore/Editing.h>
-#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "FuzzInput.h"
 
 using namespace EditorCore;
 

@@ -7,11 +7,12 @@
 #include <EditorCore/Navigation.h>
 #include <EditorCore/SelectionCommands.h>
 #include <EditorCore/Templates.h>
-#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "FuzzInput.h"
 
 using namespace EditorCore;
 

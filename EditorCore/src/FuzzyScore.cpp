@@ -28,8 +28,8 @@ struct LowTable {
     std::array<uint8_t, 0x300> flags{};
     LowTable() {
         for (UChar32 c = 0; c < 0x300; ++c)
-            flags[static_cast<size_t>(c)] = static_cast<uint8_t>((u_hasBinaryProperty(c, UCHAR_ALPHABETIC) ? letter : 0) |
-                                                                 (u_isUWhiteSpace(c) ? space : 0));
+            flags[static_cast<size_t>(c)] = static_cast<uint8_t>(
+                (u_hasBinaryProperty(c, UCHAR_ALPHABETIC) ? letter : 0) | (u_isUWhiteSpace(c) ? space : 0));
     }
 };
 
@@ -39,7 +39,8 @@ const LowTable& lowTable() {
 }
 
 [[gnu::noinline]] bool isLetterBeyondAscii(UChar32 c) {
-    return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0 : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
+    return c < 0x300 ? (lowTable().flags[static_cast<size_t>(c)] & LowTable::letter) != 0
+                     : u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
 }
 
 [[gnu::noinline]] bool isSpaceBeyondAscii(UChar32 c) {
@@ -51,9 +52,7 @@ inline bool isLetter(UChar32 c) {
     return c < 0x80 ? static_cast<uint32_t>((c | 0x20) - 'a') < 26 : isLetterBeyondAscii(c);
 }
 
-inline bool isSpace(UChar32 c) {
-    return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isSpaceBeyondAscii(c);
-}
+inline bool isSpace(UChar32 c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isSpaceBeyondAscii(c); }
 
 // The first `unit` in `text` at or after `from`, eight or four units at a time: the scan over every
 // candidate of a search spends most of its time here.
@@ -210,8 +209,8 @@ std::optional<int64_t> score(const Query& query, TextView candidate) {
     if (query.singleUnits()) {
         // Such a query matches by characters only where it matches unit by unit, so most candidates
         // are turned away before anyone looks at how they segment.
-        const std::optional<int64_t> byUnits =
-            query.oneToken() ? tokenScore(UnitText{text}, UnitText{candidate}) : tokensScore(UnitText{text}, UnitText{candidate});
+        const std::optional<int64_t> byUnits = query.oneToken() ? tokenScore(UnitText{text}, UnitText{candidate})
+                                                                : tokensScore(UnitText{text}, UnitText{candidate});
         if (!byUnits || Graphemes::singleUnits(candidate)) return byUnits;
     }
     return scoreByCharacters(text, candidate);

@@ -12,8 +12,8 @@ class Query {
 public:
     explicit Query(TextView text);
     TextView text() const { return text_; }
-    bool singleUnits() const { return singleUnits_; }  // every character one code unit
-    bool oneToken() const { return oneToken_; }        // no white space to split at
+    bool singleUnits() const { return singleUnits_; }    // every character one code unit
+    bool oneToken() const { return oneToken_; }          // no white space to split at
     uint64_t asciiUnits() const { return asciiUnits_; }  // unitSet of the query without its white space
 
 private:

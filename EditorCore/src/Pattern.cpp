@@ -10,8 +10,8 @@ Pattern::Pattern(TextView source) {
     UParseError parseError{};
     compiled_.reset(icu::RegexPattern::compile(aliasing(source), 0, parseError, status));
     if (U_FAILURE(status) || !compiled_) {
-        std::fprintf(stderr, "EditorCore: a built-in pattern does not compile (%s at offset %d)\n",
-                     u_errorName(status), parseError.offset);
+        std::fprintf(stderr, "EditorCore: a built-in pattern does not compile (%s at offset %d)\n", u_errorName(status),
+                     parseError.offset);
         std::abort();
     }
 }
@@ -33,9 +33,7 @@ bool Pattern::matches(TextView subject) const {
     return U_SUCCESS(status) && result;
 }
 
-bool Pattern::find(TextView subject) const {
-    return matcher(subject)->find();
-}
+bool Pattern::find(TextView subject) const { return matcher(subject)->find(); }
 
 Text Pattern::replaceAll(TextView subject, TextView replacementTemplate) const {
     UErrorCode status = U_ZERO_ERROR;

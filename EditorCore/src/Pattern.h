@@ -5,7 +5,6 @@
 // A pattern that does not compile is a programming error and stops the program.
 
 #include <EditorCore/Text.h>
-
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -34,8 +33,6 @@ inline icu::UnicodeString aliasing(TextView text) {
     return icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size()));
 }
 
-inline Text toText(const icu::UnicodeString& s) {
-    return Text(s.getBuffer(), static_cast<size_t>(s.length()));
-}
+inline Text toText(const icu::UnicodeString& s) { return Text(s.getBuffer(), static_cast<size_t>(s.length())); }
 
 }  // namespace EditorCore

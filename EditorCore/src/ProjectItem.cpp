@@ -1,14 +1,13 @@
 #include <EditorCore/ProjectItem.h>
-
 #include <EditorCore/QuickSearch.h>
-
-#include "FuzzyScore.h"
-#include "PathText.h"
 
 #include <algorithm>
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include "FuzzyScore.h"
+#include "PathText.h"
 
 namespace EditorCore {
 namespace {

@@ -1,19 +1,24 @@
-// The folder walk behind ProjectItem::scan: Linux directory reads (getdents64), depth first in sorted order.
+// The folder walk behind ProjectItem::scan: Linux directory reads (getdents64) on several threads, each folder sorted;
+// the file list depth first in sorted order.
 
 #include <EditorCore/ProjectItem.h>
-
-#include "Collation.h"
-#include "PathText.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
+
+#include "Collation.h"
+#include "PathText.h"
 
 namespace EditorCore {
 namespace {
@@ -23,9 +28,7 @@ using Ptr = ProjectItem::Ptr;
 enum class Listing { complete, cancelled };
 
 // Build output and package caches that hold thousands of files nobody edits by hand.
-bool isIgnoredFolder(std::string_view name) {
-    return name == "node_modules" || name == "DerivedData";
-}
+bool isIgnoredFolder(std::string_view name) { return name == "node_modules" || name == "DerivedData"; }
 
 // The file type without following a symbolic link; DT_UNKNOWN when it cannot be read.
 unsigned char entryType(int directory, const char* name, unsigned char reported) {
@@ -45,7 +48,8 @@ void sortChildren(ProjectItem& folder) {
     const size_t nameStart = folder.relativePath.empty() ? 0 : folder.relativePath.size() + 1;
     std::sort(folder.children.begin(), folder.children.end(), [nameStart](const Ptr& a, const Ptr& b) {
         if (a->isFolder != b->isFolder) return a->isFolder;
-        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart), TextView(b->relativePath).substr(nameStart));
+        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart),
+                                             TextView(b->relativePath).substr(nameStart));
         return order != 0 ? order < 0 : a->url.native() < b->url.native();
     });
 }
@@ -114,7 +118,8 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
             relativePath.reserve(folder.relativePath.size() + 1 + name.size());
             if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
             appendPathText(relativePath, name);
-            folder.children.push_back(std::make_shared<ProjectItem>(std::move(path), std::move(relativePath), isFolder, type == DT_REG));
+            folder.children.push_back(std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)),
+                                                                    std::move(relativePath), isFolder, type == DT_REG));
         }
     }
     close(directory);
@@ -126,34 +131,138 @@ Ptr provisional(const ProjectItem& root) {
     auto shallow = std::make_shared<ProjectItem>(root.url, Text(), true, true);
     shallow->children.reserve(root.children.size());
     for (const Ptr& child : root.children)
-        shallow->children.push_back(child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true)
-                                                    : child);
+        shallow->children.push_back(
+            child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true) : child);
     return shallow;
+}
+
+// The folders of one scan still to be listed, shared by the threads that list them.
+class FolderQueue {
+public:
+    void push(Ptr folder) {
+        const std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(folder));
+        ++outstanding_;
+        ready_.notify_one();
+    }
+
+    // The next folder to list; none once all are listed or the scan stopped. Given `cancelled`, the caller also
+    // polls it while it waits, and stops the scan when it says so.
+    Ptr pop(const std::function<bool()>* cancelled) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (stopped_) return nullptr;
+            if (!pending_.empty()) {
+                Ptr folder = std::move(pending_.back());
+                pending_.pop_back();
+                return folder;
+            }
+            if (outstanding_ == 0) return nullptr;
+            if (!cancelled) {
+                ready_.wait(lock);
+                continue;
+            }
+            ready_.wait_for(lock, std::chrono::milliseconds(2));
+            lock.unlock();
+            const bool stop = (*cancelled)();
+            lock.lock();
+            if (stop) stopLocked();
+        }
+    }
+
+    // A folder popped is listed (or given up).
+    void done() {
+        const std::lock_guard lock(mutex_);
+        if (--outstanding_ == 0) ready_.notify_all();
+    }
+
+    void stop() {
+        const std::lock_guard lock(mutex_);
+        stopLocked();
+    }
+
+    bool stopped() const { return stopped_; }
+
+private:
+    void stopLocked() {
+        stopped_ = true;
+        ready_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<Ptr> pending_;
+    size_t outstanding_ = 0;
+    std::atomic<bool> stopped_{false};
+};
+
+// Lists and sorts folders from `queue` until none is left, queueing the folders found in them.
+void listFolders(FolderQueue& queue, const std::function<bool()>* cancelled) {
+    const std::function<bool()> stopping = [&queue, cancelled] {
+        if (cancelled && *cancelled && (*cancelled)()) queue.stop();
+        return queue.stopped();
+    };
+    while (const Ptr folder = queue.pop(cancelled)) {
+        if (list(*folder, false, stopping) == Listing::complete && !queue.stopped()) {
+            sortChildren(*folder);
+            for (auto child = folder->children.rbegin(); child != folder->children.rend(); ++child)
+                if ((*child)->isFolder) queue.push(*child);
+        }
+        queue.done();
+    }
+}
+
+// The editable files of the tree below `root`, depth first in sorted order: a folder's own files before those of
+// its subfolders.
+std::vector<Ptr> editableFiles(const Ptr& root) {
+    std::vector<Ptr> files;
+    std::vector<const ProjectItem*> pending{root.get()};
+    while (!pending.empty()) {
+        const ProjectItem* folder = pending.back();
+        pending.pop_back();
+        for (const Ptr& child : folder->children)
+            if (child->canEdit) files.push_back(child);
+        for (auto child = folder->children.rbegin(); child != folder->children.rend(); ++child)
+            if ((*child)->isFolder) pending.push_back(child->get());
+    }
+    return files;
 }
 
 }  // namespace
 
-// The callbacks are taken by value, as the documented interface has them.
+// The root is read on the caller's thread; the folders below it are read by several threads at once (most of a
+// scan is the system listing folders, which proceeds in parallel), and the file list is made from the finished
+// tree. `cancelled` and `rootReady` are only ever called on the caller's thread. The callbacks are taken by value,
+// as the documented interface has them.
 ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root,
                                     std::function<void(Ptr)> rootReady,  // NOLINT(performance-unnecessary-value-param)
-                                    std::function<bool()> cancelled) {  // NOLINT(performance-unnecessary-value-param)
+                                    std::function<bool()> cancelled) {   // NOLINT(performance-unnecessary-value-param)
     Scan result{std::make_shared<ProjectItem>(root, Text(), true, true), {}};
-    // Depth first without recursion, so that a deep tree cannot exhaust the stack.
-    std::vector<Ptr> pending{result.tree};
-    while (!pending.empty()) {
-        const Ptr folder = std::move(pending.back());
-        pending.pop_back();
-        if (cancelled && cancelled()) continue;
-        if (list(*folder, folder == result.tree, cancelled) == Listing::cancelled) continue;
-        sortChildren(*folder);
-        for (const Ptr& child : folder->children)
-            if (child->canEdit) result.files.push_back(child);
-        const bool hasFolders = std::any_of(folder->children.begin(), folder->children.end(),
-                                            [](const Ptr& child) { return child->isFolder; });
-        if (folder == result.tree && rootReady && hasFolders) rootReady(provisional(*folder));
-        for (auto child = folder->children.rbegin(); child != folder->children.rend(); ++child)
-            if ((*child)->isFolder) pending.push_back(*child);
+    const Ptr& tree = result.tree;
+    if (cancelled && cancelled()) return result;
+    if (list(*tree, true, cancelled) == Listing::cancelled) return result;
+    sortChildren(*tree);
+    const bool hasFolders =
+        std::any_of(tree->children.begin(), tree->children.end(), [](const Ptr& child) { return child->isFolder; });
+    if (rootReady && hasFolders) rootReady(provisional(*tree));
+
+    FolderQueue queue;
+    for (auto child = tree->children.rbegin(); child != tree->children.rend(); ++child)
+        if ((*child)->isFolder) queue.push(*child);
+    if (hasFolders) {
+        constexpr unsigned maximumThreads = 4;
+        const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()), maximumThreads) - 1;
+        std::vector<std::jthread> threads;  // each joins when the block ends
+        for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([&queue] { listFolders(queue, nullptr); });
+        listFolders(queue, &cancelled);
     }
+    if (queue.stopped()) {
+        // Cancelled: what was read stays; only the root's own files are listed.
+        for (const Ptr& child : tree->children)
+            if (child->canEdit) result.files.push_back(child);
+        return result;
+    }
+    result.files = editableFiles(tree);
     return result;
 }
 

@@ -1,10 +1,9 @@
 #include <EditorCore/QuickSearch.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 
 #include "FuzzyScore.h"
 #include "Pattern.h"
-
-#include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 
 namespace EditorCore::QuickSearch {
 namespace {

@@ -23,17 +23,20 @@ constexpr std::array<char16_t, 4> modifierOrder{u'⌃', u'⌥', u'⇧', u'⌘'};
 using Alias = std::pair<TextView, TextView>;
 
 constexpr std::array<Alias, 22> macAliases{{
-    {u"cmd", u"⌘"},   {u"command", u"⌘"}, {u"커맨드", u"⌘"}, {u"커멘드", u"⌘"}, {u"opt", u"⌥"},
-    {u"option", u"⌥"}, {u"alt", u"⌥"},     {u"옵션", u"⌥"},   {u"ctrl", u"⌃"},   {u"control", u"⌃"},
-    {u"컨트롤", u"⌃"}, {u"shift", u"⇧"},   {u"시프트", u"⇧"}, {u"쉬프트", u"⇧"}, {u"up", u"↑"},
-    {u"down", u"↓"},   {u"enter", u"↩"},   {u"return", u"↩"}, {u"엔터", u"↩"},   {u"slash", u"/"},
-    {u"minus", u"-"},  {u"plus", u"="},
+    {u"cmd", u"⌘"},    {u"command", u"⌘"}, {u"커맨드", u"⌘"}, {u"커멘드", u"⌘"},  {u"opt", u"⌥"},    {u"option", u"⌥"},
+    {u"alt", u"⌥"},    {u"옵션", u"⌥"},    {u"ctrl", u"⌃"},   {u"control", u"⌃"}, {u"컨트롤", u"⌃"}, {u"shift", u"⇧"},
+    {u"시프트", u"⇧"}, {u"쉬프트", u"⇧"},  {u"up", u"↑"},     {u"down", u"↓"},    {u"enter", u"↩"},  {u"return", u"↩"},
+    {u"엔터", u"↩"},   {u"slash", u"/"},   {u"minus", u"-"},  {u"plus", u"="},
 }};
 
 // On a PC keyboard Ctrl plays the Command role and Super (Meta, the Windows key) the Control role;
 // these take precedence over the table above. The Korean words keep their meaning.
 constexpr std::array<Alias, 5> pcAliases{{
-    {u"ctrl", u"⌘"}, {u"control", u"⌘"}, {u"super", u"⌃"}, {u"meta", u"⌃"}, {u"win", u"⌃"},
+    {u"ctrl", u"⌘"},
+    {u"control", u"⌘"},
+    {u"super", u"⌃"},
+    {u"meta", u"⌃"},
+    {u"win", u"⌃"},
 }};
 
 TextView alias(TextView token, KeyNames names) {

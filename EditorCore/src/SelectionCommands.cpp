@@ -11,24 +11,12 @@
 
 #include "Bounds.h"
 #include "Finder.h"
+#include "WordBreaks.h"
 
 namespace EditorCore::SelectionCommands {
 namespace {
 
 int64_t size(TextView text) { return static_cast<int64_t>(text.size()); }
-
-// Word boundaries do not depend on the user's language here; each thread walks with its own clone.
-icu::BreakIterator& words() {
-    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !made) std::abort();  // ICU data is missing: no word can be found
-        return made;
-    }();
-    thread_local const std::unique_ptr<icu::BreakIterator> local(prototype->clone());
-    return *local;
-}
 
 // The word segment that contains `offset`, when that segment is a word (not white space or punctuation).
 std::optional<TextRange> wordContaining(icu::BreakIterator& iterator, int32_t offset) {
@@ -47,7 +35,7 @@ std::optional<TextRange> wordAround(TextView text, int64_t caret) {
     UErrorCode status = U_ZERO_ERROR;
     UText aliased = UTEXT_INITIALIZER;
     utext_openUChars(&aliased, text.data(), size(text), &status);
-    icu::BreakIterator& iterator = words();
+    icu::BreakIterator& iterator = wordBreaks();
     iterator.setText(&aliased, status);
     std::optional<TextRange> word;
     if (U_SUCCESS(status)) {

@@ -10,6 +10,7 @@
 
 #include "Bounds.h"
 #include "Pattern.h"
+#include "WordBreaks.h"
 
 namespace EditorCore::Spelling {
 namespace {
@@ -17,19 +18,6 @@ namespace {
 const Pattern& addressPattern() {
     static const Pattern pattern(u"[A-Za-z][A-Za-z0-9+.-]*://\\S+|www\\.\\S+");
     return pattern;
-}
-
-// Word boundaries do not depend on the user's language here; each thread walks with its own clone.
-icu::BreakIterator& wordIterator() {
-    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !made) std::abort();  // ICU data is missing: no word can be found
-        return made;
-    }();
-    thread_local const std::unique_ptr<icu::BreakIterator> local(prototype->clone());
-    return *local;
 }
 
 // A letter and no digit: numbers, versions and codes are not spelled.
@@ -67,7 +55,7 @@ std::vector<TextRange> words(TextView text) {
     UErrorCode status = U_ZERO_ERROR;
     UText aliased = UTEXT_INITIALIZER;
     utext_openUChars(&aliased, text.data(), static_cast<int64_t>(text.size()), &status);
-    icu::BreakIterator& iterator = wordIterator();
+    icu::BreakIterator& iterator = wordBreaks();
     iterator.setText(&aliased, status);
     if (U_SUCCESS(status)) {
         int32_t start = iterator.first();

@@ -21,8 +21,8 @@ int64_t lineStart(TextView text, int64_t offset) {
         const char16_t c = text[i - 1];
         if (isTerminator(c)) {
             // A CR directly before the LF at `offset` is the same terminator: keep going.
-            const bool insideCrLf = c == u'\r' && i == offset && i < static_cast<int64_t>(text.size()) &&
-                                    text[i] == u'\n';
+            const bool insideCrLf =
+                c == u'\r' && i == offset && i < static_cast<int64_t>(text.size()) && text[i] == u'\n';
             if (!insideCrLf) break;
         }
         --i;

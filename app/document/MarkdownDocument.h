@@ -1,25 +1,31 @@
 #pragma once
 
-#include "shell/Document.h"
-#include "shell/DocumentMenuTarget.h"
-#include "shell/Result.h"
-
 #include <EditorCore/MarkdownFile.h>
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <memory>
+#include <optional>
 
+#include "document/FileIdentity.h"
+#include "shell/Document.h"
+#include "shell/DocumentMenuTarget.h"
+#include "shell/Result.h"
+
+class DocumentJournal;
 class EditorWindow;
+class ExternalChanges;
+class JournalWriter;
 class QFileDialog;
 class QWidget;
+struct FileContents;
 
 // One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
 // The source view of the window holds the only copy of the text; until the window exists the document
-// keeps the text of the last read for it.
+// keeps the text of the last read for it. Beside it: the file's changes by other programs (ExternalChanges) and
+// the recovery journal of its unsaved edits (DocumentJournal).
 class MarkdownDocument : public QObject, public Document, public DocumentMenuTarget {
     Q_OBJECT
 
@@ -35,20 +41,36 @@ public:
     // Decodes `bytes` and shows the text when a window exists. Throws EditorCore::InapplicableEncoding and
     // then changes nothing.
     void read(QByteArrayView bytes);
+    // The text of a read of the document's file, which becomes the version the document is based on.
+    void take(FileContents contents);
+    // A new version of the document's file, put in place of the text as one undo step; the document is then unedited.
+    void takeNewVersion(const FileContents& contents);
     QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
+    bool hasByteOrderMark() const { return bom_; }
+    void setByteOrderMark(bool bom) { bom_ = bom; }
     bool prepareSavePanel(QFileDialog& panel) const;
 
     QUrl fileURL() const override { return fileURL_; }
     void setFileURL(const QUrl& url);
     QString displayName() const override;
+    // The name an untitled document shows in place of "Untitled" (a saved version shown for comparison).
+    void setUntitledName(const QString& name);
     DocumentController& controller() const override;
     int untitledNumber() const { return untitledNumber_; }
     bool isDocumentEdited() const;
+    // The version of the file the text is based on; none when there is no file.
+    std::optional<FileIdentity> base() const;
+    void setBase(std::optional<FileIdentity> identity);
+    // The file was deleted or moved away since the document read or wrote it.
+    bool isFileMissing() const;
+    // Looks whether the file is still on disk (the title says when it is not).
+    void noticeMissingFile();
 
     // Reads the file at `url`; on failure nothing changes.
     Result<void> readFromURL(const QUrl& url);
-    // Replaces the file at `url` atomically; on failure the old file stays whole.
-    Result<void> writeToURL(const QUrl& url);
+    // Writes the file at `url` so that it stays what it was (FileWriter): the identity of the file written, or why
+    // nothing was; on failure the old file stays whole.
+    Result<FileIdentity> writeToURL(const QUrl& url) const;
 
     // The user's commands; failures are shown with the standard error alert.
     bool save() override;
@@ -62,6 +84,13 @@ public:
     // Closes the window and leaves the document controller; the document is deleted later.
     void close();
 
+    // Journals the unsaved edits with `writer` from now on, taking over the entry `id` when given.
+    void startJournal(JournalWriter& writer, int delay, const QString& id = {});
+    // Stops journalling and leaves any entry in place, as a crash would.
+    void stopJournal();
+    DocumentJournal* journal() const { return journal_.get(); }
+
+    QWidget* dialogParent() const;
 
 Q_SIGNALS:
     void editedChanged(bool edited);
@@ -71,7 +100,6 @@ Q_SIGNALS:
 private:
     // Takes the text of a read: into the window when there is one, kept for it otherwise.
     void show(QString text, bool bom);
-    QWidget* dialogParent() const;
     void markSaved();
 
     // The byte order mark of the last read, written again by every save.
@@ -80,6 +108,9 @@ private:
     QString text_;
     std::unique_ptr<EditorWindow> editor_;
     QUrl fileURL_;
+    QString untitledName_;
     int untitledNumber_;
     bool closed_ = false;
+    std::unique_ptr<ExternalChanges> changes_;
+    std::unique_ptr<DocumentJournal> journal_;
 };

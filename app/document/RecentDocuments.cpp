@@ -1,8 +1,8 @@
 #include "document/RecentDocuments.h"
 
-#include "shell/Settings.h"
-
 #include <QStringList>
+
+#include "shell/Settings.h"
 
 namespace {
 constexpr auto key = "recentDocuments";

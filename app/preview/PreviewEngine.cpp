@@ -27,7 +27,10 @@ PreviewEngine::PreviewEngine() {
 
 PreviewEngine::~PreviewEngine() {
     for (const auto& [name, value] : previous) {
-        if (value) qputenv(name, *value); else qunsetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
     }
 }
 

@@ -45,7 +45,8 @@ std::optional<QString> local(const std::optional<QString>& documentPath, const Q
     const QString base = QFileInfo(*documentPath).dir().canonicalPath();
     if (base.isEmpty()) return std::nullopt;
     const std::optional<QString> decoded = decode(path);
-    if (!decoded || decoded->startsWith(u'/') || decoded->contains(u':') || decoded->contains(QChar(0))) return std::nullopt;
+    if (!decoded || decoded->startsWith(u'/') || decoded->contains(u':') || decoded->contains(QChar(0)))
+        return std::nullopt;
     const QString candidate = QFileInfo(QDir::cleanPath(base + u'/' + *decoded)).canonicalFilePath();
     const QString prefix = base.endsWith(u'/') ? base : base + u'/';
     if (candidate.isEmpty() || !candidate.startsWith(prefix)) return std::nullopt;

@@ -1,9 +1,5 @@
 #include "PreviewPrinter.h"
 
-#include "PreviewText.h"
-
-#include "PreviewHost.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,6 +8,9 @@
 #include <QStandardPaths>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include "PreviewHost.h"
+#include "PreviewText.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ PreviewPrinter::PreviewPrinter(QWebEngineView& view, PreviewHost& owner) : QObje
             auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
                                           PreviewText::text("The PDF could not be saved."), QMessageBox::Ok, window);
             alert->setInformativeText(
-                PreviewText::text("“%1” could not be written. Check that its folder exists and that you may write to it.")
+                PreviewText::text(
+                    "“%1” could not be written. Check that its folder exists and that you may write to it.")
                     .arg(QDir::toNativeSeparators(path)));
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->setWindowModality(Qt::WindowModal);

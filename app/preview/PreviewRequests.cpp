@@ -1,8 +1,8 @@
 #include "PreviewRequests.h"
 
-#include "PreviewScheme.h"
-
 #include <QUrl>
+
+#include "PreviewScheme.h"
 
 bool PreviewRequests::allows(const QUrl& url, QWebEngineUrlRequestInfo::ResourceType type) {
     const QString scheme = url.scheme();

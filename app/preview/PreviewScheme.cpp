@@ -1,9 +1,5 @@
 #include "PreviewScheme.h"
 
-#include "PreviewEngine.h"
-#include "PreviewRequests.h"
-#include "platform/ResourcePaths.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -13,15 +9,19 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "PreviewEngine.h"
+#include "PreviewRequests.h"
+#include "platform/ResourcePaths.h"
+
 namespace {
 
 constexpr const char* host = "page";
 
 QByteArray mimeType(const QString& suffix) {
     static const QHash<QString, QByteArray> types{
-        {"html", "text/html"},  {"js", "text/javascript"}, {"css", "text/css"},   {"woff2", "font/woff2"},
-        {"woff", "font/woff"},  {"ttf", "font/ttf"},       {"svg", "image/svg+xml"}, {"png", "image/png"},
-        {"txt", "text/plain"},
+        {"html", "text/html"},    {"js", "text/javascript"}, {"css", "text/css"},
+        {"woff2", "font/woff2"},  {"woff", "font/woff"},     {"ttf", "font/ttf"},
+        {"svg", "image/svg+xml"}, {"png", "image/png"},      {"txt", "text/plain"},
     };
     return types.value(suffix.toLower());
 }
@@ -80,7 +80,8 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     const QFileInfo info(root + relative);
     const bool channel = relative == channelScript;
     const QString path = channel ? QStringLiteral(":/qtwebchannel/qwebchannel.js") : info.canonicalFilePath();
-    const bool inside = channel || (relative.startsWith(u'/') && !path.isEmpty() && path.startsWith(root + u'/') && info.isFile());
+    const bool inside =
+        channel || (relative.startsWith(u'/') && !path.isEmpty() && path.startsWith(root + u'/') && info.isFile());
     const QByteArray type = mimeType(info.suffix());
     if (!inside || type.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -33,6 +33,10 @@ Alerts::ConfirmHandler& confirmHandler() {
     static Alerts::ConfirmHandler handler;
     return handler;
 }
+Alerts::OverwriteHandler& overwriteHandler() {
+    static Alerts::OverwriteHandler handler;
+    return handler;
+}
 }  // namespace
 
 void Alerts::showError(QWidget* parent, const QString& message, const QString& detail) {
@@ -48,8 +52,8 @@ void Alerts::showError(QWidget* parent, const QString& message, const QString& d
 Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     if (saveHandler()) return saveHandler()(name);
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Localization::text("Do you want to save the changes made to the document “%1”?").arg(name), QMessageBox::NoButton,
-                    parent);
+                    Localization::text("Do you want to save the changes made to the document “%1”?").arg(name),
+                    QMessageBox::NoButton, parent);
     box.setInformativeText(Localization::text("Your changes will be lost if you don’t save them."));
     QPushButton* save = box.addButton(Localization::text("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(Localization::text("Don’t Save"), QMessageBox::DestructiveRole);
@@ -61,11 +65,31 @@ Alerts::SaveChoice Alerts::askToSave(QWidget* parent, const QString& name) {
     return SaveChoice::cancel;
 }
 
+Alerts::OverwriteChoice Alerts::askToOverwrite(QWidget* parent, const QString& name) {
+    if (overwriteHandler()) return overwriteHandler()(name);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    Localization::text("“%1” was changed by another program since you opened it.").arg(name),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(Localization::text(
+        "Overwrite replaces that version with yours. Revert shows that version instead; Undo brings yours back."));
+    QPushButton* overwrite = box.addButton(Localization::text("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* revert = box.addButton(Localization::text("Revert"), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(Localization::text("Cancel"), QMessageBox::RejectRole);
+    // Nothing is lost by Return or Escape.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return OverwriteChoice::overwrite;
+    if (box.clickedButton() == revert) return OverwriteChoice::revert;
+    return OverwriteChoice::cancel;
+}
+
 bool Alerts::confirmRevert(QWidget* parent, const QString& name) {
     if (revertHandler()) return revertHandler()(name);
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Localization::text("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        Localization::text("Do you want to revert to the most recently saved version of the document “%1”?").arg(name),
+        QMessageBox::NoButton, parent);
     box.setInformativeText(Localization::text("Your current changes will be lost."));
     QPushButton* revert = box.addButton(Localization::text("Revert"), QMessageBox::DestructiveRole);
     box.setDefaultButton(revert);
@@ -120,3 +144,5 @@ bool Alerts::confirm(QWidget* parent, const QString& message, const QString& det
 }
 
 void Alerts::captureConfirmations(ConfirmHandler confirmations) { confirmHandler() = std::move(confirmations); }
+
+void Alerts::captureOverwrites(OverwriteHandler overwrites) { overwriteHandler() = std::move(overwrites); }

@@ -10,11 +10,15 @@ class QWidget;
 class Alerts {
 public:
     enum class SaveChoice { save, discard, cancel };
+    enum class OverwriteChoice { overwrite, revert, cancel };
 
     // The standard error alert: `message` says what failed, `detail` why.
     static void showError(QWidget* parent, const QString& message, const QString& detail);
     // Asks whether to save the edited document `name` before it closes.
     static SaveChoice askToSave(QWidget* parent, const QString& name);
+    // Asks, before a save, what to do about the file `name` that another program changed since it was read: write over
+    // it, take its version instead, or neither.
+    static OverwriteChoice askToOverwrite(QWidget* parent, const QString& name);
     // Asks whether to throw away the edits of the document `name` for the saved file; true to revert.
     static bool confirmRevert(QWidget* parent, const QString& name);
     // An informational alert with its one default button, as a sheet on `parent`'s window; it does not wait.
@@ -38,4 +42,8 @@ public:
     using ConfirmHandler = std::function<bool(const QString& message, const QString& detail)>;
     // Replaces the questions of confirm(); an empty handler restores them.
     static void captureConfirmations(ConfirmHandler confirmations);
+
+    using OverwriteHandler = std::function<OverwriteChoice(const QString& name)>;
+    // Replaces the questions of askToOverwrite(); an empty handler restores them.
+    static void captureOverwrites(OverwriteHandler overwrites);
 };

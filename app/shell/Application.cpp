@@ -52,9 +52,10 @@ QAction* findItem(const QList<QAction*>& items, const QString& action, std::opti
 Application::Application(QObject* parent)
     : QObject(parent),
       chain_(std::make_unique<ResponderChain>(this)),
-      help_(std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
-          if (controller_) controller_->openTemplate(bytes, name);
-      }))) {
+      help_(
+          std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
+              if (controller_) controller_->openTemplate(bytes, name);
+          }))) {
     current = this;
 }
 
@@ -179,6 +180,10 @@ void Application::chooseFiles() {
     if (controller_) controller_->panel(false, controller_->activeEditor());
 }
 
+void Application::chooseFolder() {
+    if (controller_) controller_->panel(true, controller_->activeEditor());
+}
+
 void Application::saveAllDocuments() {
     if (controller_) controller_->saveAllDocuments();
 }
@@ -200,7 +205,8 @@ void Application::minimize() {
 }
 
 void Application::zoom() {
-    if (QWidget* window = QApplication::activeWindow()) window->isMaximized() ? window->showNormal() : window->showMaximized();
+    if (QWidget* window = QApplication::activeWindow())
+        window->isMaximized() ? window->showNormal() : window->showMaximized();
 }
 
 void Application::toggleFullScreen() {
@@ -217,6 +223,13 @@ void Application::bringAllToFront() {
 bool Application::hasActiveWindow() const { return QApplication::activeWindow() != nullptr; }
 
 bool Application::hasWindows() const { return !visibleWindows().isEmpty(); }
+
+void Application::showPanel(QuickMode mode) {
+    if (!controller_ || !panelOpener_) return;
+    EditorWindow* editor = controller_->activeEditor();
+    if (!editor) editor = controller_->newTab(nullptr);
+    if (editor) panelOpener_(*editor, mode);
+}
 
 void Application::refreshOpenRecent() {
     QMenu* menu = mainMenu_->openRecent();

@@ -3,15 +3,18 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "shell/EditorAction.h"
 #include "shell/MenuCommand.h"
 #include "shell/OpenRequest.h"
+#include "shell/QuickMode.h"
 #include "shell/Responder.h"
 
 class DocumentController;
+class EditorWindow;  // the window layer's; the shell only passes it on
 class HelpCommands;
 class MainMenu;
 class QAction;
@@ -49,6 +52,9 @@ public:
     QAction* item(const QString& action, std::optional<EditorAction::Kind> extra = std::nullopt) const;
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
+    // How a quick panel opens on an editor window: the quick panel's layer, which the shell cannot see, installs it.
+    using PanelOpener = std::function<void(EditorWindow& editor, QuickMode mode)>;
+    void setPanelOpener(PanelOpener opener) { panelOpener_ = std::move(opener); }
 
     void openURLs(const QList<QUrl>& urls);
     void openFile(const QUrl& url, std::optional<qint64> line);
@@ -66,6 +72,7 @@ public:
     void quit();
     void newFile();
     void chooseFiles();
+    void chooseFolder();
     void saveAllDocuments();
     bool hasEditedDocuments() const;
     void openRecent(const QUrl& url);
@@ -77,6 +84,9 @@ public:
     void bringAllToFront();
     bool hasActiveWindow() const;
     bool hasWindows() const;
+    // Command Palette, Quick Open, Keyboard Shortcuts: the quick panel in the active editor, in a new untitled one
+    // when there is none.
+    void showPanel(QuickMode mode);
 
 private:
     void refreshOpenRecent();
@@ -88,5 +98,6 @@ private:
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
+    PanelOpener panelOpener_;
     std::unique_ptr<HelpCommands> help_;
 };

@@ -21,11 +21,6 @@ using Context = CommandContext;
 CommandRow separator() { return {}; }
 CommandRow submenu(const QString& title) { return {{}, title, {}, 0, {}}; }
 
-// A command whose feature is not built yet: the item shows, disabled.
-CommandRow notBuilt(const QString& title, const QString& action, KeyEquivalent key = {}) {
-    return {action, title, std::move(key), 0, {}};
-}
-
 CommandRow application(const QString& title, const QString& action, KeyEquivalent key,
                        CommandHandler::Perform<Application> perform,
                        CommandHandler::Validate<Application> validate = {}) {
@@ -58,14 +53,14 @@ CommandRow text(const QString& title, const QString& action, KeyEquivalent key, 
 }
 
 CommandRow find(const QString& title, const char* key, FindAction action, Modifiers modifiers) {
-    return editor(title, "findText:", {key, modifiers},
-                  [action](EditorMenuTarget& target, const Context&) { target.findText(action); },
-                  static_cast<int>(action));
+    return editor(
+        title, "findText:", {key, modifiers},
+        [action](EditorMenuTarget& target, const Context&) { target.findText(action); }, static_cast<int>(action));
 }
 
 CommandRow wrapping(const QString& title, const char* key, int tag) {
-    return editor(title, "wrap:", {key, command}, [tag](EditorMenuTarget& target, const Context&) { target.wrap(tag); },
-                  tag);
+    return editor(
+        title, "wrap:", {key, command}, [tag](EditorMenuTarget& target, const Context&) { target.wrap(tag); }, tag);
 }
 
 CommandRow mode(const QString& title, Mode mode) {
@@ -73,7 +68,9 @@ CommandRow mode(const QString& title, Mode mode) {
     return editor(
         title, "switchMode:", {QString::number(raw + 1), command},
         [raw](EditorMenuTarget& target, const Context&) { target.switchMode(raw); }, raw,
-        [mode](const EditorMenuTarget& target, const Context&) { return Availability{true, {}, target.mode() == mode}; });
+        [mode](const EditorMenuTarget& target, const Context&) {
+            return Availability{true, {}, target.mode() == mode};
+        });
 }
 
 QList<CommandRegistry::Menu> makeMenuBar() {
@@ -84,7 +81,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
         {"Quillory",
          u'Q',
          {
-             application("About Quillory", "orderFrontStandardAboutPanel:", {}, [](A& app, const Context&) { app.about(); }),
+             application("About Quillory", "orderFrontStandardAboutPanel:", {},
+                         [](A& app, const Context&) { app.about(); }),
              application("Set as Default Markdown App…", "setDefault", {},
                          [](A& app, const Context&) { app.setDefault(); }),
              separator(),
@@ -94,21 +92,26 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'F',
          {
              application("New", "newFile:", {"n", command}, [](A& app, const Context&) { app.newFile(); }),
-             editor("New Tab", "newWindowForTab:", {"t", command}, [](E& target, const Context&) { target.newWindowForTab(); }),
+             editor("New Tab", "newWindowForTab:", {"t", command},
+                    [](E& target, const Context&) { target.newWindowForTab(); }),
              application("Open…", "chooseFiles:", {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
-             notBuilt("Open Folder…", "chooseFolder:", {"o", option | command}),
+             application("Open Folder…", "chooseFolder:", {"o", option | command},
+                         [](A& app, const Context&) { app.chooseFolder(); }),
              submenu("Open Recent"),
              separator(),
              editor("Close", "performClose:", {"w", command}, [](E& target, const Context&) { target.close(); }),
              document("Save…", "saveDocument:", {"s", command}, [](D& target, const Context&) { target.save(); }),
-             document("Save As…", "saveDocumentAs:", {"s", shift | command}, [](D& target, const Context&) { target.saveAs(); }),
+             document("Save As…", "saveDocumentAs:", {"s", shift | command},
+                      [](D& target, const Context&) { target.saveAs(); }),
              // The document controller is past the end of the chain, so "Save All" works with no window open.
-             application("Save All", "saveAllDocuments:", {"s", option | command},
-                         [](A& app, const Context&) { app.saveAllDocuments(); },
-                         [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
-             document("Revert to Saved…", "revertDocumentToSaved:", {},
-                      [](D& target, const Context&) { target.confirmRevert(); },
-                      [](const D& target, const Context&) { return when(target.canRevert()); }),
+             application(
+                 "Save All", "saveAllDocuments:", {"s", option | command},
+                 [](A& app, const Context&) { app.saveAllDocuments(); },
+                 [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
+             document(
+                 "Revert to Saved…", "revertDocumentToSaved:", {},
+                 [](D& target, const Context&) { target.confirmRevert(); },
+                 [](const D& target, const Context&) { return when(target.canRevert()); }),
              separator(),
              editor("Print Preview / Save PDF…", "printPreview:", {"p", option | command},
                     [](E& target, const Context&) { target.printPreview(); }),
@@ -139,17 +142,23 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              wrapping("Inline Code", "e", 2),
              wrapping("Link", "k", 3),
              separator(),
-             editor("Insert Block…", "insertBlock:", {"/", command}, [](E& target, const Context&) { target.insertBlock(); }),
+             editor("Insert Block…", "insertBlock:", {"/", command},
+                    [](E& target, const Context&) { target.insertBlock(); }),
              submenu("Insert"),
          }},
         {"Go",
          u'G',
          {
-             notBuilt("Command Palette…", "showCommands:", {"p", shift | command}),
-             notBuilt("Quick Open…", "showFiles:", {"p", command}),
-             notBuilt("Go to Heading…", "findHeading:", {"o", shift | command}),
-             notBuilt("Go to Line…", "findLine:", {"g", control}),
-             notBuilt("Find in Folder…", "findProject:", {"f", option | command}),
+             application("Command Palette…", "showCommands:", {"p", shift | command},
+                         [](A& app, const Context&) { app.showPanel(QuickMode::commands); }),
+             application("Quick Open…", "showFiles:", {"p", command},
+                         [](A& app, const Context&) { app.showPanel(QuickMode::files); }),
+             editor("Go to Heading…", "findHeading:", {"o", shift | command},
+                    [](E& target, const Context&) { target.showPanel(QuickMode::headings); }),
+             editor("Go to Line…", "findLine:", {"g", control},
+                    [](E& target, const Context&) { target.showPanel(QuickMode::lines); }),
+             editor("Find in Folder…", "findProject:", {"f", option | command},
+                    [](E& target, const Context&) { target.findProject(); }),
              editor("Document Outline", "outline:", {}, [](E& target, const Context&) { target.outline(); }),
          }},
         {"View",
@@ -160,26 +169,33 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              mode("Reading", Mode::reading),
              separator(),
              editor("Zoom In", "fontLarger:", {"=", command}, [](E& target, const Context&) { target.fontLarger(); }),
-             editor("Zoom Out", "fontSmaller:", {"-", command}, [](E& target, const Context&) { target.fontSmaller(); }),
-             editor("Actual Size", "fontNormal:", {"0", command}, [](E& target, const Context&) { target.fontNormal(); }),
-             application("Enter Full Screen", "toggleFullScreen:", {"f", control | command},
-                         [](A& app, const Context&) { app.toggleFullScreen(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             editor("Zoom Out", "fontSmaller:", {"-", command},
+                    [](E& target, const Context&) { target.fontSmaller(); }),
+             editor("Actual Size", "fontNormal:", {"0", command},
+                    [](E& target, const Context&) { target.fontNormal(); }),
+             application(
+                 "Enter Full Screen", "toggleFullScreen:", {"f", control | command},
+                 [](A& app, const Context&) { app.toggleFullScreen(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
          }},
         {"Window",
          u'W',
          {
-             application("Minimize", "performMiniaturize:", {"m", command}, [](A& app, const Context&) { app.minimize(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
-             application("Zoom", "performZoom:", {}, [](A& app, const Context&) { app.zoom(); },
-                         [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
-             application("Bring All to Front", "arrangeInFront:", {}, [](A& app, const Context&) { app.bringAllToFront(); },
-                         [](const A& app, const Context&) { return when(app.hasWindows()); }),
+             application(
+                 "Minimize", "performMiniaturize:", {"m", command}, [](A& app, const Context&) { app.minimize(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             application(
+                 "Zoom", "performZoom:", {}, [](A& app, const Context&) { app.zoom(); },
+                 [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
+             application(
+                 "Bring All to Front", "arrangeInFront:", {}, [](A& app, const Context&) { app.bringAllToFront(); },
+                 [](const A& app, const Context&) { return when(app.hasWindows()); }),
          }},
         {"Help",
          u'H',
          {
-             notBuilt("Keyboard Shortcuts…", "showShortcuts:", {"/", option | command}),
+             application("Keyboard Shortcuts…", "showShortcuts:", {"/", option | command},
+                         [](A& app, const Context&) { app.showPanel(QuickMode::shortcuts); }),
              application("Send Feedback…", "showFeedback", {}, [](A& app, const Context&) { app.showFeedback(); }),
              application("Draft Feedback…", "draftFeedback", {}, [](A& app, const Context&) { app.draftFeedback(); }),
              application("Open Example Document", "showExample", {}, [](A& app, const Context&) { app.showExample(); }),
@@ -219,19 +235,15 @@ const CommandRow& CommandRegistry::recentDocument() {
 }
 
 const CommandRow& CommandRegistry::clearRecentDocuments() {
-    static const CommandRow row =
-        application("Clear Menu", "clearRecentDocuments:", {},
-                    [](Application& app, const Context&) { app.clearRecentDocuments(); },
-                    [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
+    static const CommandRow row = application(
+        "Clear Menu", "clearRecentDocuments:", {}, [](Application& app, const Context&) { app.clearRecentDocuments(); },
+        [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
     return row;
 }
 
 bool CommandRegistry::isBuilt(const QAction* item) {
     const CommandRow* row = of(item);
-    if (!row || !row->handler.exists()) return false;
-    const std::optional<ExtraCommand> extra = ExtraCommand::of(item);
-    using Kind = EditorAction::Kind;
-    return !extra || (extra->action.kind() != Kind::sidebar && extra->action.kind() != Kind::focusTree);
+    return row && row->handler.exists();
 }
 
 const CommandRow* CommandRegistry::of(const QAction* item) {

@@ -13,7 +13,7 @@ class QAction;
 class CommandRegistry {
 public:
     struct Menu {
-        QString title;  // English
+        QString title;   // English
         QChar mnemonic;  // the letter that opens it with Alt
         QList<CommandRow> rows;
     };
@@ -28,8 +28,7 @@ public:
     static const CommandRow& recentDocument();
     static const CommandRow& clearRecentDocuments();
 
-    // Whether the item's command exists yet: rows of features not built yet have no handler, and the extra
-    // commands of the folder sidebar wait for folders.
+    // Whether the item's command exists yet: rows of features not built yet have no handler.
     static bool isBuilt(const QAction* item);
 
     // The row an item was made from; null for an item made otherwise.

@@ -39,7 +39,8 @@ public:
     template <class Role>
     static CommandHandler of(Perform<Role> perform, Validate<Role> validate = {}) {
         CommandHandler handler;
-        handler.validate_ = [validate](Responder& responder, const CommandContext& context) -> std::optional<Availability> {
+        handler.validate_ = [validate](Responder& responder,
+                                       const CommandContext& context) -> std::optional<Availability> {
             const auto* target = dynamic_cast<const Role*>(&responder);
             if (!target) return std::nullopt;
             return validate ? validate(*target, context) : Availability{};

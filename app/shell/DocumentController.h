@@ -31,6 +31,8 @@ public:
     virtual void openNewFile(const QUrl& url, EditorWindow* from) = 0;
     // The open panel, modeless, for files or for one folder.
     virtual void panel(bool folderOnly, EditorWindow* from) = 0;
+    // Opens `folder` as a new workspace in `editor`, with its sidebar.
+    virtual void attachFolder(EditorWindow& editor, const QUrl& folder) = 0;
     // A new untitled editor, shown as the tab after `from` when given; none when it could not be made.
     virtual EditorWindow* newTab(EditorWindow* from) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
@@ -44,6 +46,9 @@ public:
     // Saves every edited document; true when one is edited.
     virtual void saveAllDocuments() = 0;
     virtual bool hasEditedDocuments() const = 0;
+
+    // The editors of the open documents, in the order the documents were opened.
+    virtual QList<EditorWindow*> openEditors() const { return {}; }
 
     // Most recent first.
     virtual QList<QUrl> recentDocuments() const = 0;

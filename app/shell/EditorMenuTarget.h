@@ -6,6 +6,7 @@
 #include "shell/EditorAction.h"
 #include "shell/FindAction.h"
 #include "shell/Mode.h"
+#include "shell/QuickMode.h"
 
 struct ExtraCommand;
 
@@ -34,4 +35,8 @@ public:
     virtual void wrap(int tag) = 0;
     // Closes the document after asking to save it; false when the user keeps it open.
     virtual bool close() = 0;
+    // Opens the quick panel over this window in `mode` (Go to Heading, Go to Line).
+    virtual void showPanel(QuickMode mode) = 0;
+    // Find in Folder: the quick panel searching the text of the window's folder.
+    virtual void findProject() = 0;
 };

@@ -47,6 +47,20 @@ QString Localization::text(const QString& english) {
     return translated.isEmpty() ? english : translated;
 }
 
+QString Localization::text(const char* english, qint64 count) {
+    const QString source = QString::fromUtf8(english);
+    {
+        QMutexLocker lock(&registry().mutex);
+        registry().texts.insert(source);
+    }
+    QString shown = QCoreApplication::translate(context, english, nullptr, static_cast<int>(count));
+    if (shown.isEmpty() || shown == source) {
+        shown = source;
+        if (count == 1 && shown.endsWith(QLatin1Char('s'))) shown.chop(1);
+    }
+    return shown.replace(QStringLiteral("%ld"), QString::number(count));
+}
+
 bool Localization::install(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, QStringLiteral("quillory"), QStringLiteral("_"), directory)) {

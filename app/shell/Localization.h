@@ -10,6 +10,9 @@ class Localization {
 public:
     static QString text(const char* english);
     static QString text(const QString& english);
+    // A text with a count, "%ld documents": the form the language uses for `count`, with the count in its place.
+    // Untranslated, the English text names the plural and drops its final "s" for a count of one.
+    static QString text(const char* english, qint64 count);
 
     // Loads the translation of `locale`'s language when the application has one; false when it has none.
     static bool install(const QLocale& locale);

@@ -31,8 +31,8 @@ QList<QKeySequence> tabKeys(const EditorAction& action) {
         case EditorAction::Kind::nextTab:
             return {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
         case EditorAction::Kind::previousTab:
-            return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+            return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
         default:
             return {};
     }
@@ -94,16 +94,18 @@ QAction* MainMenu::item(QMenu* menu, const CommandRow& row) {
     item->setProperty("englishTitle", row.title);
     row.key.applyTo(item);
     CommandRegistry::attach(item, row);
-    if (row.handler.exists()) chain_.dispatch(item);
-    else item->setEnabled(false);  // its feature is not built yet
+    if (row.handler.exists())
+        chain_.dispatch(item);
+    else
+        item->setEnabled(false);  // its feature is not built yet
     return item;
 }
 
 void MainMenu::placeExtraCommands() {
     // The groups in the order their menus receive them; Selection and Lines hold nothing before them.
     const std::pair<CommandGroup, const char*> order[] = {
-        {CommandGroup::folder, "File"}, {CommandGroup::lines, "Lines"}, {CommandGroup::selection, "Selection"},
-        {CommandGroup::format, "Format"}, {CommandGroup::view, "View"}, {CommandGroup::go, "Go"},
+        {CommandGroup::folder, "File"},   {CommandGroup::lines, "Lines"}, {CommandGroup::selection, "Selection"},
+        {CommandGroup::format, "Format"}, {CommandGroup::view, "View"},   {CommandGroup::go, "Go"},
         {CommandGroup::edit, "Edit"}};
     for (const auto& [group, title] : order) {
         QMenu* target = menu(QString::fromLatin1(title));

@@ -6,6 +6,7 @@
 
 #include "platform/KeyNames.h"
 #include "shell/KeyEquivalent.h"
+#include "shell/KoreanTitles.h"
 #include "shell/Localization.h"
 
 namespace {
@@ -83,6 +84,9 @@ QList<MenuCommand> MenuCommand::collect(const QList<QMenu*>& menuBar) {
 QString MenuCommand::shortcut(const QAction* item) { return KeyEquivalent::of(item).chord(); }
 
 QString MenuCommand::aliases(const QString& title) {
-    const QString english = Localization::english(title);
-    return english + u' ' + Localization::korean(english) + u' ' + synonyms().value(english);
+    // A Korean title leads back through the Korean table; a title of another interface language through the one
+    // lookup that translated it.
+    const auto korean = KoreanTitles::englishTitles().constFind(title);
+    const QString english = korean != KoreanTitles::englishTitles().cend() ? *korean : Localization::english(title);
+    return english + u' ' + KoreanTitles::translations().value(english) + u' ' + synonyms().value(english);
 }

@@ -1,11 +1,10 @@
-#include "shell/Localization.h"
 #include "source/FindBar.h"
 
 #include <EditorCore/TextLines.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <algorithm>
 
 #include "shell/Alerts.h"
+#include "shell/Localization.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
 #include "source/QtText.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "shell/FindAction.h"
-#include <vector>
 
 class MultiCursorView;
 class QLabel;

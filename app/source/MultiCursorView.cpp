@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "shell/Alerts.h"
 #include "source/QtText.h"
@@ -196,6 +197,34 @@ bool MultiCursorView::viewportEvent(QEvent* event) {
 void MultiCursorView::setText(const QString& text) {
     QsciScintilla::setText(text);
     flushEdits();
+}
+
+void MultiCursorView::takeText(QString text) {
+    QByteArray bytes = text.toUtf8();
+    text = QString();
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    send(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_SETTEXT, bytes.constData());
+    bytes = QByteArray();
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(readOnly);
+    flushEdits();
+}
+
+void MultiCursorView::copyUtf8(QByteArray& into) const {
+    const qint64 length = send(SCI_GETLENGTH);
+    const qint64 gap = std::min<qint64>(send(SCI_GETGAPPOSITION), length);
+    into.resize(length);
+    // The two sides of the gap, each asked for alone, so that the component need not close the gap first.
+    const auto copy = [&](qint64 from, qint64 count) {
+        if (count <= 0) return;
+        const auto* bytes = reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, from, count)));
+        std::memcpy(into.data() + from, bytes, static_cast<size_t>(count));
+    };
+    copy(0, gap);
+    copy(gap, length - gap);
 }
 
 void MultiCursorView::cut() {

@@ -51,6 +51,12 @@ public:
     // Typing at every editing range.
     void insertText(const QString& text);
     void setText(const QString& text) override;
+    // Replaces the whole text as setText does, letting go of `text` before the component takes its copy and keeping
+    // no undo copy of it: a document of megabytes is in memory twice at most while it loads.
+    void takeText(QString text);
+    // The text as the component holds it (UTF-8), copied into `into`, whose storage is reused when it is not shared:
+    // a snapshot for work on another thread that costs one copy of the bytes and never moves the component's gap.
+    void copyUtf8(QByteArray& into) const;
     void paste() override;
     void cut() override;
     void undo() override;

@@ -1,4 +1,3 @@
-#include "shell/Localization.h"
 #include "source/SourceView.h"
 
 #include <EditorCore/Markdown.h>
@@ -10,6 +9,7 @@
 #include <QMenu>
 #include <QWheelEvent>
 
+#include "shell/Localization.h"
 #include "source/EditorColor.h"
 #include "source/FindBar.h"
 #include "source/Highlighter.h"

@@ -1,10 +1,10 @@
-#include "shell/Localization.h"
 #include "source/SpellChecking.h"
 
 #include <EditorCore/Spelling.h>
 
 #include <QMenu>
 
+#include "shell/Localization.h"
 #include "source/Highlighter.h"
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"

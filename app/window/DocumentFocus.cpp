@@ -36,7 +36,8 @@ bool DocumentFocus::typesCharacter(const QKeyEvent& event) {
 
 void DocumentFocus::prepareForKeyDown(const QKeyEvent& event) {
     DocumentWindow* window = editor_.window();
-    if (!window || hasSheet()) return;
+    // The quick panel keeps the keys while it is open.
+    if (!window || editor_.palette() || hasSheet()) return;
     if (needsDocumentFocus()) {
         restoreDocumentFocus(false);
         if (editor_.mode() != Mode::reading) return;
@@ -69,11 +70,13 @@ bool DocumentFocus::needsDocumentFocus() const {
     return editor_.layout().isContainer(first);
 }
 
-// Without a folder sidebar, `opening` changes nothing.
-void DocumentFocus::restoreDocumentFocus([[maybe_unused]] bool opening) {
+void DocumentFocus::restoreDocumentFocus(bool opening) {
     DocumentWindow* window = editor_.window();
-    if (!window || hasSheet()) return;
-    if (!needsDocumentFocus()) return;
+    if (!window || editor_.palette() || hasSheet()) return;
+    const QWidget* first = window->firstResponder();
+    const QWidget* sidebar = editor_.layout().sidebar();
+    const bool inSidebar = first && sidebar && sidebar->isAncestorOf(first);
+    if (!(opening && inSidebar) && !needsDocumentFocus()) return;
     const PreviewController* preview = editor_.preview();
     window->makeFirstResponder(editor_.mode() == Mode::reading ? (preview ? preview->view() : nullptr)
                                                                : editor_.text());

@@ -1,11 +1,11 @@
 #include "window/DocumentWindow.h"
 
+#include <QVBoxLayout>
+
 #include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
 #include "window/KeyDownRouter.h"
 #include "window/TabGroupWindow.h"
-
-#include <QVBoxLayout>
 
 DocumentWindow::DocumentWindow(EditorWindow* controller) : controller_(controller) {
     auto* column = new QVBoxLayout(this);
@@ -25,6 +25,11 @@ Responder* DocumentWindow::nextResponder() const { return controller_; }
 QWidget* DocumentWindow::header() const { return controller_->layout().header(); }
 
 void DocumentWindow::setContent(QWidget* content) { layout()->addWidget(content); }
+
+void DocumentWindow::setSubtitle(const QString& subtitle) {
+    subtitle_ = subtitle;
+    if (TabGroupWindow* group = tabGroup()) group->updateTitles();
+}
 
 TabGroupWindow* DocumentWindow::tabGroup() const { return TabGroupWindow::of(this); }
 

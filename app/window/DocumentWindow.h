@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Responder.h"
-
 #include <QPointer>
 #include <QWidget>
+
+#include "shell/Responder.h"
 
 class EditorWindow;
 class TabGroupWindow;
@@ -23,6 +23,10 @@ public:
 
     // Windows with the same identifier share one top-level window as tabs.
     QString tabbingIdentifier() const { return tabbingIdentifier_; }
+    void setTabbingIdentifier(const QString& identifier) { tabbingIdentifier_ = identifier; }
+    // Shown after the document's name in the title of the window (the folder of a workspace); may be empty.
+    QString subtitle() const { return subtitle_; }
+    void setSubtitle(const QString& subtitle);
     TabGroupWindow* tabGroup() const;
     // Puts `other` into this window's tab group, directly after this window.
     void addTabbedWindow(DocumentWindow* other);
@@ -37,4 +41,5 @@ public:
 private:
     EditorWindow* controller_;
     QString tabbingIdentifier_ = QStringLiteral("Markdown");
+    QString subtitle_;
 };

@@ -10,25 +10,27 @@
 
 #include "platform/FileManager.h"
 #include "shell/Alerts.h"
+#include "shell/Document.h"
+#include "shell/DocumentController.h"
 #include "shell/Localization.h"
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
+#include "window/EditorFolder.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
 #include "window/TextCommands.h"
 
 std::optional<QString> EditorActions::unavailableReason(const EditorAction& action) const {
     using Kind = EditorAction::Kind;
-    // No window has a folder open yet: the folder commands wait for one, and a path or a place to reveal comes
-    // from the document's file alone.
     switch (action.kind()) {
         case Kind::refresh:
         case Kind::collapse:
         case Kind::detach:
-            return Localization::text("Open a folder first");
+            if (!editor_.folder()) return Localization::text("Open a folder first");
+            return std::nullopt;
         case Kind::reveal:
         case Kind::copyPath:
-            if (editor_.fileURL().isEmpty()) return Localization::text("Open a file or folder first");
+            if (target().isEmpty()) return Localization::text("Open a file or folder first");
             return std::nullopt;
         case Kind::copyName:
             if (editor_.fileURL().isEmpty()) return Localization::text("Save the document first");
@@ -57,6 +59,40 @@ std::optional<bool> EditorActions::isOn(const EditorAction& action) const {
     }
 }
 
+QString EditorActions::target() const {
+    QString path = editor_.fileURL().toLocalFile();
+    if (!path.isEmpty()) return path;
+    return editor_.folder() ? editor_.folder()->root() : QString();
+}
+
+void EditorActions::toggleSidebar() {
+    if (EditorFolder* folder = editor_.folder()) {
+        folder->setSidebarVisible(!folder->isSidebarVisible());
+        return;
+    }
+    openFolderOfFile();
+}
+
+void EditorActions::focusTree() {
+    if (EditorFolder* folder = editor_.folder()) {
+        if (!folder->isSidebarVisible()) folder->setSidebarVisible(true);
+    } else {
+        openFolderOfFile();
+    }
+    if (EditorFolder* folder = editor_.folder()) folder->focusSidebar();
+}
+
+void EditorActions::openFolderOfFile() {
+    Document* document = editor_.document();
+    if (!document) return;
+    const QString path = editor_.fileURL().toLocalFile();
+    if (path.isEmpty()) {
+        document->controller().panel(true, &editor_);
+    } else {
+        document->controller().attachFolder(editor_, QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    }
+}
+
 void EditorActions::copyToClipboard(const QString& text) {
     if (text.isEmpty()) {
         Alerts::beep();
@@ -71,26 +107,52 @@ void EditorActions::perform(const EditorAction& action) {
     SourceView* source = editor_.text();
     TabGroupWindow* group = editor_.window() ? editor_.window()->tabGroup() : nullptr;
     const QString path = editor_.fileURL().toLocalFile();
+    EditorFolder* folder = editor_.folder();
     switch (action.kind()) {
-        case Kind::line: text.changeLines(action.lineAction()); return;
-        case Kind::wrap: text.wrap(action.left(), action.right()); return;
-        case Kind::insertTemplate: editor_.insertTemplate(action.templateIndex()); return;
-        case Kind::insert: text.insertLines(action.text()); return;
-        case Kind::convert: text.convert(action.conversion()); return;
-        case Kind::create:
-            newInFolder(path.isEmpty() ? QString() : QFileInfo(path).absolutePath(), action.createsFolder());
+        case Kind::line:
+            text.changeLines(action.lineAction());
             return;
+        case Kind::wrap:
+            text.wrap(action.left(), action.right());
+            return;
+        case Kind::insertTemplate:
+            editor_.insertTemplate(action.templateIndex());
+            return;
+        case Kind::insert:
+            text.insertLines(action.text());
+            return;
+        case Kind::convert:
+            text.convert(action.conversion());
+            return;
+        case Kind::create: {
+            const QString into = folder ? folder->root() : path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+            newInFolder(into, action.createsFolder());
+            return;
+        }
         case Kind::sidebar:
-        case Kind::focusTree:
-        case Kind::refresh:
-        case Kind::collapse:
-        case Kind::detach:
-            return;  // folders are not open in any window yet: unavailable
-        case Kind::reveal:
-            if (!path.isEmpty()) FileManager::reveal(path);
+            toggleSidebar();
             return;
-        case Kind::copyPath: copyToClipboard(path); return;
-        case Kind::copyName: copyToClipboard(path.isEmpty() ? QString() : QFileInfo(path).fileName()); return;
+        case Kind::focusTree:
+            focusTree();
+            return;
+        case Kind::refresh:
+            if (folder) folder->refresh();
+            return;
+        case Kind::collapse:
+            if (folder) folder->collapse();
+            return;
+        case Kind::detach:
+            if (folder) folder->detach();
+            return;
+        case Kind::reveal:
+            if (!target().isEmpty()) FileManager::reveal(target());
+            return;
+        case Kind::copyPath:
+            copyToClipboard(target());
+            return;
+        case Kind::copyName:
+            copyToClipboard(path.isEmpty() ? QString() : QFileInfo(path).fileName());
+            return;
         case Kind::selectLine:
         case Kind::selectWord:
         case Kind::selectParagraph:
@@ -100,26 +162,54 @@ void EditorActions::perform(const EditorAction& action) {
         case Kind::splitCursors:
             text.select(action.kind());
             return;
-        case Kind::first: editor_.jump(0); return;
-        case Kind::last: editor_.jump(source->textLength()); return;
-        case Kind::nextHeading: text.navigate(true, true); return;
-        case Kind::previousHeading: text.navigate(true, false); return;
-        case Kind::nextTask: text.navigate(false, true); return;
-        case Kind::previousTask: text.navigate(false, false); return;
+        case Kind::first:
+            editor_.jump(0);
+            return;
+        case Kind::last:
+            editor_.jump(source->textLength());
+            return;
+        case Kind::nextHeading:
+            text.navigate(true, true);
+            return;
+        case Kind::previousHeading:
+            text.navigate(true, false);
+            return;
+        case Kind::nextTask:
+            text.navigate(false, true);
+            return;
+        case Kind::previousTask:
+            text.navigate(false, false);
+            return;
         case Kind::nextTab:
             if (group) group->selectNext();
             return;
         case Kind::previousTab:
             if (group) group->selectPrevious();
             return;
-        case Kind::lineNumbers: source->setLineNumbersVisible(!source->lineNumbersVisible()); return;
-        case Kind::spelling: source->setSpellChecking(!source->spellChecking()); return;
-        case Kind::stats: text.showStatistics(editor_.window()); return;
-        case Kind::copyHTML: editor_.copyHTML(); return;
-        case Kind::pasteLink: text.pasteLink(); return;
-        case Kind::date: text.insertDate(QStringLiteral("yyyy-MM-dd")); return;
-        case Kind::time: text.insertDate(QStringLiteral("HH:mm")); return;
-        case Kind::today: text.insertDate(QStringLiteral("yyyy-MM-dd HH:mm")); return;
+        case Kind::lineNumbers:
+            source->setLineNumbersVisible(!source->lineNumbersVisible());
+            return;
+        case Kind::spelling:
+            source->setSpellChecking(!source->spellChecking());
+            return;
+        case Kind::stats:
+            text.showStatistics(editor_.window());
+            return;
+        case Kind::copyHTML:
+            editor_.copyHTML();
+            return;
+        case Kind::pasteLink:
+            text.pasteLink();
+            return;
+        case Kind::date:
+            text.insertDate(QStringLiteral("yyyy-MM-dd"));
+            return;
+        case Kind::time:
+            text.insertDate(QStringLiteral("HH:mm"));
+            return;
+        case Kind::today:
+            text.insertDate(QStringLiteral("yyyy-MM-dd HH:mm"));
+            return;
         case Kind::wordWrap:
             source->setSoftWrap(!source->softWrap());
             source->scrollToRange(source->primarySelection());
@@ -130,8 +220,8 @@ void EditorActions::perform(const EditorAction& action) {
 void EditorActions::newInFolder(const QString& folder, bool directory) {
     DocumentWindow* window = editor_.window();
     if (!window) return;
-    auto* panel = new QFileDialog(window, directory ? Localization::text("New Folder…")
-                                                    : Localization::text("New Markdown File…"));
+    auto* panel = new QFileDialog(
+        window, directory ? Localization::text("New Folder…") : Localization::text("New Markdown File…"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
@@ -146,24 +236,34 @@ void EditorActions::newInFolder(const QString& folder, bool directory) {
         panel->selectFile(QStringLiteral("Untitled.md"));
     }
     QPointer<EditorWindow> editor(&editor_);
-    QObject::connect(panel, &QFileDialog::fileSelected, &editor_, [editor, directory](const QString& path) {
-        if (!editor || !editor->window()) return;
-        const QString name = QFileInfo(path).fileName();
-        if (directory) {
-            if (!QDir().mkdir(path))
-                Alerts::showError(
-                    editor->window(), Localization::text("The folder “%1” could not be created.").arg(name),
-                    Localization::text("A file or folder of that name exists, or the folder is not writable."));
-            return;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            Alerts::showError(editor->window(), Localization::text("The file “%1” could not be created.").arg(name),
-                              file.errorString());
-            return;
-        }
-        file.close();
-        editor->openFile(path);
-    });
+    // Handled once the panel has closed: opening the new file from an untouched window closes that window, and the
+    // panel with it.
+    QObject::connect(
+        panel, &QFileDialog::fileSelected, &editor_,
+        [editor, directory](const QString& path) {
+            if (!editor || !editor->window()) return;
+            const QString name = QFileInfo(path).fileName();
+            if (directory) {
+                if (!QDir().mkdir(path)) {
+                    Alerts::showError(
+                        editor->window(), Localization::text("The folder “%1” could not be created.").arg(name),
+                        Localization::text("A file or folder of that name exists, or the folder is not writable."));
+                    return;
+                }
+                if (EditorFolder* folder = editor->folder()) folder->refresh();
+                return;
+            }
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                Alerts::showError(editor->window(), Localization::text("The file “%1” could not be created.").arg(name),
+                                  file.errorString());
+                return;
+            }
+            file.close();
+            // Rescanned first: opening the file from an untouched window closes that window.
+            if (EditorFolder* folder = editor->folder()) folder->refresh();
+            editor->openFile(path);
+        },
+        Qt::QueuedConnection);
     panel->open();
 }

@@ -25,6 +25,14 @@ public:
     void newInFolder(const QString& folder, bool directory);
 
 private:
+    // The file's path, else the folder's: what Show in File Manager shows and Copy Path copies.
+    QString target() const;
+    // With a folder, shows or hides its sidebar everywhere; without, opens one (see openFolderOfFile).
+    void toggleSidebar();
+    // Shows the sidebar (opening a folder when there is none) and moves the focus into it.
+    void focusTree();
+    // A window without a folder opens the folder of its file, or, untitled, asks for a folder.
+    void openFolderOfFile();
     void copyToClipboard(const QString& text);
 
     EditorWindow& editor_;

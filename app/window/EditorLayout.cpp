@@ -9,10 +9,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorRoot.h"
+#include "window/NoticeBar.h"
 
 namespace {
 void placeDivider(QSplitter& splitter, int position) {
@@ -31,6 +33,8 @@ EditorLayout::EditorLayout(DocumentWindow& window, SourceView& source)
       source_(source),
       root_(new EditorRoot),
       outer_(new QSplitter(Qt::Horizontal)),
+      column_(new QWidget),
+      notice_(new NoticeBar),
       split_(new QSplitter(Qt::Horizontal)),
       reader_(new QWidget),
       // Owned by the window until a tab row shows it, so that a window never shown frees it too.
@@ -45,11 +49,18 @@ EditorLayout::EditorLayout(DocumentWindow& window, SourceView& source)
     outer_->setHandleWidth(1);
     window_.setContent(root_);
     root_->setContent(outer_);
-    outer_->addWidget(split_);
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(notice_);
+    column->addWidget(split_, 1);
+    outer_->addWidget(column_);
     // QSplitter has no hook before a divider moves, so a position past the limits is corrected at once.
     connect(outer_, &QSplitter::splitterMoved, this, [this](int position, int index) {
+        if (index != 1 || !sidebar_) return;
         const int allowed = constrainSidebar(position, outer_->width());
-        if (index == 1 && allowed != position) placeDivider(*outer_, allowed);
+        if (allowed != position) placeDivider(*outer_, allowed);
+        Q_EMIT sidebarMoved(allowed);
     });
     connect(split_, &QSplitter::splitterMoved, this, [this](int position, int) {
         const int allowed = constrainPanes(position, split_->width());
@@ -63,9 +74,13 @@ EditorLayout::EditorLayout(DocumentWindow& window, SourceView& source)
     split_->addWidget(&source_);
     split_->addWidget(reader_);
     split_->installEventFilter(this);
+    outer_->installEventFilter(this);
 }
 
-EditorLayout::~EditorLayout() { split_->removeEventFilter(this); }
+EditorLayout::~EditorLayout() {
+    split_->removeEventFilter(this);
+    outer_->removeEventFilter(this);
+}
 
 void EditorLayout::buildHeader() {
     auto* row = new QHBoxLayout(header_);
@@ -101,7 +116,7 @@ void EditorLayout::show(Mode mode) {
 bool EditorLayout::isDividerShown() const { return split_->count() > 1 && !split_->handle(1)->isHidden(); }
 
 bool EditorLayout::isContainer(const QWidget* widget) const {
-    const QWidget* containers[] = {&window_, root_, outer_, split_, reader_, source_.viewport()};
+    const QWidget* containers[] = {&window_, root_, outer_, column_, notice_, split_, reader_, source_.viewport()};
     return std::find(std::begin(containers), std::end(containers), widget) != std::end(containers);
 }
 
@@ -123,6 +138,44 @@ void EditorLayout::popUp(std::unique_ptr<QMenu> menu, Button under) const {
     shown->popup(at);
 }
 
+void EditorLayout::setSidebar(QWidget* sidebar) {
+    if (sidebar == sidebar_) return;
+    if (sidebar_) {
+        sidebar_->hide();
+        sidebar_->setParent(nullptr);
+    }
+    sidebar_ = sidebar;
+    pendingSidebar_.reset();
+    if (!sidebar_) return;
+    outer_->insertWidget(0, sidebar_);
+    outer_->setStretchFactor(0, 0);
+    outer_->setStretchFactor(1, 1);
+}
+
+void EditorLayout::showSidebar(bool visible, int width) {
+    if (sidebar_) sidebar_->setVisible(visible);
+    if (visible && sidebar_) {
+        if (outer_->isVisible()) {
+            placeSidebar(width);
+        } else {
+            pendingSidebar_ = width;  // placed at the first resize, when the window has its width
+        }
+    }
+    if (mode_ == Mode::split) {
+        QTimer::singleShot(0, this, [this] {
+            if (mode_ == Mode::split && split_->isVisible()) placeDivider(*split_, split_->width() / 2);
+        });
+    }
+}
+
+void EditorLayout::placeSidebar(int width) {
+    placeDivider(*outer_, std::min(width, std::max(outer_->width() - 430, 170)));
+}
+
+void EditorLayout::placeSidebarDivider(int width) {
+    if (sidebar_ && !sidebar_->isHidden()) placeDivider(*outer_, constrainSidebar(width, outer_->width()));
+}
+
 int EditorLayout::constrainSidebar(int x, int width) { return std::min(std::max(x, 160), std::min(width - 420, 480)); }
 
 int EditorLayout::constrainPanes(int x, int width) { return std::min(std::max(x, 200), width - 200); }
@@ -130,6 +183,12 @@ int EditorLayout::constrainPanes(int x, int width) { return std::min(std::max(x,
 bool EditorLayout::eventFilter(QObject* watched, QEvent* event) {
     // A window that is not shown yet has no width to halve; its first real one is halved once the splitter has
     // laid out its panes.
+    if (watched == outer_ && event->type() == QEvent::Resize && pendingSidebar_) {
+        const int width = *std::exchange(pendingSidebar_, std::nullopt);
+        QTimer::singleShot(0, this, [this, width] {
+            if (sidebar_ && !sidebar_->isHidden()) placeSidebar(width);
+        });
+    }
     if (watched == split_ && event->type() == QEvent::Resize && centreDivider_) {
         centreDivider_ = false;
         QTimer::singleShot(0, this, [this] {

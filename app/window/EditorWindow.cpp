@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorActions.h"
+#include "window/EditorFolder.h"
 #include "window/EditorLayout.h"
 #include "window/TabGroupWindow.h"
 #include "window/TabSuspension.h"
@@ -77,6 +79,10 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(layout_, &EditorLayout::modeChosen, this, &EditorWindow::switchMode);
     connect(layout_, &EditorLayout::buttonClicked, this, &EditorWindow::runHeaderButton);
     connect(layout_, &EditorLayout::filesDropped, this, &EditorWindow::open);
+    // Only the key window's sidebar sets the width all windows of the folder take.
+    connect(layout_, &EditorLayout::sidebarMoved, this, [this](int width) {
+        if (folder_ && isKey() && folder_->isSidebarVisible() && width >= 160) folder_->setSidebarWidth(width);
+    });
     // A button whose command is not built yet shows, disabled.
     for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
         const Application* application = Application::instance();
@@ -115,6 +121,7 @@ EditorWindow::EditorWindow(const QString& initialText)
 }
 
 EditorWindow::~EditorWindow() {
+    folder_.reset();
     text_->setReplacer(nullptr);
     text_->viewport()->removeEventFilter(this);
     previews_.close();
@@ -172,7 +179,12 @@ void EditorWindow::fillContextMenu(QMenu* menu) {
     application->chain().watch(menu);
 }
 
-QString EditorWindow::string() const { return pendingText_ ? *pendingText_ : text_->text(); }
+
+QString EditorWindow::string() const {
+    if (pendingText_) return *pendingText_;
+    // Straight from the view's own buffer: one copy of a large text less than QsciScintilla::text() makes.
+    return text_->textIn({0, text_->textLength()});
+}
 
 QString EditorWindow::textIn(EditorCore::TextRange range) const {
     return pendingText_ ? pendingText_->mid(qsizetype(range.location), qsizetype(range.length)) : text_->textIn(range);
@@ -182,15 +194,15 @@ qint64 EditorWindow::textLength() const { return pendingText_ ? pendingText_->si
 
 void EditorWindow::loadPendingText() {
     if (!pendingText_) return;
-    const QString pending = std::move(*pendingText_);
+    QString pending = std::move(*pendingText_);
     pendingText_.reset();
     text_->viewport()->removeEventFilter(this);
     text_->setReadOnly(false);
-    load(pending);
+    load(std::move(pending));
     forgetUndo();
 }
 
-void EditorWindow::load(const QString& string) {
+void EditorWindow::load(QString string) {
     if (pendingText_) {
         pendingText_.reset();
         text_->viewport()->removeEventFilter(this);
@@ -199,12 +211,51 @@ void EditorWindow::load(const QString& string) {
     // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which therefore
     // starts unwrapped (Word Wrap still turns it on).
     if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
-    text_->setText(string);
+    text_->takeText(std::move(string));
     followNewline();
     text_->updateFont();
     setCaret(0);
     text_->verticalScrollBar()->setValue(0);
     scheduleHighlight();
+}
+
+void EditorWindow::replaceAll(const QString& string) {
+    if (pendingText_) {
+        // Not in the view yet, so nothing was edited: the new version simply waits in its place.
+        pendingText_ = string;
+        return;
+    }
+    const QString old = text_->text();
+    const qsizetype shorter = std::min(old.size(), string.size());
+    qsizetype prefix = std::mismatch(old.begin(), old.begin() + shorter, string.begin()).first - old.begin();
+    if (prefix > 0 && old[prefix - 1].isHighSurrogate()) --prefix;
+    qsizetype suffix = std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), string.rbegin()).first - old.rbegin();
+    if (suffix > 0 && old[old.size() - suffix].isLowSurrogate()) --suffix;
+    const qint64 oldEnd = old.size() - suffix;
+    const qint64 newEnd = string.size() - suffix;
+    if (prefix == oldEnd && prefix == newEnd) return;
+
+    // Offsets before the change stay, those after it move with it, those inside it stay inside it.
+    const auto map = [&](qint64 offset) {
+        if (offset <= prefix) return offset;
+        if (offset >= oldEnd) return offset + newEnd - oldEnd;
+        return std::min(offset, newEnd);
+    };
+    const auto mapRange = [&](EditorCore::TextRange range) {
+        const qint64 start = map(range.location);
+        return EditorCore::TextRange{start, map(range.end()) - start};
+    };
+    const EditorCore::TextRange primary = text_->primarySelection();
+    std::vector<EditorCore::TextRange> ranges{mapRange(primary)};
+    for (const EditorCore::TextRange range : text_->editingRanges())
+        if (range.location != primary.location || range.length != primary.length) ranges.push_back(mapRange(range));
+    const long firstLine = text_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long horizontal = text_->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+
+    text_->replaceText({prefix, oldEnd - prefix}, string.mid(prefix, newEnd - prefix), ranges.front(), false);
+    text_->selectRanges(ranges);
+    text_->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, firstLine);
+    text_->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, horizontal);
 }
 
 bool EditorWindow::isEdited() const { return text_->isModified(); }
@@ -215,8 +266,15 @@ void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
-    window_->setWindowTitle(document_->displayName() + QStringLiteral("[*]"));
+    const QString name = document_->displayName();
+    window_->setWindowTitle((titleNote_.isEmpty() ? name : name + QStringLiteral(" — ") + titleNote_) +
+                            QStringLiteral("[*]"));
     window_->setWindowFilePath(document_->fileURL().toLocalFile());
+}
+
+void EditorWindow::setTitleNote(const QString& note) {
+    titleNote_ = note;
+    documentRenamed();
 }
 
 Mode EditorWindow::startingMode(std::optional<Mode> preference, qint64 utf8Bytes) {
@@ -243,7 +301,8 @@ void EditorWindow::setMode(Mode mode, bool remember) {
     if (mode != Mode::reading) readingPlace_.reset();
     QWidget* initial = text_;
     if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
-    if (initial) initial->setFocus(Qt::OtherFocusReason);
+    // An open quick panel keeps the keyboard; its dismissal gives the focus to the mode's view.
+    if (initial && !palette_) initial->setFocus(Qt::OtherFocusReason);
     if (mode == Mode::source) {
         previews_.release();
     } else {
@@ -350,7 +409,41 @@ void EditorWindow::present() {
     visited();
 }
 
+bool EditorWindow::isKey() const {
+    const TabGroupWindow* group = window_->tabGroup();
+    return group && group->isActiveWindow() && group->current() == window_;
+}
+
+void EditorWindow::becameKey() {
+    focus_->restoreDocumentFocus(false);
+    visited();
+    if (!folder_) return;
+    if (folder_->isSidebarVisible()) layout_->placeSidebarDivider(folder_->sidebarWidth());
+    folder_->becameKey();
+}
+
+void EditorWindow::setFolder(std::unique_ptr<EditorFolder> folder) {
+    // The old folder leaves (and takes its sidebar) before the new one takes its place.
+    folder_.reset();
+    folder_ = std::move(folder);
+    layout_->setSidebar(folder_ ? folder_->sidebar() : nullptr);
+    window_->setTabbingIdentifier(folder_ ? folder_->root() : QStringLiteral("Markdown"));
+    window_->setSubtitle(folder_ ? QFileInfo(folder_->root()).fileName() : QString());
+    Q_EMIT folderChanged();
+}
+
+void EditorWindow::showSidebar(bool visible) {
+    window_->setMinimumSize(visible ? 692 : 550, 310);
+    layout_->showSidebar(visible, folder_ ? folder_->sidebarWidth() : 0);
+    // A tab behind the current one takes the focus when it comes forward (restoreDocumentFocus), not now.
+    const TabGroupWindow* group = window_->tabGroup();
+    if (!visible && mode_ != Mode::reading && group && group->current() == window_) window_->makeFirstResponder(text_);
+}
+
+void EditorWindow::newInFolder(const QString& folder, bool directory) { actions_->newInFolder(folder, directory); }
+
 void EditorWindow::windowWillClose() {
+    dismissPanel();
     closing_ = true;
     highlightWork_.stop();
     scrollWork_.stop();
@@ -440,7 +533,40 @@ std::optional<QString> EditorWindow::unavailableReason(const EditorAction& actio
 
 std::optional<bool> EditorWindow::isOn(const EditorAction& action) const { return actions_->isOn(action); }
 
-void EditorWindow::performExtra(const ExtraCommand& row) { actions_->perform(row.action); }
+void EditorWindow::performExtra(const ExtraCommand& row) {
+    // The command acts on the text the panel covers, with the focus where it was before the panel.
+    dismissPanel();
+    actions_->perform(row.action);
+}
+
+void EditorWindow::showPanel(QuickMode mode) {
+    if (closing_) return;
+    if (palette_ && hasTabs(palette_->mode()) && hasTabs(mode)) {
+        palette_->switchTo(mode);
+        return;
+    }
+    dismissPanel();
+    palette_ = EditorPanel::make(*this, mode);
+    if (palette_) palette_->begin();
+}
+
+void EditorWindow::findProject() {
+    // A file of no folder searches the folder it lies in, opened as the window's workspace.
+    if (!folder_ && document_ && document_->fileURL().isLocalFile()) {
+        const QString folder = QFileInfo(document_->fileURL().toLocalFile()).absolutePath();
+        document_->controller().attachFolder(*this, QUrl::fromLocalFile(folder));
+    }
+    showPanel(QuickMode::contents);
+}
+
+void EditorWindow::dismissPanel() {
+    if (palette_) palette_->dismiss();
+    palette_ = nullptr;
+}
+
+void EditorWindow::panelClosed(const EditorPanel* panel) {
+    if (palette_ == panel) palette_ = nullptr;
+}
 
 bool EditorWindow::isInReader(const QWidget* focus) const {
     return focus && preview() && layout_->reader()->isAncestorOf(focus);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "shell/TextMenuTarget.h"
 #include "source/TextReplacer.h"
 #include "window/EditorEditing.h"
+#include "window/EditorPanel.h"
 #include "window/HeaderButtons.h"
 #include "window/PreviewLifecycle.h"
 #include "window/ScrollSync.h"
@@ -19,6 +21,7 @@ class Document;
 class DocumentFocus;
 class DocumentWindow;
 class EditorActions;
+class EditorFolder;
 class EditorLayout;
 class LineFlash;
 class PreviewController;
@@ -67,12 +70,17 @@ public:
 
     // The text: replacing it (caret at the start, scrolled to the top), and its state. A text of megabytes reaches
     // the view once the window is on screen; loadPendingText() hurries it.
-    void load(const QString& string);
+    void load(QString string);
     void loadPendingText();
+    // A new version of the whole text, as one undo step that replaces only what differs: the carets, the selections
+    // (as far as they still fit) and the scroll position stay.
+    void replaceAll(const QString& string);
     bool isEdited() const;
     void markSaved();
     void forgetUndo();
     void documentRenamed();
+    // Words the title adds after the document's name ("moved or deleted"); empty for none.
+    void setTitleNote(const QString& note);
     qint64 revision() const { return revision_; }
 
     Mode mode() const override { return mode_; }
@@ -94,6 +102,22 @@ public:
     void previewScrolled(const SourcePlace& place);
     // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
     void present();
+    // The current tab of the active window.
+    bool isKey() const;
+    // The window became key (its tab group became active, or it became the current tab of the active group): the
+    // document takes the focus it lost, the visit counts, and the folder's sidebar catches up.
+    void becameKey();
+
+    // The folder (workspace) this window belongs to, if any.
+    EditorFolder* folder() const { return folder_.get(); }
+    // Binds the window to a folder, or unbinds it with none: the old folder's sidebar leaves, the new one takes the
+    // left of the window, the window groups its tabs by the folder and names it after the document.
+    void setFolder(std::unique_ptr<EditorFolder> folder);
+    // Lays the window out for a shown or hidden sidebar.
+    void showSidebar(bool visible);
+    // Asks for a name in `folder` (empty: where the panel starts) and creates an empty Markdown file, which opens,
+    // or a folder; the window's folder is rescanned after.
+    void newInFolder(const QString& folder, bool directory);
     // The tab was presented or its window became active: revives a suspended preview, suspends old tabs' ones.
     void visited();
     void windowWillClose();
@@ -120,6 +144,15 @@ public:
     void edit(qint64 line);
     void wrap(int tag) override;
     bool close() override;
+
+    // The open quick panel (the window's palette), if any.
+    EditorPanel* palette() const { return palette_; }
+    // Opens the quick panel in `mode`; an open panel of the other tabbed mode switches its tab instead.
+    void showPanel(QuickMode mode) override;
+    void findProject() override;
+    void dismissPanel();
+    // Called by a panel as it closes.
+    void panelClosed(const EditorPanel* panel);
     const LineFlash& lineFlash() const { return *flash_; }
 
     std::optional<QString> unavailableReason(const EditorAction& action) const override;
@@ -147,6 +180,7 @@ public:
 Q_SIGNALS:
     void editedChanged(bool edited);
     void highlighted();  // the debounced highlight pass ran
+    void folderChanged();  // the window joined or left a folder
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,8 +208,10 @@ private:
     std::unique_ptr<TextCommands> commands_;
     std::unique_ptr<EditorActions> actions_;
     std::unique_ptr<DocumentFocus> focus_;
+    std::unique_ptr<EditorFolder> folder_;
     LineFlash* flash_;
     Document* document_ = nullptr;
+    QPointer<EditorPanel> palette_;
     QTimer highlightWork_;
     QTimer scrollWork_;
     ScrollSync scrollSync_;
@@ -185,4 +221,5 @@ private:
     bool closing_ = false;
     double lastVisit_ = 0;
     std::optional<QString> pendingText_;
+    QString titleNote_;
 };

@@ -19,9 +19,9 @@ enum class Button { folder, commands, shortcuts, contents, add };
 struct Spec {
     Button button;
     const char* symbol;
-    const char* title;  // English text of the tool tip
-    const char* chord;  // its shortcut in symbol form ("⌥⌘B")
-    const char* action;  // the menu command it runs
+    const char* title;                        // English text of the tool tip
+    const char* chord;                        // its shortcut in symbol form ("⌥⌘B")
+    const char* action;                       // the menu command it runs
     std::optional<EditorAction::Kind> extra;  // for "performExtra:", which extra command
 };
 

@@ -1,18 +1,16 @@
 #include "window/KeyDownRouter.h"
 
-#include "window/DocumentWindow.h"
-#include "window/DocumentFocus.h"
-#include "window/EditorLayout.h"
-#include "window/EditorWindow.h"
-#include "window/TabGroupWindow.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <memory>
 
 #include "preview/PreviewController.h"
 #include "source/SourceView.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-
-#include <memory>
+#include "window/DocumentFocus.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
 
 namespace {
 DocumentWindow* documentWindowOf(QWidget* widget) {
@@ -24,7 +22,8 @@ DocumentWindow* documentWindowOf(QWidget* widget) {
 
 // Undo or Redo pressed in a page that has no edit of its own under way: the Edit menu's items take it.
 bool isDocumentUndoInPage(QObject* receiver, const QKeyEvent& key) {
-    if (!receiver->isWidgetType() || !(key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo))) return false;
+    if (!receiver->isWidgetType() || !(key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)))
+        return false;
     auto* widget = static_cast<QWidget*>(receiver);
     DocumentWindow* window = documentWindowOf(widget);
     if (!window) return false;
@@ -45,7 +44,8 @@ void KeyDownRouter::install() {
 
 bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     // Not delivered, and so not accepted: the shortcut goes on to the menu item.
-    if (event->type() == QEvent::ShortcutOverride) return isDocumentUndoInPage(receiver, *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::ShortcutOverride)
+        return isDocumentUndoInPage(receiver, *static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress || routing_ || !receiver->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(receiver);
     // A key climbs from the focused widget to its ancestors; only its first delivery is routed.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preview/PreviewController.h"
-
 #include <QString>
+
+#include "preview/PreviewController.h"
 
 // Loads the preview's module, which holds the web engine, so that only a window showing a preview pays
 // for it. The module stays loaded for the rest of the process.

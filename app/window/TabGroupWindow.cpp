@@ -1,10 +1,5 @@
 #include "window/TabGroupWindow.h"
 
-#include "shell/Application.h"
-#include "window/DocumentFocus.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorWindow.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +12,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include "shell/Application.h"
+#include "window/DocumentFocus.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorWindow.h"
 
 namespace {
 QList<QPointer<TabGroupWindow>>& activations() {
@@ -109,6 +109,8 @@ void TabGroupWindow::place(DocumentWindow* window) {
     group->insert(window, 0);
 }
 
+QString TabGroupWindow::identifier() const { return current() ? current()->tabbingIdentifier() : identifier_; }
+
 int TabGroupWindow::count() const { return tabs_->count(); }
 
 DocumentWindow* TabGroupWindow::page(int index) const {
@@ -175,12 +177,15 @@ void TabGroupWindow::selectPrevious() {
 void TabGroupWindow::currentChanged(int index) {
     DocumentWindow* window = index >= 0 ? page(index) : nullptr;
     if (!window) return;
+    // A tab left behind is no longer the key window: its quick panel closes.
+    for (int other = 0; other < count(); ++other)
+        if (other != index) page(other)->controller()->dismissPanel();
     pages_->setCurrentWidget(window);
     headers_->setCurrentWidget(window->header());
     updateTitles();
     if (isActiveWindow()) {
         window->controller()->focus().restoreDocumentFocus(true);
-        window->controller()->visited();
+        window->controller()->becameKey();
     }
 }
 
@@ -193,7 +198,9 @@ void TabGroupWindow::updateTitles() {
         tabs_->setTabToolTip(index, window->windowFilePath());
     }
     if (const DocumentWindow* window = current()) {
-        setWindowTitle(window->windowTitle() + QStringLiteral(" — ") + QCoreApplication::applicationName());
+        QString title = window->windowTitle();
+        if (!window->subtitle().isEmpty()) title += QStringLiteral(" — ") + window->subtitle();
+        setWindowTitle(title + QStringLiteral(" — ") + QCoreApplication::applicationName());
         setWindowModified(window->isWindowModified());
         setWindowFilePath(window->windowFilePath());
     }
@@ -218,7 +225,10 @@ void TabGroupWindow::closeEvent(QCloseEvent* event) {
 void TabGroupWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         noteActive(this);
-        if (DocumentWindow* window = current()) window->controller()->visited();
+        if (DocumentWindow* window = current()) window->controller()->becameKey();
+    } else if (event->type() == QEvent::ActivationChange) {
+        // The quick panel belongs to the key window only.
+        if (DocumentWindow* window = current()) window->controller()->dismissPanel();
     }
     QMainWindow::changeEvent(event);
 }

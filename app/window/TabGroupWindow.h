@@ -24,7 +24,8 @@ public:
     // current tab, or into a new group of its own.
     static void place(DocumentWindow* window);
 
-    QString identifier() const { return identifier_; }
+    // The tabbing identifier of its windows: the current tab's, which changes when its window joins a folder.
+    QString identifier() const;
     int count() const;
     DocumentWindow* page(int index) const;
     int indexOf(const DocumentWindow* window) const;
@@ -35,6 +36,8 @@ public:
     void select(DocumentWindow* window);
     void selectNext();
     void selectPrevious();
+    // The tab texts and the window title follow the pages' titles and subtitles.
+    void updateTitles();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -43,7 +46,6 @@ protected:
 
 private:
     void currentChanged(int index);
-    void updateTitles();
     void closeTab(int index);
 
     QString identifier_;

@@ -51,7 +51,8 @@ void TextCommands::wrap(const QString& left, const QString& right) {
     const QString string = editing_.string();
     std::vector<TextEdit> edits;
     for (const TextRange& range : editing_.editingRanges())
-        edits.push_back(EditorCore::Editing::wrap(QtText::view(string), range, QtText::view(left), QtText::view(right)));
+        edits.push_back(
+            EditorCore::Editing::wrap(QtText::view(string), range, QtText::view(left), QtText::view(right)));
     editing_.apply(edits);
 }
 

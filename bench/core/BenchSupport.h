@@ -4,7 +4,6 @@
 // and the medians for the closing lines of budgets and ratios.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
 // Scanning a large folder (100,000 files in 5,000 folders), against `find DIR -type f | sort` on the same
 // tree. Budget: faster than the peer, and the first shallow tree handed out within 10 ms of the start.
 
-#include "BenchSupport.h"
-
 #include <EditorCore/ProjectItem.h>
 
 #include <algorithm>
+
+#include "BenchSupport.h"
 
 using namespace EditorCore;
 
@@ -23,7 +23,9 @@ void scanTree(benchmark::State& state) {
         double ready = -1;
         const auto result = ProjectItem::scan(
             tree,
-            [&](ProjectItem::Ptr) { ready = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); },
+            [&](ProjectItem::Ptr) {
+                ready = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            },
             [] { return false; });
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         rootReadyMs.push_back(ready);
@@ -41,7 +43,8 @@ void findAndSort(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using Function = void (*)(benchmark::State&);
-    for (const auto& [name, function] : {std::pair<const char*, Function>{"scan", scanTree}, {"find | sort", findAndSort}})
+    for (const auto& [name, function] :
+         {std::pair<const char*, Function>{"scan", scanTree}, {"find | sort", findAndSort}})
         benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
@@ -59,11 +62,12 @@ int main(int argc, char** argv) {
     const double readyMedian = rootReadyMs.empty() ? -1 : rootReadyMs[rootReadyMs.size() / 2];
     const double readyWorst = rootReadyMs.empty() ? -1 : rootReadyMs.back();
     if (peer > 0)
-        std::printf("\nscan %.1f ms (median), find | sort %.1f ms: ratio %.2fx  %s\n", ours, peer, ours > 0 ? peer / ours : 0,
-                    ours < peer ? "within budget" : "OVER BUDGET");
+        std::printf("\nscan %.1f ms (median), find | sort %.1f ms: ratio %.2fx  %s\n", ours, peer,
+                    ours > 0 ? peer / ours : 0, ours < peer ? "within budget" : "OVER BUDGET");
     else
         std::printf("\nscan %.1f ms (median); find | sort was not run\n", ours);
     std::printf("rootReady after %.2f ms (median), %.2f ms (worst), budget %.0f ms  %s\n", readyMedian, readyWorst,
-                rootReadyBudgetMs, readyMedian >= 0 && readyMedian <= rootReadyBudgetMs ? "within budget" : "OVER BUDGET");
+                rootReadyBudgetMs,
+                readyMedian >= 0 && readyMedian <= rootReadyBudgetMs ? "within budget" : "OVER BUDGET");
     benchmark::Shutdown();
 }

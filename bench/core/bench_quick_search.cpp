@@ -1,13 +1,13 @@
 // Ranking the files of a large folder for the quick-open panel, against `fzf --filter` on the same list.
 // Budget: at most 25 ms per query over 100,000 paths, and faster than fzf (run as a whole process).
 
-#include "BenchSupport.h"
-
 #include <EditorCore/ProjectItem.h>
 #include <EditorCore/QuickSearch.h>
 
 #include <algorithm>
 #include <fstream>
+
+#include "BenchSupport.h"
 
 using namespace EditorCore;
 
@@ -69,8 +69,9 @@ std::vector<ProjectItem::Ptr> rank(const std::vector<ProjectItem::Ptr>& files, T
     for (size_t i = 0; i < files.size(); ++i)
         if (scores[i]) hits.push_back({*scores[i] * 32, i});
     const auto kept = hits.begin() + static_cast<ptrdiff_t>(std::min(hits.size(), rowLimit));
-    std::partial_sort(hits.begin(), kept, hits.end(),
-                      [](const Hit& a, const Hit& b) { return a.value != b.value ? a.value > b.value : a.index < b.index; });
+    std::partial_sort(hits.begin(), kept, hits.end(), [](const Hit& a, const Hit& b) {
+        return a.value != b.value ? a.value > b.value : a.index < b.index;
+    });
     std::vector<ProjectItem::Ptr> rows;
     for (auto hit = hits.begin(); hit != kept; ++hit) rows.push_back(files[hit->index]);
     return rows;
@@ -118,7 +119,9 @@ int main(int argc, char** argv) {
     for (const Query& query : queries) {
         const double ours = reporter.median(std::string("rank/") + query.label);
         const double fzf = reporter.median(std::string("fzf/") + query.label);
-        const char* verdict = ours > budgetMs || (fzf > 0 && ours >= fzf) ? "OVER BUDGET" : fzf > 0 ? "within budget" : "(fzf not run)";
+        const char* verdict = ours > budgetMs || (fzf > 0 && ours >= fzf) ? "OVER BUDGET"
+                              : fzf > 0                                   ? "within budget"
+                                                                          : "(fzf not run)";
         std::printf("%-20s %11.2f ms %7.0f ms %13.2f ms %9.1fx  %s\n", query.label, ours, budgetMs, fzf,
                     ours > 0 ? fzf / ours : 0, verdict);
     }

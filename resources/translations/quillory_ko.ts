@@ -855,5 +855,374 @@
         <source>“%1” could not be written. Check that its folder exists and that you may write to it.</source>
         <translation>“%1”을(를) 쓸 수 없습니다. 폴더가 있는지, 그 폴더에 쓸 수 있는지 확인하십시오.</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>색인하는 중…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%ld documents</source>
+        <translation>
+            <numerusform>문서 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty folder</source>
+        <translation>빈 폴더</translation>
+    </message>
+    <message>
+        <source>Folder unavailable</source>
+        <translation>폴더를 사용할 수 없음</translation>
+    </message>
+    <message>
+        <source>Quick Open</source>
+        <translation>빠른 열기</translation>
+    </message>
+    <message>
+        <source>Go to Heading</source>
+        <translation>제목으로 이동</translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation>줄로 이동</translation>
+    </message>
+    <message>
+        <source>Find in Folder</source>
+        <translation>폴더에서 찾기</translation>
+    </message>
+    <message>
+        <source>Search commands…</source>
+        <translation>명령 검색…</translation>
+    </message>
+    <message>
+        <source>Search actions or shortcuts…</source>
+        <translation>동작 또는 단축키 검색…</translation>
+    </message>
+    <message>
+        <source>File name, path, @heading, :line or &gt;command…</source>
+        <translation>파일 이름, 경로, @제목, :줄 또는 &gt;명령…</translation>
+    </message>
+    <message>
+        <source>Search headings…</source>
+        <translation>제목 검색…</translation>
+    </message>
+    <message>
+        <source>Enter a line number…</source>
+        <translation>줄 번호 입력…</translation>
+    </message>
+    <message>
+        <source>Search text in this folder…</source>
+        <translation>이 폴더에서 텍스트 검색…</translation>
+    </message>
+    <message>
+        <source>↑ ↓  Navigate      %1  Run      Esc  Close</source>
+        <translation>↑ ↓  이동      %1  실행      Esc  닫기</translation>
+    </message>
+    <message>
+        <source>↑ ↓  Explore      %1  Run      Esc  Close</source>
+        <translation>↑ ↓  살펴보기      %1  실행      Esc  닫기</translation>
+    </message>
+    <message>
+        <source>%1  Switch</source>
+        <translation>%1  전환</translation>
+    </message>
+    <message>
+        <source>Click a key to look up a command</source>
+        <translation>키를 클릭해 명령 찾기</translation>
+    </message>
+    <message>
+        <source>Editing keymap</source>
+        <translation>편집 키맵</translation>
+    </message>
+    <message>
+        <source>Try a shortcut</source>
+        <translation>단축키 눌러 보기</translation>
+    </message>
+    <message>
+        <source>Press keys…</source>
+        <translation>키를 누르세요…</translation>
+    </message>
+    <message>
+        <source>Press a shortcut to look up its command without running it.</source>
+        <translation>단축키를 누르면 실행하지 않고 해당 명령을 찾습니다.</translation>
+    </message>
+    <message>
+        <source>Expanded</source>
+        <translation>펼쳐짐</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>접힘</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>결과 없음</translation>
+    </message>
+    <message>
+        <source>No matching headings</source>
+        <translation>일치하는 제목 없음</translation>
+    </message>
+    <message>
+        <source>Line not found</source>
+        <translation>줄을 찾을 수 없음</translation>
+    </message>
+    <message>
+        <source>Line %ld</source>
+        <translation>%ld번째 줄</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>검색 중…</translation>
+    </message>
+    <message>
+        <source>No command uses these keys</source>
+        <translation>이 키를 쓰는 명령이 없습니다</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program.</source>
+        <translation>“%1”이(가) 다른 프로그램에서 변경되었습니다.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>다시 불러오기</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>내 버전 유지</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since you opened it.</source>
+        <translation>“%1”을(를) 연 뒤에 다른 프로그램이 이 파일을 변경했습니다.</translation>
+    </message>
+    <message>
+        <source>Overwrite replaces that version with yours. Revert shows that version instead; Undo brings yours back.</source>
+        <translation>덮어쓰기는 그 버전을 내 버전으로 바꿉니다. 되돌리기는 그 버전을 보여 주며, 실행 취소하면 내 버전이 돌아옵니다.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>덮어쓰기</translation>
+    </message>
+    <message>
+        <source>moved or deleted</source>
+        <translation>이동되었거나 삭제됨</translation>
+    </message>
+    <message>
+        <source>The document “%1” could not be reloaded.</source>
+        <translation>“%1” 문서를 다시 불러올 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Reading “%1”…</source>
+        <translation>“%1” 읽는 중…</translation>
+    </message>
+    <message>
+        <source>Opening “%1”…</source>
+        <translation>“%1” 여는 중…</translation>
+    </message>
+    <message>
+        <source>Quillory recovered unsaved changes to “%1” after it quit unexpectedly.</source>
+        <translation>Quillory가 예기치 않게 종료된 뒤 “%1”의 저장되지 않은 변경 사항을 복구했습니다.</translation>
+    </message>
+    <message>
+        <source>Show Saved Version</source>
+        <translation>저장된 버전 보기</translation>
+    </message>
+    <message>
+        <source>%1 (saved version)</source>
+        <translation>%1 (저장된 버전)</translation>
+    </message>
+    <message>
+        <source>The saved version of “%1” could not be opened.</source>
+        <translation>“%1”의 저장된 버전을 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The name of the file is not valid UTF-8.</source>
+        <translation>파일 이름이 올바른 UTF-8이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a file.</source>
+        <translation>파일이 아니라 이름 있는 파이프입니다.</translation>
+    </message>
+    <message>
+        <source>It is a character device, not a file.</source>
+        <translation>파일이 아니라 문자 장치입니다.</translation>
+    </message>
+    <message>
+        <source>It is a block device, not a file.</source>
+        <translation>파일이 아니라 블록 장치입니다.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>파일이 아니라 소켓입니다.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB, the largest file Quillory opens.</source>
+        <translation>파일이 %1 MB보다 큽니다. Quillory는 이보다 큰 파일을 열지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The old text is kept in “%1”.</source>
+        <translation>이전 텍스트는 “%1”에 보관되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder of this user’s.</source>
+        <translation>%1은(는) 이 사용자의 폴더가 아닙니다.</translation>
+    </message>
+</context>
+<context>
+    <name>Keycaps</name>
+    <message>
+        <source>Bold</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>기울임</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>코드</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>링크</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>블록</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>줄</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>모두</translation>
+    </message>
+    <message>
+        <source>Dup.</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>합치기</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>내어</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>들여</translation>
+    </message>
+    <message>
+        <source>Above</source>
+        <translation>위 줄</translation>
+    </message>
+    <message>
+        <source>Below</source>
+        <translation>아래 줄</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>바꾸기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Cmds</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>할 일</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>목록</translation>
+    </message>
+    <message>
+        <source>1. 2.</source>
+        <translation>1. 2.</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>인용</translation>
+    </message>
+    <message>
+        <source>Math</source>
+        <translation>수식</translation>
+    </message>
+    <message>
+        <source>Strike</source>
+        <translation>취소선</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>이미지</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>재실행</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>분할</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>읽기</translation>
+    </message>
 </context>
 </TS>

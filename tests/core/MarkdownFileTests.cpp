@@ -201,7 +201,10 @@ TEST(MarkdownFile, DecodingIntoTooLittleStorageWritesNothing) {
     EXPECT_THROW(decodeMarkdownFile("abcd", storage), std::length_error);
     EXPECT_EQ(TextView(storage.data(), storage.size()), u"xxx");
     // The promise is one unit per byte, a byte order mark included, whatever the text turns out to need.
-    EXPECT_THROW(decodeMarkdownFile("\xEF\xBB\xBF" "a", std::span(storage)), std::length_error);
+    EXPECT_THROW(decodeMarkdownFile("\xEF\xBB\xBF"
+                                    "a",
+                                    std::span(storage)),
+                 std::length_error);
     const DecodedMarkdownFile decoded = decodeMarkdownFile("\xEF\xBB\xBF", storage);
     EXPECT_TRUE(decoded.bom);
     EXPECT_EQ(decoded.length, 0u);

@@ -1,9 +1,7 @@
 #include <EditorCore/ProjectItem.h>
 #include <EditorCore/QuickSearch.h>
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,8 +62,8 @@ protected:
 }  // namespace
 
 TEST_F(ProjectItemScan, SortsFoldersFirstThenNamesAsPeopleReadThem) {
-    for (const char* f : {"b/c.txt", "A/inner.md", "A/sub/deep.md", "Z.md", "a.md", "note10.md", "note2.md", "README.MD",
-                          "x.markdown", "pic.png"})
+    for (const char* f : {"b/c.txt", "A/inner.md", "A/sub/deep.md", "Z.md", "a.md", "note10.md", "note2.md",
+                          "README.MD", "x.markdown", "pic.png"})
         file(f);
     folder("docs.md");
     ASSERT_EQ(mkfifo((root / "pipe.md").c_str(), 0600), 0);
@@ -87,7 +85,8 @@ TEST_F(ProjectItemScan, SortsFoldersFirstThenNamesAsPeopleReadThem) {
 
 // More entries than one directory read returns.
 TEST_F(ProjectItemScan, ReadsALargeFolderCompletely) {
-    for (int i = 1; i <= 2000; ++i) std::ofstream(root / ("a fairly long file name number " + std::to_string(i) + ".md"));
+    for (int i = 1; i <= 2000; ++i)
+        std::ofstream(root / ("a fairly long file name number " + std::to_string(i) + ".md"));
     file(".hidden.md");
 
     const auto [tree, files] = scan(root);
@@ -177,7 +176,8 @@ TEST_F(ProjectItemScan, HandsOutTheTopLevelFirstWhenThereAreSubfolders) {
     file("top.md");
     file("sub/deep.md");
     std::vector<ProjectItem::Ptr> ready;
-    const auto [tree, files] = ProjectItem::scan(root, [&](ProjectItem::Ptr early) { ready.push_back(early); }, [] { return false; });
+    const auto [tree, files] = ProjectItem::scan(
+        root, [&](ProjectItem::Ptr early) { ready.push_back(early); }, [] { return false; });
 
     ASSERT_EQ(ready.size(), 1u);
     const ProjectItem& early = *ready.front();
@@ -191,7 +191,8 @@ TEST_F(ProjectItemScan, HandsOutTheTopLevelFirstWhenThereAreSubfolders) {
 
     ready.clear();
     fs::remove_all(root / "sub");
-    ProjectItem::scan(root, [&](ProjectItem::Ptr early) { ready.push_back(early); }, [] { return false; });
+    ProjectItem::scan(
+        root, [&](ProjectItem::Ptr early) { ready.push_back(early); }, [] { return false; });
     EXPECT_TRUE(ready.empty());
 }
 
@@ -249,10 +250,11 @@ TEST(ProjectItem, RanksANameMatchAboveAPathMatch) {
 // An item turns most queries away by the units its keys hold; that must never drop a real match.
 TEST(ProjectItem, ScoresExactlyAsTheNameAndPathKeysDo) {
     const std::vector<Text> paths{u"docs/readme.md", u"Notes/2024 Plan.md", u"ü/Ünïcode tëxt.md", u"a b/c-d_e.txt"};
-    const std::vector<Text> queries{u"re",   u"rdm",  u"docs/read", u"plan md", u"2024", u"ünï", u"c-d", u"b c",
-                                    u"zz",   u"x y",  u" ",         u"",        u"/",    u"tëxt", u"é",   u"e_"};
+    const std::vector<Text> queries{u"re", u"rdm", u"docs/read", u"plan md", u"2024", u"ünï",  u"c-d", u"b c",
+                                    u"zz", u"x y", u" ",         u"",        u"/",    u"tëxt", u"é",   u"e_"};
     for (const Text& path : paths) {
-        const ProjectItem item(std::filesystem::path("/root") / std::string(path.begin(), path.end()), path, false, true);
+        const ProjectItem item(std::filesystem::path("/root") / std::string(path.begin(), path.end()), path, false,
+                               true);
         for (const Text& raw : queries) {
             const Text query = QuickSearch::normalized(raw);
             const auto byName = QuickSearch::score(query, item.nameKey);

@@ -1,5 +1,4 @@
 #include <EditorCore/QuickSearch.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,9 +17,7 @@ struct ScoreCase {
     std::optional<int64_t> expected;
 };
 
-Text repeated(char16_t unit, size_t count) {
-    return Text(count, unit);
-}
+Text repeated(char16_t unit, size_t count) { return Text(count, unit); }
 
 Text dashed(TextView letters) {  // "a-b-c…": every letter after a non-letter, one apart
     Text result;
@@ -94,7 +91,7 @@ TEST(QuickSearchScore, FastPathAgreesWithTheGeneralOne) {
 TEST(QuickSearchNormalized, ComposesThenLowerCasesWithoutLocale) {
     EXPECT_EQ(QuickSearch::normalized(u"ReadMe.MD"), u"readme.md");
     EXPECT_EQ(QuickSearch::normalized(u"E\u0301TE\u0301"), u"\u00e9t\u00e9");
-    EXPECT_EQ(QuickSearch::normalized(u"\u1100\u1161"), u"가");  // conjoining jamo compose
+    EXPECT_EQ(QuickSearch::normalized(u"\u1100\u1161"), u"가");   // conjoining jamo compose
     EXPECT_EQ(QuickSearch::normalized(u"I\u0130"), u"ii\u0307");  // not Turkish rules, whatever the locale
     EXPECT_EQ(QuickSearch::normalized(u""), u"");
 }
@@ -149,12 +146,8 @@ TEST(QuickSearchShortcut, ParsesChordsInMacWords) {
 TEST(QuickSearchShortcut, ReadsPcKeyNamesInTheirRoles) {
     const std::vector<std::pair<Text, std::optional<Text>>> cases = {
         {u"ctrl+shift+p", u"⇧⌘P"},  // Ctrl plays the Command role
-        {u"control+alt+down", u"⌥⌘↓"},
-        {u"super+g", u"⌃G"},
-        {u"meta+/", u"⌃/"},
-        {u"win+slash", u"⌃/"},
-        {u"cmd+s", u"⌘S"},
-        {u"option+up", u"⌥↑"},
+        {u"control+alt+down", u"⌥⌘↓"}, {u"super+g", u"⌃G"}, {u"meta+/", u"⌃/"},
+        {u"win+slash", u"⌃/"},         {u"cmd+s", u"⌘S"},   {u"option+up", u"⌥↑"},
         {u"컨트롤+엔터", u"⌃↩"},  // the Korean words keep their meaning
         {u"super", std::nullopt},
     };

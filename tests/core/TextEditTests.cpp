@@ -1,5 +1,4 @@
 #include <EditorCore/Text.h>
-
 #include <gtest/gtest.h>
 
 using namespace EditorCore;

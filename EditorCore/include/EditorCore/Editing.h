@@ -18,11 +18,33 @@ struct BatchResult {
 class LineAction {
 public:
     enum class Kind {
-        heading, duplicate, remove /* `delete` is a keyword */, moveUp, moveDown, join, insertAbove, insertBelow,
-        indent, outdent, bullet, numbered, checklist, check, quote, paragraph, sort, reverseSort, reverse, unique,
-        trim, tabsToSpaces, spacesToTabs, comment
+        heading,
+        duplicate,
+        remove /* `delete` is a keyword */,
+        moveUp,
+        moveDown,
+        join,
+        insertAbove,
+        insertBelow,
+        indent,
+        outdent,
+        bullet,
+        numbered,
+        checklist,
+        check,
+        quote,
+        paragraph,
+        sort,
+        reverseSort,
+        reverse,
+        unique,
+        trim,
+        tabsToSpaces,
+        spacesToTabs,
+        comment
     };
-    constexpr LineAction(Kind kind) : kind_(kind), level_(kind == Kind::heading ? 1 : 0) {}  // NOLINT: implicit by design
+    constexpr LineAction(Kind kind)
+        : kind_(kind), level_(kind == Kind::heading ? 1 : 0) {}  // NOLINT: implicit by design
     static constexpr LineAction heading(int level) { return LineAction(Kind::heading, level); }
     constexpr Kind kind() const { return kind_; }
     constexpr int level() const { return level_; }

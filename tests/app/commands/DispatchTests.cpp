@@ -101,8 +101,8 @@ TEST_F(Dispatch, AFileAndASecondTabMakeThemAvailable) {
     EXPECT_EQ(window->window()->tabGroup()->current(), window->window());
 }
 
-// No row of the table may do nothing: each is disabled with a reason (or not built yet), or changes something a person sees, with
-// the caret inside a word or with a selection across several lines.
+// No row of the table may do nothing: each is disabled with a reason (or not built yet), or changes something a person
+// sees, with the caret inside a word or with a selection across several lines.
 TEST_F(Dispatch, EveryCommandIsPerformedOrDisabledWithAReason) {
     const QString text = QStringLiteral(
         "# Title\n"

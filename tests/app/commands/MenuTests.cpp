@@ -3,9 +3,9 @@
 // item's state for the window's focus.
 #include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QTimer>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "CommandFixture.h"
 #include "shell/CommandRegistry.h"
@@ -38,9 +38,7 @@ protected:
 };
 
 // Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{"Open Folder…",   "Command Palette…",    "Quick Open…",
-                              "Go to Heading…", "Go to Line…",         "Find in Folder…",
-                              "Keyboard Shortcuts…", "Toggle Sidebar", "Focus Sidebar"};
+const QStringList notBuiltYet{};
 
 TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
     EditorWindow* window = editor(QStringLiteral("text"));
@@ -175,15 +173,18 @@ TEST_F(Menus, TheSourcesContextMenuHoldsTheEditMenusOwnCommands) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* each : menu->actions())
-            if (!each->isSeparator()) shown << each->property("action").toString() + " " + each->shortcut().toString() + (each->isEnabled() ? "" : " (off)");
+            if (!each->isSeparator())
+                shown << each->property("action").toString() + " " + each->shortcut().toString() +
+                             (each->isEnabled() ? "" : " (off)");
         menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 10), window->text()->mapToGlobal(QPoint(40, 10)));
     QApplication::sendEvent(window->text()->viewport(), &event);
     // Nothing to undo yet; a selection to cut and copy.
-    EXPECT_EQ(shown, (QStringList{"undo: Ctrl+Z (off)", "redo: Ctrl+Shift+Z (off)", "cut: Ctrl+X", "copy: Ctrl+C",
-                                  "paste: Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
-                                  "selectAll: Ctrl+A"}));
+    EXPECT_EQ(shown,
+              (QStringList{"undo: Ctrl+Z (off)", "redo: Ctrl+Shift+Z (off)", "cut: Ctrl+X", "copy: Ctrl+C",
+                           "paste: Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
+                           "selectAll: Ctrl+A"}));
 }
 
 TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {

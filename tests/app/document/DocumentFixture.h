@@ -1,47 +1,59 @@
 #pragma once
 
-#include "shell/Alerts.h"
-#include "document/MarkdownDocumentController.h"
-#include "document/MarkdownDocument.h"
-#include "shell/Settings.h"
-#include "window/EditorWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <deque>
 
-// A temporary folder for files, captured alerts with scripted answers, and no document left open.
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
+#include "shell/Settings.h"
+#include "source/SourceView.h"
+#include "window/EditorWindow.h"
+
+// A temporary folder for files, captured alerts with scripted answers, short delays, and no document left open.
 class DocumentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // Windows open in source mode: these tests need no rendered preview.
         Settings::make().setValue(QStringLiteral("mode"), 0);
-        Alerts::capture([this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
-                        [this](const QString& name) {
-                            asked.push_back(name);
-                            if (answers.empty()) return Alerts::SaveChoice::discard;
-                            const Alerts::SaveChoice answer = answers.front();
-                            answers.pop_front();
-                            return answer;
-                        },
-                        [this](const QString& name) {
-                            asked.push_back(name);
-                            return revert;
-                        });
+        // Quick to notice, quick to journal; no progress window unless a test asks for one.
+        controller.setTimings({.journalDelay = 20, .watchDelay = 10, .progressDelay = 60'000});
+        Alerts::capture(
+            [this](const QString& message, const QString& detail) { errors.push_back(message + "\n" + detail); },
+            [this](const QString& name) {
+                asked.push_back(name);
+                if (answers.empty()) return Alerts::SaveChoice::discard;
+                const Alerts::SaveChoice answer = answers.front();
+                answers.pop_front();
+                return answer;
+            },
+            [this](const QString& name) {
+                asked.push_back(name);
+                return revert;
+            });
+        Alerts::captureOverwrites([this](const QString& name) {
+            overwriteAsked.push_back(name);
+            return overwrite;
+        });
     }
 
     void TearDown() override {
+        waitForOpenings();
         answers.clear();
         revert = true;
         MarkdownDocumentController::shared().closeAll();
+        controller.stopJournal();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        controller.setTimings({});
         Alerts::capture({}, {});
+        Alerts::captureOverwrites({});
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -58,9 +70,44 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
+    // The document of `file`, read now, with its window.
+    MarkdownDocument* open(const QString& file) {
+        const Result<MarkdownDocument*> opened = controller.openDocument(QUrl::fromLocalFile(file));
+        EXPECT_TRUE(opened) << opened.error().toStdString();
+        MarkdownDocument* document = opened ? opened.value() : nullptr;
+        if (document && !document->windowController()) document->makeWindowControllers();
+        return document;
+    }
+
+    static void type(MarkdownDocument* document, const QString& text) {
+        document->windowController()->text()->insert(text);
+    }
+
     static void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Files are read off the UI thread: waits until every read has reached its document (or its alert).
+    void waitForOpenings() {
+        waitUntil([this] { return !controller.isOpening(); });
+        settle();
+    }
+
+    // Runs the event loop until `done` holds, for five seconds at most; whether it holds.
+    template <class Condition>
+    static bool waitUntil(Condition done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+
+    // Runs the event loop for `milliseconds`: long enough for a notice that should not come.
+    static void wait(int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
@@ -69,4 +116,6 @@ protected:
     std::vector<QString> asked;
     std::deque<Alerts::SaveChoice> answers;
     bool revert = true;  // the answer to "revert to the saved version?"
+    std::vector<QString> overwriteAsked;
+    Alerts::OverwriteChoice overwrite = Alerts::OverwriteChoice::cancel;  // the answer to "changed since you opened it"
 };

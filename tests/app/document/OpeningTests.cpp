@@ -1,15 +1,24 @@
 // Opening files: one document per file, bad files refused, untouched windows replaced, lines, recents.
-#include "DocumentFixture.h"
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-#include "window/DocumentWindow.h"
-#include "window/EditorRoot.h"
-#include "source/SourceView.h"
-#include "window/TabGroupWindow.h"
-
-#include <QFileDialog>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
+#include <QProgressDialog>
+
+#include "DocumentFixture.h"
+#include "document/BackgroundRead.h"
+#include "document/FileReader.h"
+#include "shell/Localization.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorRoot.h"
+#include "window/TabGroupWindow.h"
 
 namespace {
 class Opening : public DocumentFixture {
@@ -17,7 +26,7 @@ protected:
     EditorWindow* openFile(const QString& file, EditorWindow* from = nullptr, std::optional<qint64> line = {}) {
         EditorWindow* opened = nullptr;
         controller.openFile(QUrl::fromLocalFile(file), from, line, [&](EditorWindow* editor) { opened = editor; });
-        settle();
+        waitForOpenings();
         return opened;
     }
 
@@ -67,6 +76,97 @@ TEST_F(Opening, BadFilesAreRefusedWithAnAlertNamingThem) {
     EXPECT_TRUE(controller.recent().urls().isEmpty());
 }
 
+// Nothing but a regular file is read, and what is refused is named: a named pipe would block the reading for good, a
+// device may never end. Each is judged before it is opened, and the window stays responsive meanwhile.
+TEST_F(Opening, OnlyRegularFilesAreReadAndTheOthersAreNamed) {
+    const QString pipe = path(QStringLiteral("pipe.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socket = path(QStringLiteral("socket.md"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socket);
+    std::memcpy(address.sun_path, socketName.constData(),
+                std::min<size_t>(socketName.size(), sizeof address.sun_path - 1));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QString huge = path(QStringLiteral("huge.md"));
+    QFile(huge).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), FileReader::sizeLimit + 1), 0);
+    // The system names files with bytes; these are not UTF-8, so the name reaches the program with them replaced.
+    const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/caf\xE9.md";
+    const int made = ::open(latin1Name.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(made, 0);
+    ::close(made);
+
+    struct Case {
+        const char* name;
+        QString file;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", pipe, QStringLiteral("It is a named pipe, not a file.")},
+        {"a character device", QStringLiteral("/dev/zero"), QStringLiteral("It is a character device, not a file.")},
+        {"a socket", socket, QStringLiteral("It is a socket, not a file.")},
+        {"a folder", folder.path(), QStringLiteral("It is a folder, not a file.")},
+        {"over the size limit", huge,
+         QStringLiteral("The file is larger than 512 MB, the largest file Quillory opens.")},
+        {"a name that is not UTF-8", QFile::decodeName(latin1Name),
+         QStringLiteral("The name of the file is not valid UTF-8.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        EXPECT_EQ(openFile(c.file), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0],
+                  Localization::text("The document “%1” could not be opened.").arg(QFileInfo(c.file).fileName()) +
+                      QLatin1Char('\n') + c.reason);
+    }
+    EXPECT_TRUE(controller.documents().empty());
+    ::close(listening);
+
+    // Named on the command line, where a missing file in an existing folder is a new one: not that either.
+    errors.clear();
+    controller.openNewFile(QUrl::fromLocalFile(QFile::decodeName(latin1Name)), nullptr);
+    waitForOpenings();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The name of the file is not valid UTF-8.")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(controller.documents().empty());
+}
+
+// A read that takes a while shows its progress; Cancel stops it without a word.
+TEST_F(Opening, ALongReadShowsItsProgress) {
+    controller.setTimings({.journalDelay = 20, .watchDelay = 10, .progressDelay = 0});
+    const QString large = path(QStringLiteral("large.md"));
+    QFile(large).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), FileReader::sizeLimit), 0);
+    controller.openFile(QUrl::fromLocalFile(large), nullptr, std::nullopt);
+    QString label;
+    waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QProgressDialog*>(widget); shown && shown->isVisible())
+                label = shown->labelText();
+        return !label.isEmpty() || !controller.isOpening();
+    });
+    EXPECT_EQ(label, QStringLiteral("Opening “large.md”…"));
+    waitForOpenings();
+    ASSERT_EQ(errors.size(), 1u) << "zeros are not text";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget)) << "the progress went with the read";
+}
+
+TEST_F(Opening, ACancelledReadOpensNothingAndSaysNothing) {
+    const QString file = write(QStringLiteral("notes.md"), "text\n");
+    bool delivered = false;
+    auto* read = new BackgroundRead(file, QStringLiteral("Opening"), nullptr, 60'000, nullptr);
+    read->start([&](const Result<FileContents>&) { delivered = true; });
+    read->cancel();
+    wait(100);
+    EXPECT_FALSE(delivered);
+    EXPECT_FALSE(controller.isOpening());
+}
+
 TEST_F(Opening, UnusualPathsOpenNormally) {
     QDir(folder.path()).mkpath(QStringLiteral("sub folder"));
     const QString spaced = write(QStringLiteral("sub folder/my notes.md"), "spaces\n");
@@ -104,7 +204,7 @@ TEST_F(Opening, TheOpenPanelOpensWhatIsChosenOnceItHasClosed) {
     dialog->selectFile(QStringLiteral("\"a.md\" \"b.md\""));
     static_cast<QDialog*>(dialog)->accept();
     settle();
-    settle();
+    waitForOpenings();
     QStringList names;
     for (const MarkdownDocument* document : controller.documents()) names << document->displayName();
     EXPECT_EQ(names, (QStringList{"a.md", "b.md"})) << "the untouched window gave way";
@@ -161,11 +261,11 @@ TEST_F(Opening, DropsAcceptMarkdownFilesAndFolders) {
     const QString upper = write(QStringLiteral("README.MARKDOWN"), "");
     const QString image = write(QStringLiteral("photo.png"), "");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(image), QUrl::fromLocalFile(notes), QUrl(QStringLiteral("https://example.com/a.md")),
-                  QUrl::fromLocalFile(upper), QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))});
-    EXPECT_EQ(EditorRoot::files(data),
-              (QList<QUrl>{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(upper),
-                           QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
+    data.setUrls({QUrl::fromLocalFile(image), QUrl::fromLocalFile(notes),
+                  QUrl(QStringLiteral("https://example.com/a.md")), QUrl::fromLocalFile(upper),
+                  QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))});
+    EXPECT_EQ(EditorRoot::files(data), (QList<QUrl>{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(upper),
+                                                    QUrl::fromLocalFile(folder.path() + QStringLiteral("/"))}));
     data.setUrls({QUrl::fromLocalFile(image)});
     EXPECT_TRUE(EditorRoot::files(data).isEmpty());
 }
@@ -188,6 +288,7 @@ TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
     file.setUrls({QUrl::fromLocalFile(notes)});
     EXPECT_EQ(drag(file), Qt::CopyAction);
     settle();
+    waitForOpenings();
     ASSERT_EQ(controller.documents().size(), 2u);
     EXPECT_EQ(controller.documents()[1]->displayName(), QStringLiteral("notes.md"));
     EXPECT_EQ(draft->string(), QStringLiteral("draft")) << "the path was not typed in";
@@ -197,6 +298,7 @@ TEST_F(Opening, AFileDroppedOnTheSourceOpensAndATextDropIsTheViewsOwn) {
     picture.setText(QStringLiteral("photo.png"));
     drag(picture);
     settle();
+    waitForOpenings();
     EXPECT_EQ(controller.documents().size(), 2u) << "a picture is not a document: the view decides";
 }
 

@@ -1,28 +1,24 @@
 // Reading and writing a document: bytes back as they were, atomic saves, edited marks and closing.
-#include "DocumentFixture.h"
-
-#include "window/DocumentWindow.h"
-#include "source/SourceView.h"
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtEndian>
+#include <cerrno>
 #include <csignal>
-#include <sys/resource.h>
+
+#include "DocumentFixture.h"
+#include "document/FileReader.h"
+#include "document/FileWriter.h"
+#include "source/SourceView.h"
+#include "window/DocumentWindow.h"
 
 namespace {
-class Saving : public DocumentFixture {
-protected:
-    MarkdownDocument* open(const QString& file) {
-        const Result<MarkdownDocument*> opened = controller.openDocument(QUrl::fromLocalFile(file));
-        EXPECT_TRUE(opened) << opened.error().toStdString();
-        MarkdownDocument* document = opened ? opened.value() : nullptr;
-        if (document && !document->windowController()) document->makeWindowControllers();
-        return document;
-    }
-
-    static void type(MarkdownDocument* document, const QString& text) { document->windowController()->text()->insert(text); }
-};
+class Saving : public DocumentFixture {};
 
 TEST_F(Saving, WritesTheBytesBackAsTheyWereRead) {
     struct Case {
@@ -101,8 +97,14 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileAndTheDocumentEdited) {
     MarkdownDocument* document = open(file);
     type(document, QStringLiteral("a longer text than the file size limit allows\n"));
 
-    // Root ignores file permissions; a file size limit makes the write itself fail, as a full disk does.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Root ignores file permissions; a file size limit makes the write itself fail, as a full disk does. The
+    // program ignores the signal that would end it, as the application does from its start.
+    struct sigaction previousHandler {};
+    sigaction(SIGXFSZ, nullptr, &previousHandler);
+    FileWriter::ignoreFileSizeSignal();
+    struct sigaction ignored {};
+    sigaction(SIGXFSZ, nullptr, &ignored);
+    EXPECT_EQ(ignored.sa_handler, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     rlimit tight = previous;
@@ -110,15 +112,126 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileAndTheDocumentEdited) {
     setrlimit(RLIMIT_FSIZE, &tight);
     const bool saved = document->save();
     setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    sigaction(SIGXFSZ, &previousHandler, nullptr);
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(contents(file), QByteArray("original\n"));
     EXPECT_TRUE(document->isDocumentEdited());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("notes.md")));
-    EXPECT_FALSE(errors[0].section(QLatin1Char('\n'), 1).trimmed().isEmpty()) << errors[0].toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.md")});
+    EXPECT_EQ(errors[0], QStringLiteral("The document “notes.md” could not be saved as “notes.md”.\n") +
+                             FileReader::systemError(EFBIG));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.md")});
+}
+
+// A disk that fills part-way: the reason, not "Unknown error".
+TEST_F(Saving, AShortWriteSaysWhy) {
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const Result<void> written = FileWriter::writeAll(full.handle(), QByteArray(100'000, 'x'));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), FileReader::systemError(ENOSPC));
+    EXPECT_EQ(written.error(), QStringLiteral("No space left on device"));
+}
+
+TEST_F(Saving, TheFileKeepsItsPermissionsAttributesAndAccessList) {
+    const QString file = write(QStringLiteral("notes.md"), "old\n");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_EQ(::setxattr(name.constData(), "user.origin", "elsewhere", 9, 0), 0);
+    // An access list that lets user 4242 write the file: the binary form the system keeps in an attribute.
+    const auto entry = [](quint16 tag, quint16 permissions, quint32 id) {
+        QByteArray bytes(8, Qt::Uninitialized);
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    QByteArray list(4, Qt::Uninitialized);
+    qToLittleEndian(quint32(2), list.data());
+    list += entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 6, 4242) + entry(0x04, 4, 0xFFFFFFFF) +
+            entry(0x10, 6, 0xFFFFFFFF) + entry(0x20, 0, 0xFFFFFFFF);
+    const bool lists = ::setxattr(name.constData(), "system.posix_acl_access", list.constData(),
+                                  static_cast<size_t>(list.size()), 0) == 0;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(name.constData(), 4242, 4343), 0);
+    }
+    struct stat before {};
+    ::stat(name.constData(), &before);
+
+    MarkdownDocument* document = open(file);
+    type(document, QStringLiteral("new "));
+    ASSERT_TRUE(document->save());
+    EXPECT_EQ(contents(file), QByteArray("new old\n"));
+    struct stat after {};
+    ::stat(name.constData(), &after);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    if (root) {
+        EXPECT_EQ(after.st_uid, 4242u) << "the owner can still read it";
+        EXPECT_EQ(after.st_gid, 4343u);
+    }
+    char value[64] = {};
+    EXPECT_EQ(::getxattr(name.constData(), "user.origin", value, sizeof value), 9);
+    EXPECT_STREQ(value, "elsewhere");
+    if (lists) {
+        QByteArray kept(256, Qt::Uninitialized);
+        const ssize_t size = ::getxattr(name.constData(), "system.posix_acl_access", kept.data(), 256);
+        ASSERT_GT(size, 0);
+        EXPECT_EQ(kept.left(size), list);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.md")});
+}
+
+TEST_F(Saving, EveryHardLinkSeesTheNewText) {
+    const QString file = write(QStringLiteral("notes.md"), "old text that is longer\n");
+    const QString other = path(QStringLiteral("other name.md"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    MarkdownDocument* document = open(file);
+    document->windowController()->text()->selectAll();
+    document->windowController()->text()->replaceSelectedText(QStringLiteral("new\n"));
+    ASSERT_TRUE(document->save());
+    EXPECT_EQ(contents(file), QByteArray("new\n"));
+    EXPECT_EQ(contents(other), QByteArray("new\n"));
+    EXPECT_EQ(QFileInfo(file).size(), 4) << "the old text's tail is gone";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no backup left behind";
+    // Another program's later change is noticed: the document knows the file it wrote.
+    EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
+}
+
+TEST_F(Saving, SymbolicLinksStayLinks) {
+    struct Case {
+        const char* name;
+        QString link;
+        QString target;  // relative to the folder
+        QString writes;  // the file that holds the text afterwards
+    };
+    QDir(folder.path()).mkpath(QStringLiteral("sub"));
+    write(QStringLiteral("sub/real.md"), "old\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/real.md"), path(QStringLiteral("relative.md"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("relative.md")), path(QStringLiteral("chain.md"))));
+    const Case cases[] = {
+        {"relative link", path(QStringLiteral("relative.md")), {}, path(QStringLiteral("sub/real.md"))},
+        {"link to a link", path(QStringLiteral("chain.md")), {}, path(QStringLiteral("sub/real.md"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkdownDocument* document = open(c.link);
+        type(document, QStringLiteral("+"));
+        ASSERT_TRUE(document->save());
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(contents(c.writes), contents(c.link));
+        EXPECT_TRUE(contents(c.writes).startsWith('+'));
+        document->close();
+        settle();
+    }
+    // A link whose target does not exist yet: the target is made, the link stays.
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/later.md"), path(QStringLiteral("dangling.md"))));
+    MarkdownDocument* document = controller.makeUntitledDocument();
+    document->makeWindowControllers();
+    type(document, QStringLiteral("made\n"));
+    ASSERT_TRUE(document->saveTo(QUrl::fromLocalFile(path(QStringLiteral("dangling.md")))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("dangling.md"))).isSymLink());
+    EXPECT_EQ(contents(path(QStringLiteral("sub/later.md"))), QByteArray("made\n"));
 }
 
 TEST_F(Saving, SavingWhereNoFileCanBeFailsAndChangesNothing) {
@@ -131,17 +244,6 @@ TEST_F(Saving, SavingWhereNoFileCanBeFailsAndChangesNothing) {
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(contents(blocker), QByteArray("a file, not a folder"));
-}
-
-TEST_F(Saving, SavingThroughASymbolicLinkWritesItsTarget) {
-    const QString target = write(QStringLiteral("target.md"), "old\n");
-    const QString link = path(QStringLiteral("link.md"));
-    ASSERT_TRUE(QFile::link(target, link));
-    MarkdownDocument* document = open(link);
-    type(document, QStringLiteral("new "));
-    ASSERT_TRUE(document->save());
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contents(target), QByteArray("new old\n"));
 }
 
 TEST_F(Saving, SaveAsMovesTheDocumentAndNotesItAsRecent) {

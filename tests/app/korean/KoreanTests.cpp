@@ -10,19 +10,22 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "../commands/CommandFixture.h"
+#include "document/JournalEntry.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
 #include "source/FindBar.h"
 #include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 
 namespace {
 
-const QSet<QString> latinWords{"Quillory", "Ctrl",     "Alt",  "Shift", "Super", "Up",  "Down", "Tab",  "PgUp",
-                               "PgDown",   "Return",   "Space", "Markdown", "HTML", "URL", "PDF",  "UTF", "NUL",
-                               "Mermaid",  "LaTeX",    "KaTeX", "GNU",  "General", "Public", "License", "Aa"};
+const QSet<QString> latinWords{"Quillory", "Ctrl",   "Alt",   "Shift",    "Super",   "Up",     "Down",    "Tab", "PgUp",
+                               "PgDown",   "Return", "Space", "Markdown", "HTML",    "URL",    "PDF",     "UTF", "NUL",
+                               "Mermaid",  "LaTeX",  "KaTeX", "GNU",      "General", "Public", "License", "Aa"};
 
 // The Latin words of `text` no translation accounts for; markup and file extensions are not words.
 QStringList untranslated(QString text) {
@@ -107,6 +110,8 @@ TEST_F(Korean, DialogsAndAlertsAreKorean) {
     QWidget* parent = window->window();
     checkModal(QStringLiteral("save question"), [&] { Alerts::askToSave(parent, QStringLiteral("노트.md")); });
     checkModal(QStringLiteral("revert question"), [&] { Alerts::confirmRevert(parent, QStringLiteral("노트.md")); });
+    checkModal(QStringLiteral("overwrite question"),
+               [&] { Alerts::askToOverwrite(parent, QStringLiteral("노트.md")); });
     checkModal(QStringLiteral("error"), [&] {
         Alerts::showError(parent, Localization::text("The document “%1” could not be opened.").arg("노트.md"),
                           Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
@@ -127,6 +132,55 @@ TEST_F(Korean, DialogsAndAlertsAreKorean) {
     ASSERT_TRUE(open);
     checkWidgets(QStringLiteral("open panel"), open);
     open->reject();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+}
+
+// The bar above the text, for a file changed elsewhere and for a recovered document, and the title of a file that is
+// gone.
+TEST_F(Korean, TheNoticeBarsAndTheTitleOfAMissingFileAreKorean) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("노트.md"));
+    const auto writeFile = [&](const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    writeFile("saved\n");
+    MarkdownDocumentController& controller = MarkdownDocumentController::shared();
+    controller.setTimings({.journalDelay = 20, .watchDelay = 10, .progressDelay = 60'000});
+
+    // A recovered document says so.
+    JournalEntry entry;
+    entry.text = "recovered\n";
+    entry.path = file;
+    const QString root = folder.filePath(QStringLiteral("recovery"));
+    QDir().mkpath(root + QStringLiteral("/ended"));
+    QFile journal(root + QStringLiteral("/ended/one.journal"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(entry.encode());
+    journal.close();
+    controller.startJournal(root);
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EditorWindow* window = controller.documents()[0]->windowController();
+    NoticeBar& bar = window->layout().notice();
+    ASSERT_FALSE(bar.message().isEmpty());
+    checkWidgets(QStringLiteral("recovered bar"), &bar);
+
+    // The file changes elsewhere while the document is edited.
+    writeFile("theirs\n");
+    QElapsedTimer timer;
+    timer.start();
+    while (bar.choices().size() < 2 && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(bar.choices().size(), 2);
+    checkWidgets(QStringLiteral("changed bar"), &bar);
+
+    QFile::remove(file);
+    timer.restart();
+    while (!controller.documents()[0]->isFileMissing() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    check(QStringLiteral("title"), window->window()->windowTitle());
+    controller.stopJournal();
+    controller.setTimings({});
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
 }
 

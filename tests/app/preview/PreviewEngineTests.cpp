@@ -1,10 +1,10 @@
-#include "preview/PreviewEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <optional>
 #include <vector>
+
+#include "preview/PreviewEngine.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ namespace {
 TEST(PreviewEngineTest, SetsTheEnginesEnvironmentOnlyWhileItStarts) {
     const char* const names[] = {"QTWEBENGINE_CHROMIUM_FLAGS", "MALLOC_TRIM_THRESHOLD_", "QT_XCB_GL_INTEGRATION"};
     std::vector<std::optional<QByteArray>> before;  // put back at the end for the tests that follow
-    for (const char* name : names) before.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    for (const char* name : names)
+        before.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
 
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--user-flag");
     qputenv("MALLOC_TRIM_THRESHOLD_", "4096");  // the user's own value is kept
@@ -31,7 +32,10 @@ TEST(PreviewEngineTest, SetsTheEnginesEnvironmentOnlyWhileItStarts) {
     EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--user-flag");
 
     for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i]) qputenv(names[i], *before[i]); else qunsetenv(names[i]);
+        if (before[i])
+            qputenv(names[i], *before[i]);
+        else
+            qunsetenv(names[i]);
     }
 }
 

@@ -1,12 +1,12 @@
-#include "preview/PreviewFiles.h"
-#include "preview/PreviewScript.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "preview/PreviewFiles.h"
+#include "preview/PreviewScript.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST_F(PreviewFilesTest, PicturesUpToTheLimitBecomeDataUrls) {
     const struct {
         const char* path;
         const char* type;
-    } types[] = {{"a.JPG", "jpeg"}, {"a.jpeg", "jpeg"}, {"a.png", "png"}, {"a.webp", "webp"}, {"a.gif", "gif"},
-                 {"a.svg", nullptr}, {"a.bmp", nullptr}, {"png", nullptr}};
+    } types[] = {{"a.JPG", "jpeg"}, {"a.jpeg", "jpeg"}, {"a.png", "png"},   {"a.webp", "webp"},
+                 {"a.gif", "gif"},  {"a.svg", nullptr}, {"a.bmp", nullptr}, {"png", nullptr}};
     for (const auto& t : types) {
         const std::optional<QString> type = PreviewFiles::imageType(t.path);
         EXPECT_EQ(type, t.type ? std::optional<QString>(t.type) : std::nullopt) << t.path;

@@ -1,7 +1,3 @@
-#include "FakeHost.h"
-#include "preview/Preview.h"
-#include "window/PreviewLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include "FakeHost.h"
+#include "preview/Preview.h"
+#include "window/PreviewLoader.h"
+
 namespace {
 
 TEST(PreviewLoaderTest, AnythingButTheModuleLeavesNoEntryPointAndSaysWhy) {
@@ -19,7 +19,8 @@ TEST(PreviewLoaderTest, AnythingButTheModuleLeavesNoEntryPointAndSaysWhy) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a library\n");
     text.close();
-    const QString withoutEntryPoint = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    const QString withoutEntryPoint =
+        QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
     ASSERT_TRUE(QFile::exists(withoutEntryPoint));
 
     for (const QString& path : {folder.filePath(QStringLiteral("libmissing.so")), text.fileName(), withoutEntryPoint}) {

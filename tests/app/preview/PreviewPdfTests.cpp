@@ -1,7 +1,4 @@
 // Print Preview / Save PDF as a person uses it: the dialog proposes the PDF, the file read back has text.
-#include "PreviewFixture.h"
-#include "preview/PreviewPrinter.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +9,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "PreviewFixture.h"
+#include "preview/PreviewPrinter.h"
 
 namespace {
 

@@ -1,20 +1,5 @@
 // Editor windows with the rendered page, made by the preview module as the application makes it: what a
 // person does in the page or the window reaches the other side.
-#include "shell/Alerts.h"
-#include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
-#include "shell/Application.h"
-#include "shell/ResponderChain.h"
-#include "source/SourceView.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorLayout.h"
-#include "window/EditorWindow.h"
-#include "window/PreviewLoader.h"
-#include "window/TabGroupWindow.h"
-
-#include "PageInput.h"
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +13,20 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <functional>
+
+#include "PageInput.h"
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
+#include "shell/Application.h"
+#include "shell/ResponderChain.h"
+#include "source/SourceView.h"
+#include "support/TestSupport.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/EditorWindow.h"
+#include "window/PreviewLoader.h"
+#include "window/TabGroupWindow.h"
 
 using EditorCore::TextRange;
 
@@ -49,8 +48,10 @@ class WindowPreview : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(module(), nullptr);
-        PreviewLifecycle::setFactory([](PreviewHost& host) { return std::unique_ptr<PreviewController>(module()(host)); });
-        Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
+        PreviewLifecycle::setFactory(
+            [](PreviewHost& host) { return std::unique_ptr<PreviewController>(module()(host)); });
+        Alerts::capture([](const QString&, const QString&) {},
+                        [](const QString&) { return Alerts::SaveChoice::discard; });
         application.setDocumentController(&MarkdownDocumentController::shared());
         application.makeMenu();
     }
@@ -74,8 +75,9 @@ protected:
         QApplication::setActiveWindow(editor->window()->tabGroup());
         editor->setMode(mode, false);
         EXPECT_TRUE(waitFor([&] { return editor->preview() && web(editor); }));
-        EXPECT_TRUE(waitFor([&] { return evaluate(editor, "document.querySelector('main [data-line]') !== null").toBool(); }))
-            << "the page rendered";
+        EXPECT_TRUE(waitFor([&] {
+            return evaluate(editor, "document.querySelector('main [data-line]') !== null").toBool();
+        })) << "the page rendered";
         return editor;
     }
 
@@ -85,7 +87,8 @@ protected:
 
     static QVariant evaluate(EditorWindow* editor, const QString& script) {
         std::optional<QVariant> result;
-        web(editor)->page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
+        web(editor)->page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                                           [&](const QVariant& value) { result = value; });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script.toStdString();
         return result.value_or(QVariant());
     }
@@ -101,7 +104,8 @@ protected:
 
     static QString paragraphs(int count) {
         QString text;
-        for (int index = 0; index < count; ++index) text += QStringLiteral("Paragraph %1 of the long text.\n\n").arg(index);
+        for (int index = 0; index < count; ++index)
+            text += QStringLiteral("Paragraph %1 of the long text.\n\n").arg(index);
         return text;
     }
 
@@ -109,21 +113,29 @@ protected:
 };
 
 TEST_F(WindowPreview, AHeadingChosenWhileReadingScrollsThePageToItAndTheSourceStaysHidden) {
-    const QString text = QStringLiteral("# Top\n\n") + paragraphs(80) + QStringLiteral("## Far down\n\n") + paragraphs(40);
+    const QString text =
+        QStringLiteral("# Top\n\n") + paragraphs(80) + QStringLiteral("## Far down\n\n") + paragraphs(40);
     EditorWindow* editor = open(text, Mode::reading);
     ASSERT_EQ(evaluate(editor, "window.scrollY").toInt(), 0);
     const qint64 line = 2 + 80 * 2;
-    ASSERT_EQ(evaluate(editor, QStringLiteral("document.querySelector('[data-line=\"%1\"]').tagName").arg(line)).toString(), "H2");
+    ASSERT_EQ(
+        evaluate(editor, QStringLiteral("document.querySelector('[data-line=\"%1\"]').tagName").arg(line)).toString(),
+        "H2");
 
     editor->goTo(text.indexOf(QStringLiteral("## Far down")));
-    EXPECT_TRUE(pageSays(editor, QStringLiteral("Math.abs(document.querySelector('[data-line=\"%1\"]').getBoundingClientRect().top) < 2").arg(line), true));
+    EXPECT_TRUE(pageSays(
+        editor,
+        QStringLiteral("Math.abs(document.querySelector('[data-line=\"%1\"]').getBoundingClientRect().top) < 2")
+            .arg(line),
+        true));
     EXPECT_GT(evaluate(editor, "window.scrollY").toInt(), 0);
     EXPECT_EQ(editor->mode(), Mode::reading);
     EXPECT_TRUE(editor->text()->isHidden());
 }
 
 TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndTheSource) {
-    EditorWindow* editor = open(QStringLiteral("Intro\n\n") + paragraphs(60) + QStringLiteral("- [ ] far task\n"), Mode::reading);
+    EditorWindow* editor =
+        open(QStringLiteral("Intro\n\n") + paragraphs(60) + QStringLiteral("- [ ] far task\n"), Mode::reading);
     editor->text()->selectRanges({{0, 5}});
     editor->text()->insert(QStringLiteral("Typed "));  // typing just before, which the toggle must not join
     editor->text()->selectRanges({{0, 5}});
@@ -157,7 +169,8 @@ TEST_F(WindowPreview, EditingACodeBlockFromThePageOpensTheSourceInsideIt) {
     EditorWindow* editor = open(text, Mode::reading);
     ASSERT_TRUE(PageInput::click(*web(editor), QStringLiteral("button.block-button.edit")));
     ASSERT_TRUE(waitFor([&] { return editor->mode() == Mode::split; }));
-    EXPECT_EQ(editor->text()->primarySelection(), (TextRange{text.indexOf(QStringLiteral("let")), 0})) << "inside the fence";
+    EXPECT_EQ(editor->text()->primarySelection(), (TextRange{text.indexOf(QStringLiteral("let")), 0}))
+        << "inside the fence";
     EXPECT_EQ(QApplication::focusWidget(), editor->text());
 }
 
@@ -166,9 +179,12 @@ TEST_F(WindowPreview, ScrollingTheSourceScrollsThePageInSplitMode) {
     QScrollBar* bar = editor->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
-    EXPECT_TRUE(pageSays(editor, "Math.abs(window.scrollY + window.innerHeight - document.documentElement.scrollHeight) <= 1", true));
+    EXPECT_TRUE(pageSays(
+        editor, "Math.abs(window.scrollY + window.innerHeight - document.documentElement.scrollHeight) <= 1", true));
     bar->setValue(bar->maximum() / 2);
-    EXPECT_TRUE(pageSays(editor, "Math.abs(window.scrollY / (document.documentElement.scrollHeight - window.innerHeight) - 0.5) < 0.02", true));
+    EXPECT_TRUE(pageSays(
+        editor, "Math.abs(window.scrollY / (document.documentElement.scrollHeight - window.innerHeight) - 0.5) < 0.02",
+        true));
 }
 
 TEST_F(WindowPreview, ThePageZoomFollowsTheSourceFontFromBirth) {
@@ -186,7 +202,8 @@ TEST_F(WindowPreview, ThePageZoomFollowsTheSourceFontFromBirth) {
     editor->setMode(Mode::split, false);
     ASSERT_TRUE(waitFor([&] { return web(editor) != nullptr; }));
     EXPECT_TRUE(pageSays(editor, "document.querySelector('main [data-line]') !== null", true));
-    EXPECT_TRUE(pageSays(editor, "window.innerWidth", web(editor)->width() / 2)) << "a new page starts at the window's zoom";
+    EXPECT_TRUE(pageSays(editor, "window.innerWidth", web(editor)->width() / 2))
+        << "a new page starts at the window's zoom";
 }
 
 TEST_F(WindowPreview, TypingIntoThePageOpensTheSourceAtThePagesCaret) {
@@ -196,8 +213,9 @@ TEST_F(WindowPreview, TypingIntoThePageOpensTheSourceAtThePagesCaret) {
     ASSERT_TRUE(waitFor([&] { return web(editor)->focusProxy() && web(editor)->focusProxy()->hasFocus(); }))
         << "reading gives the page the focus";
     // A click after "here" in the rendered second paragraph leaves the page's caret there.
-    evaluate(editor, "const p = document.querySelectorAll('main p')[1]; const t = p.lastChild;"
-                     "getSelection().collapse(t, t.length); p.dispatchEvent(new MouseEvent('click', {bubbles: true}))");
+    evaluate(editor,
+             "const p = document.querySelectorAll('main p')[1]; const t = p.lastChild;"
+             "getSelection().collapse(t, t.length); p.dispatchEvent(new MouseEvent('click', {bubbles: true}))");
     const qint64 caret = text.indexOf(QStringLiteral(" here")) + 5;
     ASSERT_TRUE(waitFor([&] { return editor->preview()->insertionPoint() == caret; }));
 

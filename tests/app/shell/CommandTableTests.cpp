@@ -61,12 +61,18 @@ TEST(CommandTable, AChordNamesOneCommand) {
         const char* chord;
         const char* title;
     };
-    const Case cases[] = {{"⌘↑", "Beginning of Document"},     {"⌥⌘↑", "Move Lines Up"},
-                          {"⌃/", "Toggle Comment"},            {"⌃⌘0", "Plain Paragraph"},
-                          {"⌃⌘1", "Heading 1"},                {"⌘L", "Select Line"},
-                          {"⌥⌘L", "Select Paragraph"},         {"⇧⌘L", "Split Selection into Lines"},
-                          {"⌃⌘L", "Toggle Line Numbers"},      {"⌃⇧K", "Delete Lines"},
-                          {"⇧⌘K", "Toggle Task Done"},         {"⌥⌘K", "Paste URL as Link"}};
+    const Case cases[] = {{"⌘↑", "Beginning of Document"},
+                          {"⌥⌘↑", "Move Lines Up"},
+                          {"⌃/", "Toggle Comment"},
+                          {"⌃⌘0", "Plain Paragraph"},
+                          {"⌃⌘1", "Heading 1"},
+                          {"⌘L", "Select Line"},
+                          {"⌥⌘L", "Select Paragraph"},
+                          {"⇧⌘L", "Split Selection into Lines"},
+                          {"⌃⌘L", "Toggle Line Numbers"},
+                          {"⌃⇧K", "Delete Lines"},
+                          {"⇧⌘K", "Toggle Task Done"},
+                          {"⌥⌘K", "Paste URL as Link"}};
     for (const Case& c : cases) EXPECT_EQ(owner(QString::fromUtf8(c.chord)), QString::fromUtf8(c.title)) << c.chord;
 }
 

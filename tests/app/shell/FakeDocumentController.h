@@ -28,6 +28,7 @@ public:
     }
     void openNewFile(const QUrl& url, EditorWindow*) override { created.append(url); }
     void panel(bool, EditorWindow*) override { ++panels; }
+    void attachFolder(EditorWindow&, const QUrl&) override {}
     QList<QUrl> created;
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;

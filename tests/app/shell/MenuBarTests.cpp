@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 

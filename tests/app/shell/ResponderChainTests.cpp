@@ -61,6 +61,14 @@ std::unique_ptr<QAction> item(const QString& action) {
     return made;
 }
 
+// The item of a command whose feature is not built: a row without a handler.
+std::unique_ptr<QAction> unbuiltItem() {
+    static const CommandRow row{"later:", "Later", {}, 0, {}};
+    auto made = std::make_unique<QAction>(row.title);
+    CommandRegistry::attach(made.get(), row);
+    return made;
+}
+
 // window (its document next) ⊃ plain container ⊃ view (takes text commands)
 struct Chain : ::testing::Test {
     Application application;
@@ -81,7 +89,8 @@ TEST_F(Chain, TheNearestResponderPlayingTheCommandsRoleHandlesIt) {
         const char* action;
         Responder* handler;
     };
-    const Case cases[] = {{"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
+    const Case cases[] = {
+        {"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
     for (const Case& c : cases) EXPECT_EQ(chain.handler(item(c.action).get(), &view), c.handler) << c.action;
 
     EXPECT_TRUE(chain.perform(item("copy:").get(), &view));
@@ -111,10 +120,10 @@ TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
     EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> palette = item("showCommands:");
-    EXPECT_FALSE(CommandRegistry::isBuilt(palette.get()));
-    EXPECT_FALSE(chain.validate(palette.get(), &view).enabled);
-    EXPECT_FALSE(chain.perform(palette.get(), &view));
+    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
+    EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
+    EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
+    EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
 }
 
 TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
@@ -131,18 +140,18 @@ TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
     const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> palette = item("showCommands:");
+    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
     menu.addAction(revert.get());
-    menu.addAction(palette.get());
+    menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
     plain->setEnabled(false);
-    palette->setEnabled(false);
+    unbuilt->setEnabled(false);
     // Offscreen nothing has the focus, so only the application is asked: reverting has no document.
     Q_EMIT menu.aboutToShow();
     EXPECT_FALSE(revert->isEnabled());
     Q_EMIT menu.aboutToHide();
     EXPECT_TRUE(revert->isEnabled()) << "its shortcut must reach the chain again";
-    EXPECT_FALSE(palette->isEnabled()) << "not built: stays disabled";
+    EXPECT_FALSE(unbuilt->isEnabled()) << "not built: stays disabled";
     EXPECT_FALSE(plain->isEnabled());
 }
 

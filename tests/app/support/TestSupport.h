@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-
 #include <functional>
 
 // Runs the event loop until `done` holds; false when `milliseconds` pass first.
@@ -38,8 +37,10 @@ inline QAction* menuItem(const QList<QMenu*>& menus, const QString& action, cons
 inline void forEachMenuItem(const QList<QMenu*>& menus, const std::function<void(QAction*)>& visit) {
     for (QMenu* menu : menus) {
         for (QAction* item : menu->actions()) {
-            if (item->menu()) forEachMenuItem({item->menu()}, visit);
-            else if (!item->isSeparator()) visit(item);
+            if (item->menu())
+                forEachMenuItem({item->menu()}, visit);
+            else if (!item->isSeparator())
+                visit(item);
         }
     }
 }

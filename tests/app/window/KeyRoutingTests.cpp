@@ -1,17 +1,16 @@
 // Key routing: keys that arrive where the document lost the focus go back to the source.
-#include "WindowFixture.h"
-
-#include "window/EditorRoot.h"
-
 #include <QDialog>
 #include <QSplitter>
+
+#include "WindowFixture.h"
+#include "window/EditorRoot.h"
 
 namespace {
 class KeyRouting : public WindowFixture {};
 
 TEST_F(KeyRouting, AKeyOnAContainerViewGoesToTheSource) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    // The views between the source and its window: the inner split, the outer split, the root view.
+    // The views between the source and its window: the inner split, the editor column, the outer split, the root view.
     for (QWidget* container = window->text()->parentWidget(); container != window->window();
          container = container->parentWidget()) {
         container->setFocusPolicy(Qt::StrongFocus);
@@ -20,7 +19,7 @@ TEST_F(KeyRouting, AKeyOnAContainerViewGoesToTheSource) {
         press(Qt::Key_X, QStringLiteral("x"));
         EXPECT_EQ(QApplication::focusWidget(), window->text());
     }
-    EXPECT_EQ(window->string(), QStringLiteral("xxxtext"));
+    EXPECT_EQ(window->string(), QStringLiteral("xxxxtext"));
 }
 
 TEST_F(KeyRouting, TypingWhileReadingOpensTheSourceAtTheCaret) {

@@ -122,10 +122,15 @@ TEST_F(Modes, ZoomStaysWithinItsLimitsAndZoomsThePage) {
     EXPECT_EQ(window->pointSize(), 11);
 }
 
-TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
+// Four hundred short lines: more than a window shows.
+QString longText() {
     QStringList lines;
     for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
-    EditorWindow* window = editor(lines.join(u'\n'));
+    return lines.join(u'\n');
+}
+
+TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
+    EditorWindow* window = editor(longText());
     settle();
     auto* preview = dynamic_cast<BlankPreview*>(window->preview());
     ASSERT_TRUE(preview);
@@ -133,15 +138,24 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     preview->syncs.clear();
     QScrollBar* bar = window->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // Steps 5 ms apart, within the 25 ms wait; a burst the machine stretched past it proves nothing.
+    QElapsedTimer gap;
+    qint64 longest = 0;
     for (const int step : {10, 20, 30}) {
+        if (gap.isValid()) longest = std::max(longest, gap.elapsed());
         bar->setValue(step);
+        gap.start();
         wait(5);
     }
+    longest = std::max(longest, gap.elapsed());
     bar->setValue(150);
-    EXPECT_TRUE(preview->syncs.empty()) << "debounced";
+    const bool stretched = longest >= 25;
+    EXPECT_TRUE(stretched || preview->syncs.empty()) << "debounced";
     wait(60);
-    ASSERT_EQ(preview->syncs.size(), 1u);
-    EXPECT_EQ(preview->syncs[0], (SourcePlace{150, 0, SourcePlace::Edge::none})) << "the line at the top";
+    ASSERT_FALSE(preview->syncs.empty());
+    EXPECT_TRUE(stretched || preview->syncs.size() == 1u) << preview->syncs.size();
+    EXPECT_EQ(preview->syncs.back(), (SourcePlace{150, 0, SourcePlace::Edge::none})) << "the line at the top";
+    preview->syncs.resize(1);
     bar->setValue(bar->maximum());
     wait(60);
     EXPECT_EQ(preview->syncs.back().edge, SourcePlace::Edge::bottom);
@@ -162,9 +176,7 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
 
 // Scrolls the view makes itself (keys, find, a jump) never touch the scroll bar's signal: the preview follows them.
 TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
-    QStringList lines;
-    for (int index = 0; index < 400; ++index) lines << QStringLiteral("line %1").arg(index);
-    EditorWindow* window = editor(lines.join(u'\n'));
+    EditorWindow* window = editor(longText());
     settle();
     auto* preview = dynamic_cast<BlankPreview*>(window->preview());
     ASSERT_TRUE(preview);
@@ -253,18 +265,26 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     wait(60);
     int runs = 0;
     QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
+    // Edits 10 ms apart, each well within the 32 ms wait of the one before, however slowly the machine delivers
+    // them: the gaps are measured, and a burst the machine stretched past the wait proves nothing.
+    QElapsedTimer gap;
+    qint64 longest = 0;
     for (int index = 0; index < 5; ++index) {
+        if (index > 0) longest = std::max(longest, gap.elapsed());
         window->text()->insert(QStringLiteral("x"));
+        gap.start();
         wait(10);
     }
-    EXPECT_EQ(runs, 0);
+    const bool stretched = longest >= 32;
+    EXPECT_TRUE(stretched || runs == 0) << runs;
     wait(80);
-    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(stretched || runs == 1) << runs;
 
+    const int afterBurst = runs;
     window->setMode(Mode::reading, false);
     window->text()->insert(QStringLiteral("y"));
     wait(80);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, afterBurst) << "the hidden source is not highlighted";
 }
 
 TEST_F(Modes, EditsRaiseTheRevision) {

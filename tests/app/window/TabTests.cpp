@@ -1,11 +1,10 @@
 // Tab groups: placement, the tab bar, titles, closing, and previews released in large groups.
-#include "WindowFixture.h"
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTabBar>
 #include <QTimer>
 
+#include "WindowFixture.h"
 #include "shell/DocumentMenuTarget.h"
 #include "shell/ExtraCommand.h"
 
@@ -171,12 +170,9 @@ TEST_F(Tabs, ExtraCommandsNeedingATabOrAFileSayWhy) {
         const char* reason;
     };
     const Case alone[] = {
-        {Kind::nextTab, false, "Open another tab first"},
-        {Kind::previousTab, false, "Open another tab first"},
-        {Kind::copyName, false, "Save the document first"},
-        {Kind::copyPath, false, "Open a file or folder first"},
-        {Kind::refresh, false, "Open a folder first"},
-        {Kind::lineNumbers, true, ""},
+        {Kind::nextTab, false, "Open another tab first"},   {Kind::previousTab, false, "Open another tab first"},
+        {Kind::copyName, false, "Save the document first"}, {Kind::copyPath, false, "Open a file or folder first"},
+        {Kind::refresh, false, "Open a folder first"},      {Kind::lineNumbers, true, ""},
     };
     for (const Case& c : alone) {
         const std::optional<QString> reason = window->unavailableReason(extraRow(c.kind).action);

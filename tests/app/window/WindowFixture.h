@@ -1,24 +1,22 @@
 #pragma once
 
-#include "shell/Alerts.h"
-#include "document/MarkdownDocumentController.h"
-#include "document/MarkdownDocument.h"
-#include "shell/Settings.h"
-#include "BlankPreview.h"
-#include "window/DocumentFocus.h"
-#include "window/DocumentFocus.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorLayout.h"
-#include "window/EditorLayout.h"
-#include "window/EditorWindow.h"
-#include "source/SourceView.h"
-#include "window/TabGroupWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+
+#include "BlankPreview.h"
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
+#include "shell/Settings.h"
+#include "source/SourceView.h"
+#include "window/DocumentFocus.h"
+#include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/EditorWindow.h"
+#include "window/TabGroupWindow.h"
 
 // Shown editor windows of untitled documents, no stored preference, and nothing left open afterwards.
 class WindowFixture : public ::testing::Test {
@@ -26,7 +24,8 @@ protected:
     void SetUp() override {
         PreviewLifecycle::setFactory([](PreviewHost& host) { return std::make_unique<BlankPreview>(host); });
         Settings::make().remove(QStringLiteral("mode"));
-        Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
+        Alerts::capture([](const QString&, const QString&) {},
+                        [](const QString&) { return Alerts::SaveChoice::discard; });
     }
 
     void TearDown() override {
@@ -55,6 +54,12 @@ protected:
     }
 
     static void settle() {
+        // Files are read off the UI thread: their windows show once the reads are in.
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        while (MarkdownDocumentController::shared().isOpening() && timer.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

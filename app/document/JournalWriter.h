@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "document/JournalEntry.h"
+
+class JournalFolder;
+
+// Writes journal entries on a thread of its own, so that typing never waits for the disk. Work for one document is
+// done in the order it was asked for; a newer entry for a document replaces one still waiting. A folder that cannot be
+// written (missing, read-only, full) is reported once in the log, and editing goes on.
+class JournalWriter {
+public:
+    explicit JournalWriter(std::unique_ptr<JournalFolder> folder);
+    // Finishes the work asked for, then closes the session.
+    ~JournalWriter();
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    JournalFolder& folder() const { return *folder_; }
+
+    void write(const QString& id, JournalEntry entry);
+    // Removes the entry now, once a write of it under way has ended, and drops the writes of it still waiting: a
+    // document just saved must not come back from an older entry.
+    void remove(const QString& id);
+    // Waits until everything asked for so far is done.
+    void flush();
+
+private:
+    struct Task {
+        QString id;
+        JournalEntry entry;
+    };
+
+    void run();
+
+    std::unique_ptr<JournalFolder> folder_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Task> tasks_;
+    bool busy_ = false;
+    QString busyId_;
+    bool stopping_ = false;
+    bool warned_ = false;
+    std::thread thread_;
+};

@@ -1,0 +1,211 @@
+// Opening a large folder (100,000 files in 5,000 folders) as a workspace in an editor window, offscreen, against
+// `find DIR -type f | sort` of the same tree in the same run. One run; each figure is printed beside its budget:
+//   the sidebar shows the top level within 100 ms of opening;
+//   the full scan is delivered within 1.5 times the peer's time;
+//   the UI thread never stalls longer than 16 ms while opening, rescanning after a change, and closing;
+//   a file made by another program shows in the sidebar within 0.6 s;
+//   the workspace adds at most 64 MiB to the process;
+//   10,000 files made within 2 s cause at most 2 rescans.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "../core/BenchSupport.h"
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "window/EditorWindow.h"
+#include "window/PreviewLifecycle.h"
+#include "workspace/BackgroundRelease.h"
+#include "workspace/FileSidebar.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceBinding.h"
+
+namespace {
+
+// Records the longest gap between the ticks of a 1 ms timer: how long the UI thread was kept from its events.
+class StallProbe {
+public:
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, clock_.restart()); });
+    }
+    void start() {
+        worst_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    qint64 stop() {
+        timer_.stop();
+        return std::max(worst_, clock_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 worst_ = 0;
+};
+
+bool runUntil(const std::function<bool()>& done, int milliseconds = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void runFor(int milliseconds) {
+    runUntil([] { return false; }, milliseconds);
+}
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+const char* verdict(bool within) { return within ? "within budget" : "OVER BUDGET"; }
+
+// No page: the preview is not what is measured.
+class NoPreview final : public PreviewController {
+public:
+    QWidget* view() const override { return nullptr; }
+    void refresh() override {}
+    void requestRefresh() override {}
+    void sync(double) override {}
+    void scrollToLine(int64_t) override {}
+    void updateZoom() override {}
+    std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }
+    std::optional<int64_t> insertionPoint() const override { return std::nullopt; }
+    bool canEdit(PageEdit) const override { return false; }
+    void edit(PageEdit) override {}
+    void close() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    PreviewLifecycle::setFactory([](PreviewHost&) { return std::make_unique<NoPreview>(); });
+    const QString tree = QString::fromStdString(bench::benchTree().string());
+    const QString scratch = tree + "/zz-bench-scratch";
+    QDir(scratch).removeRecursively();
+    std::printf("Opening %s\n", qPrintable(tree));
+
+    std::vector<double> peers;
+    for (int run = 0; run < 3; ++run)
+        peers.push_back(bench::timeProcess({"sh", "-c", "find '" + tree.toStdString() + "' -type f | sort"}) * 1000);
+    std::sort(peers.begin(), peers.end());
+    const double peer = peers[1];  // the median of three
+
+    MarkdownDocumentController& controller = MarkdownDocumentController::shared();
+    EditorWindow* editor = controller.newTab(nullptr);
+    runFor(300);
+    malloc_trim(0);
+    const double residentBefore = residentMiB();
+    const double heapBefore = heapMiB();
+
+    // Opening.
+    StallProbe probe;
+    probe.start();
+    QElapsedTimer opening;
+    opening.start();
+    std::shared_ptr<Workspace> workspace = Workspace::make(tree);
+    double topLevel = -1;
+    QObject::connect(workspace.get(), &Workspace::changed, [&] {
+        if (topLevel < 0) topLevel = double(opening.nsecsElapsed()) / 1e6;
+    });
+    WorkspaceBinding::attach(*editor, workspace);
+    const bool delivered = runUntil([&] { return !workspace->scanning(); });
+    const double full = double(opening.nsecsElapsed()) / 1e6;
+    runFor(300);  // the released stand-in tree, the observer's first walk
+    const qint64 openStall = probe.stop();
+    const FileSidebar& sidebar = dynamic_cast<WorkspaceBinding*>(editor->folder())->fileSidebar();
+    const QString status = sidebar.status();
+
+    BackgroundRelease::wait();
+    malloc_trim(0);
+    const double residentAdded = residentMiB() - residentBefore;
+    const double heapAdded = heapMiB() - heapBefore;
+
+    // A file made by another program, and the rescan it causes.
+    QDir().mkpath(scratch);
+    runFor(500);  // the new folder's own rescan
+    runUntil([&] { return !workspace->scanning(); });
+    const size_t filesBefore = workspace->files().size();
+    probe.start();
+    QElapsedTimer appearing;
+    appearing.start();
+    const int generationAtChange = workspace->generation();
+    QFile(scratch + "/made elsewhere.md").open(QIODevice::WriteOnly);
+    double noticed = -1;
+    const bool appeared = runUntil(
+        [&] {
+            if (noticed < 0 && workspace->generation() != generationAtChange)
+                noticed = double(appearing.nsecsElapsed()) / 1e6;
+            return workspace->files().size() == filesBefore + 1;
+        },
+        10000);
+    const double appear = double(appearing.nsecsElapsed()) / 1e6;
+    runUntil([&] { return !workspace->scanning(); });
+    runFor(200);
+    const qint64 rescanStall = probe.stop();
+
+    // A burst of 10,000 files within 2 s.
+    runFor(500);
+    const int generationBefore = workspace->generation();
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < 10000; ++i) {
+        std::ofstream(QString(scratch + "/burst-%1.md").arg(i).toStdString());
+        if (i % 500 == 499) {
+            const qint64 due = (i + 1) / 5;  // 5 files a millisecond: 2 s for all
+            while (burst.elapsed() < due) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+    }
+    const qint64 burstTime = burst.elapsed();
+    runFor(1500);
+    runUntil([&] { return !workspace->scanning(); });
+    const int rescans = workspace->generation() - generationBefore;
+
+    // Closing the folder's window, which frees the workspace and its tree.
+    probe.start();
+    QElapsedTimer closing;
+    closing.start();
+    controller.closeAll();
+    workspace.reset();
+    runFor(300);
+    const qint64 closeStall = probe.stop();
+    BackgroundRelease::wait();
+    QDir(scratch).removeRecursively();
+
+    std::printf("\nscan of the whole tree delivered: %s\n", delivered ? qPrintable(status) : "NOT DELIVERED");
+    std::printf("top level shown       %7.1f ms   budget 100 ms              %s\n", topLevel,
+                verdict(topLevel >= 0 && topLevel <= 100));
+    std::printf("full scan delivered   %7.1f ms   find | sort %.1f ms: %.2fx, budget 1.5x   %s\n", full, peer,
+                full / peer, verdict(full <= 1.5 * peer));
+    std::printf("longest UI stall      %7lld ms opening, %lld ms rescanning, %lld ms closing; budget 16 ms   %s\n",
+                static_cast<long long>(openStall), static_cast<long long>(rescanStall),
+                static_cast<long long>(closeStall), verdict(std::max({openStall, rescanStall, closeStall}) <= 16));
+    std::printf("new file shown after  %7.1f ms   (rescan started after %.1f ms) budget 600 ms   %s\n", appear, noticed,
+                verdict(appeared && appear <= 600));
+    std::printf("workspace adds        %7.1f MiB resident (%.1f MiB of heap); budget 64 MiB   %s\n", residentAdded,
+                heapAdded, verdict(residentAdded <= 64));
+    std::printf("10,000 files in %lld ms: %d rescans; budget 2   %s\n", static_cast<long long>(burstTime), rescans,
+                verdict(rescans <= 2));
+    return 0;
+}

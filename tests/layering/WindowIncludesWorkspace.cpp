@@ -1,0 +1,1 @@
+#include "workspace/Workspace.h"  // the window layer is below the workspace
