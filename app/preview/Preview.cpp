@@ -1,5 +1,24 @@
 #include "Preview.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <array>
+#include <cmath>
+#include <functional>
+
 #include "PreviewBridge.h"
 #include "PreviewFiles.h"
 #include "PreviewHost.h"
@@ -9,25 +28,6 @@
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
 #include "PreviewText.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QEvent>
-#include <QFileInfo>
-#include <QJsonObject>
-#include <QRandomGenerator>
-#include <array>
-#include <QThreadPool>
-#include <QMenu>
-#include <QVBoxLayout>
-#include <QWebEngineContextMenuRequest>
-#include <QWebChannel>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineView>
-#include <cmath>
-#include <functional>
 
 namespace {
 
@@ -105,9 +105,7 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     }
 }
 
-Preview::~Preview() {
-    close();
-}
+Preview::~Preview() { close(); }
 
 QWidget* Preview::view() const { return webView; }
 
@@ -197,9 +195,11 @@ void Preview::send(bool print, bool html) {
 
 void Preview::run(const QString& script, const QString& token) {
     if (closed || !webView) return;
-    webView->page()->runJavaScript(script, QWebEngineScript::MainWorld, [self = QPointer(this), token](const QVariant& started) {
-        if (self && !started.toBool()) self->finished(token, false, QStringLiteral("the preview page has no renderer"));
-    });
+    webView->page()->runJavaScript(
+        script, QWebEngineScript::MainWorld, [self = QPointer(this), token](const QVariant& started) {
+            if (self && !started.toBool())
+                self->finished(token, false, QStringLiteral("the preview page has no renderer"));
+        });
 }
 
 void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
@@ -301,10 +301,14 @@ bool Preview::canEdit(PageEdit edit) const {
     // Only an element of the page that is being edited takes text.
     const bool editing = interactive && *interactive == owner.revision();
     switch (edit) {
-        case PageEdit::copy: return webView->page()->hasSelection();
-        case PageEdit::selectAll: return true;
-        case PageEdit::cut: return editing && webView->page()->hasSelection();
-        case PageEdit::paste: return editing;
+        case PageEdit::copy:
+            return webView->page()->hasSelection();
+        case PageEdit::selectAll:
+            return true;
+        case PageEdit::cut:
+            return editing && webView->page()->hasSelection();
+        case PageEdit::paste:
+            return editing;
     }
     return false;
 }
@@ -346,10 +350,13 @@ void Preview::loadImage(const QString& path, const QString& id, int64_t revision
     imagePool()->start([self = QPointer(this), path, id, revision] {
         std::optional<QString> data = PreviewFiles::imageData(path);
         if (!data) return;
-        QMetaObject::invokeMethod(qApp, [self, id, revision, url = std::move(*data)] {
-            if (!self || self->closed || self->owner.revision() != revision) return;
-            self->runScript(QStringLiteral("preview.image(") + QString::number(revision) + u','
-                            + PreviewScript::literal(id) + u',' + PreviewScript::literal(url) + u')');
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, revision, url = std::move(*data)] {
+                if (!self || self->closed || self->owner.revision() != revision) return;
+                self->runScript(QStringLiteral("preview.image(") + QString::number(revision) + u',' +
+                                PreviewScript::literal(id) + u',' + PreviewScript::literal(url) + u')');
+            },
+            Qt::QueuedConnection);
     });
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PreviewController.h"
-
 #include <EditorCore/ChangedSpan.h>
 
 #include <QElapsedTimer>
@@ -13,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include "PreviewController.h"
 
 class PreviewBridge;
 class PreviewHost;

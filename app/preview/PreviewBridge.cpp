@@ -1,11 +1,5 @@
 #include "PreviewBridge.h"
 
-#include "Preview.h"
-#include "PreviewFiles.h"
-#include "PreviewHost.h"
-#include "PreviewInput.h"
-#include "source/QtText.h"
-
 #include <EditorCore/Graphemes.h>
 #include <EditorCore/Markdown.h>
 #include <EditorCore/TextLines.h>
@@ -18,6 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Preview.h"
+#include "PreviewFiles.h"
+#include "PreviewHost.h"
+#include "PreviewInput.h"
+#include "source/QtText.h"
+
 using EditorCore::TextRange;
 
 namespace {
@@ -26,7 +26,8 @@ namespace {
 std::optional<int64_t> integer(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 9007199254740992.0) return std::nullopt;
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 9007199254740992.0)
+        return std::nullopt;
     return int64_t(number);
 }
 
@@ -36,7 +37,8 @@ bool breaksTheLine(char16_t c) { return EditorCore::TextLines::isTerminator(c) |
 
 }  // namespace
 
-PreviewBridge::PreviewBridge(Preview& preview, PreviewHost& owner) : QObject(&preview), preview(preview), owner(owner) {}
+PreviewBridge::PreviewBridge(Preview& preview, PreviewHost& owner)
+    : QObject(&preview), preview(preview), owner(owner) {}
 
 void PreviewBridge::post(const QJsonValue& body) {
     if (preview.closed || !body.isObject()) return;

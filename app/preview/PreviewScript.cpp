@@ -14,18 +14,33 @@ QString literal(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'"': out.append(u"\\\""); continue;
-        case u'\\': out.append(u"\\\\"); continue;
-        case u'\n': out.append(u"\\n"); continue;
-        case u'\r': out.append(u"\\r"); continue;
-        case u'\t': out.append(u"\\t"); continue;
-        default: break;
+            case u'"':
+                out.append(u"\\\"");
+                continue;
+            case u'\\':
+                out.append(u"\\\\");
+                continue;
+            case u'\n':
+                out.append(u"\\n");
+                continue;
+            case u'\r':
+                out.append(u"\\r");
+                continue;
+            case u'\t':
+                out.append(u"\\t");
+                continue;
+            default:
+                break;
         }
         // Control characters, the two characters that end a line inside a literal in older engines,
         // and surrogates (a lone one would not survive the trip as text) are escaped.
         if (u < 0x20 || u == 0x2028 || u == 0x2029 || (u >= 0xd800 && u <= 0xdfff)) {
-            const std::array<char16_t, 6> escaped{u'\\', u'u', char16_t(hex[u >> 12]), char16_t(hex[(u >> 8) & 15]),
-                                                  char16_t(hex[(u >> 4) & 15]), char16_t(hex[u & 15])};
+            const std::array<char16_t, 6> escaped{u'\\',
+                                                  u'u',
+                                                  char16_t(hex[u >> 12]),
+                                                  char16_t(hex[(u >> 8) & 15]),
+                                                  char16_t(hex[(u >> 4) & 15]),
+                                                  char16_t(hex[u & 15])};
             out.append(QStringView(escaped.data(), escaped.size()));
         } else {
             out.append(c);
@@ -66,15 +81,15 @@ QString rendering(const QString& body, Completion completion, const QString& tok
 }  // namespace
 
 QString renderWhole(const QString& text, int64_t revision, Completion completion, const QString& token) {
-    return rendering(QStringLiteral("preview.render(") + literal(text) + u',' + QString::number(revision) +
-                         QStringLiteral(");"),
-                     completion, token);
+    return rendering(
+        QStringLiteral("preview.render(") + literal(text) + u',' + QString::number(revision) + QStringLiteral(");"),
+        completion, token);
 }
 
 QString renderChange(int64_t base, int64_t from, int64_t to, const QString& text, int64_t revision,
                      Completion completion, const QString& token) {
-    return rendering(QStringLiteral("if(!preview.change(%1,%2,%3,").arg(base).arg(from).arg(to) + literal(text) +
-                         u',' + QString::number(revision) + QStringLiteral("))return{stale:true};"),
+    return rendering(QStringLiteral("if(!preview.change(%1,%2,%3,").arg(base).arg(from).arg(to) + literal(text) + u',' +
+                         QString::number(revision) + QStringLiteral("))return{stale:true};"),
                      completion, token);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "PreviewHost.h"
-
-#include <cstdint>
 
 // Text that goes into scripts run in the preview page.
 namespace PreviewScript {

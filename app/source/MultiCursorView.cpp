@@ -220,7 +220,8 @@ void MultiCursorView::copyUtf8(QByteArray& into) const {
     // The two sides of the gap, each asked for alone, so that the component need not close the gap first.
     const auto copy = [&](qint64 from, qint64 count) {
         if (count <= 0) return;
-        const auto* bytes = reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, from, count)));
+        const auto* bytes =
+            reinterpret_cast<const char*>(static_cast<intptr_t>(send(SCI_GETRANGEPOINTER, from, count)));
         std::memcpy(into.data() + from, bytes, static_cast<size_t>(count));
     };
     copy(0, gap);
@@ -383,9 +384,12 @@ void MultiCursorView::paste() {
         return;
     }
     // The component converts its own pastes to the document's line ending; text pasted at several carets too.
-    const QString newline = eolMode() == EolWindows ? QStringLiteral("\r\n") : eolMode() == EolMac ? QStringLiteral("\r")
-                                                                                                  : QStringLiteral("\n");
-    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n').replace(QLatin1String("\n"), newline);
+    const QString newline = eolMode() == EolWindows ? QStringLiteral("\r\n")
+                            : eolMode() == EolMac   ? QStringLiteral("\r")
+                                                    : QStringLiteral("\n");
+    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QLatin1String("\n"), newline);
     const std::vector<TextRange> ranges = editingRanges();
     const QStringList pieces = pasteLines(pasted);
     const bool onePerRange = static_cast<size_t>(pieces.size()) == ranges.size();

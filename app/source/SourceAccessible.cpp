@@ -105,8 +105,8 @@ QRect SourceAccessible::characterRect(int offset) const {
 
 int SourceAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = view()->viewport()->mapFromGlobal(point);
-    const long position = view()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(local.x()),
-                                                static_cast<long>(local.y()));
+    const long position = view()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
+                                                static_cast<unsigned long>(local.x()), static_cast<long>(local.y()));
     return position < 0 ? -1 : static_cast<int>(view()->offsets().offset(position));
 }
 

@@ -179,7 +179,6 @@ void EditorWindow::fillContextMenu(QMenu* menu) {
     application->chain().watch(menu);
 }
 
-
 QString EditorWindow::string() const {
     if (pendingText_) return *pendingText_;
     // Straight from the view's own buffer: one copy of a large text less than QsciScintilla::text() makes.
@@ -229,7 +228,8 @@ void EditorWindow::replaceAll(const QString& string) {
     const qsizetype shorter = std::min(old.size(), string.size());
     qsizetype prefix = std::mismatch(old.begin(), old.begin() + shorter, string.begin()).first - old.begin();
     if (prefix > 0 && old[prefix - 1].isHighSurrogate()) --prefix;
-    qsizetype suffix = std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), string.rbegin()).first - old.rbegin();
+    qsizetype suffix =
+        std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), string.rbegin()).first - old.rbegin();
     if (suffix > 0 && old[old.size() - suffix].isLowSurrogate()) --suffix;
     const qint64 oldEnd = old.size() - suffix;
     const qint64 newEnd = string.size() - suffix;
@@ -347,8 +347,10 @@ void EditorWindow::followNewline() {
     if (offsets.lineCount() > 1) {
         const qint64 next = offsets.lineStart(1);
         const QString ending = text_->textIn({std::max<qint64>(next - 2, 0), std::min<qint64>(next, 2)});
-        if (ending.endsWith(QLatin1String("\r\n"))) mode = QsciScintilla::EolWindows;
-        else if (ending.endsWith(u'\r')) mode = QsciScintilla::EolMac;
+        if (ending.endsWith(QLatin1String("\r\n")))
+            mode = QsciScintilla::EolWindows;
+        else if (ending.endsWith(u'\r'))
+            mode = QsciScintilla::EolMac;
     }
     if (text_->eolMode() != mode) text_->setEolMode(mode);
 }
@@ -389,8 +391,8 @@ void EditorWindow::visited() {
     for (int index = 0; index < group->count(); ++index) {
         EditorWindow* other = group->page(index)->controller();
         const PreviewLifecycle& previews = other->previews_;
-        tabs.push_back({other->mode_, previews.needsPrint() || previews.needsHTML(), other->lastVisit_,
-                        previews.isSuspended()});
+        tabs.push_back(
+            {other->mode_, previews.needsPrint() || previews.needsHTML(), other->lastVisit_, previews.isSuspended()});
         editors.push_back(other);
     }
     const auto here = std::find(editors.begin(), editors.end(), this);
@@ -578,15 +580,19 @@ bool EditorWindow::canPerform(StandardEdit edit, QWidget* focus) const {
     const bool selected = std::any_of(ranges.begin(), ranges.end(), [](auto range) { return range.length > 0; });
     switch (edit) {
         // Undo is the document's, wherever the focus is in the window: a task ticked in the page is undone here.
-        case StandardEdit::undo: return text_->isUndoAvailable();
-        case StandardEdit::redo: return text_->isRedoAvailable();
+        case StandardEdit::undo:
+            return text_->isUndoAvailable();
+        case StandardEdit::redo:
+            return text_->isRedoAvailable();
         case StandardEdit::cut:
             return isInReader(focus) ? preview()->canEdit(PageEdit::cut) : !text_->isReadOnly() && selected;
-        case StandardEdit::copy: return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : selected;
+        case StandardEdit::copy:
+            return isInReader(focus) ? preview()->canEdit(PageEdit::copy) : selected;
         case StandardEdit::paste:
             return isInReader(focus) ? preview()->canEdit(PageEdit::paste)
                                      : !text_->isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty();
-        case StandardEdit::selectAll: return isInReader(focus) || text_->textLength() > 0;
+        case StandardEdit::selectAll:
+            return isInReader(focus) || text_->textLength() > 0;
     }
     return false;
 }
@@ -599,12 +605,24 @@ void EditorWindow::perform(StandardEdit edit, QWidget* focus) {
         return;
     }
     switch (edit) {
-        case StandardEdit::undo: text_->undo(); return;
-        case StandardEdit::redo: text_->redo(); return;
-        case StandardEdit::cut: text_->cut(); return;
-        case StandardEdit::copy: text_->copy(); return;
-        case StandardEdit::paste: text_->paste(); return;
-        case StandardEdit::selectAll: text_->selectAll(); return;
+        case StandardEdit::undo:
+            text_->undo();
+            return;
+        case StandardEdit::redo:
+            text_->redo();
+            return;
+        case StandardEdit::cut:
+            text_->cut();
+            return;
+        case StandardEdit::copy:
+            text_->copy();
+            return;
+        case StandardEdit::paste:
+            text_->paste();
+            return;
+        case StandardEdit::selectAll:
+            text_->selectAll();
+            return;
     }
 }
 

@@ -179,7 +179,7 @@ public:
 
 Q_SIGNALS:
     void editedChanged(bool edited);
-    void highlighted();  // the debounced highlight pass ran
+    void highlighted();    // the debounced highlight pass ran
     void folderChanged();  // the window joined or left a folder
 
 protected:

@@ -110,7 +110,9 @@ bool measure(int size, int rounds, double budget) {
         std::fprintf(stderr, "cannot read %s\n", qUtf8Printable(generator.fileName()));
         return false;
     }
-    evaluate(page, QString::fromUtf8(generator.readAll()).replace(QStringLiteral("export function"), QStringLiteral("function")));
+    evaluate(
+        page,
+        QString::fromUtf8(generator.readAll()).replace(QStringLiteral("export function"), QStringLiteral("function")));
     const double first = evaluate(page, QString::fromLatin1(firstRender).arg(size)).toDouble();
     QVariant complete;
     for (int polls = 0; polls < 6000 && !complete.isValid(); ++polls) {
@@ -138,9 +140,12 @@ bool measure(int size, int rounds, double budget) {
     }
     const double incremental = median(updated);
     const double shown = median(drawn);
-    std::printf("%9d chars: change -> DOM %.2f ms (budget %.0f ms), -> next frame %.1f ms (budget %.0f ms) | first screens %.1f ms, "
-                "all rendered %.0f ms | %s\n",
-                size, incremental, budget, shown, frameBudget, first, complete.toDouble(), incremental <= budget && shown <= frameBudget ? "ok" : "OVER");
+    std::printf(
+        "%9d chars: change -> DOM %.2f ms (budget %.0f ms), -> next frame %.1f ms (budget %.0f ms) | first screens "
+        "%.1f ms, "
+        "all rendered %.0f ms | %s\n",
+        size, incremental, budget, shown, frameBudget, first, complete.toDouble(),
+        incremental <= budget && shown <= frameBudget ? "ok" : "OVER");
     return incremental <= budget && shown <= frameBudget;
 }
 
@@ -148,7 +153,8 @@ bool measure(int size, int rounds, double budget) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // Chromium refuses to run as root with its sandbox
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // Chromium refuses to run as root with its sandbox
     QApplication application(argc, argv);
     const bool small = measure(150'000, 41, 16);
     const bool large = measure(1'000'000, 21, 60);

@@ -84,8 +84,8 @@ class NoPreview final : public PreviewController {
 public:
     QWidget* view() const override { return nullptr; }
     void refresh() override {}
-    void requestRefresh() override {}
-    void sync(double) override {}
+    void textChanged(int64_t, int64_t, int64_t) override {}
+    void sync(const SourcePlace&) override {}
     void scrollToLine(int64_t) override {}
     void updateZoom() override {}
     std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }

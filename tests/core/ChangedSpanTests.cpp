@@ -36,7 +36,8 @@ TEST(ChangedSpan, OneReplacementStandsForAnySeriesOfEdits) {
         EXPECT_EQ(span.changed(), edits > 0);
         EXPECT_EQ(span.length(), static_cast<int64_t>(text.size()));
         Text rebuilt = before;
-        rebuilt.replace(static_cast<size_t>(replacement->from), static_cast<size_t>(replacement->oldEnd - replacement->from),
+        rebuilt.replace(static_cast<size_t>(replacement->from),
+                        static_cast<size_t>(replacement->oldEnd - replacement->from),
                         text.substr(static_cast<size_t>(replacement->from),
                                     static_cast<size_t>(replacement->newEnd - replacement->from)));
         ASSERT_EQ(rebuilt, text) << "round " << round;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "preview/PreviewHost.h"
-
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "preview/PreviewHost.h"
 
 class Preview;
 

@@ -1,15 +1,15 @@
-#include "shell/Alerts.h"
-#include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
-#include "source/SourceView.h"
-#include "window/EditorWindow.h"
-#include "window/EditorLayout.h"
-#include "window/PreviewLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+
+#include "document/MarkdownDocument.h"
+#include "document/MarkdownDocumentController.h"
+#include "shell/Alerts.h"
+#include "source/SourceView.h"
+#include "window/EditorLayout.h"
+#include "window/EditorWindow.h"
+#include "window/PreviewLoader.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "PageInput.h"
 
-#include "support/TestSupport.h"
-
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +9,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <optional>
+
+#include "support/TestSupport.h"
 
 namespace PageInput {
 
@@ -42,16 +42,19 @@ QVariant evaluate(QWebEngineView& view, const QString& script) {
 bool click(QWebEngineView& view, const QString& selector, int clicks) {
     // Where it is once the page around it has been drawn at its place (blocks far from the screen take their
     // real sizes only then).
-    if (!evaluate(view, QStringLiteral("(() => { const e = document.querySelector(%1); e?.scrollIntoView({block: 'center'});"
-                                       "return e !== null; })()")
+    if (!evaluate(view,
+                  QStringLiteral("(() => { const e = document.querySelector(%1); e?.scrollIntoView({block: 'center'});"
+                                 "return e !== null; })()")
                       .arg(quoted(selector)))
              .toBool())
         return false;
     waitFor([] { return false; }, 100);
     const QVariantList box =
-        evaluate(view, QStringLiteral("(() => { const e = document.querySelector(%1); e.scrollIntoView({block: 'center'});"
-                                      "const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()")
-                           .arg(quoted(selector)))
+        evaluate(view,
+                 QStringLiteral(
+                     "(() => { const e = document.querySelector(%1); e.scrollIntoView({block: 'center'});"
+                     "const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+                     .arg(quoted(selector)))
             .toList();
     if (box.size() != 2) return false;
     QWidget* widget = target(view);

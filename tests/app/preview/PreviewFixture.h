@@ -1,12 +1,5 @@
 #pragma once
 
-#include "FakeHost.h"
-#include "PageInput.h"
-
-#include "preview/Preview.h"
-#include "preview/PreviewBridge.h"
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,6 +10,12 @@
 #include <QWebEngineView>
 #include <memory>
 #include <vector>
+
+#include "FakeHost.h"
+#include "PageInput.h"
+#include "preview/Preview.h"
+#include "preview/PreviewBridge.h"
+#include "support/TestSupport.h"
 
 inline QVariant evaluate(Preview& preview, const QString& script) {
     return PageInput::evaluate(*preview.web(), script);

@@ -1,10 +1,10 @@
 // What a hostile document cannot do in the real engine, and which requests leave the application.
-#include "PreviewFixture.h"
-#include "preview/PreviewRequests.h"
-
 #include <gtest/gtest.h>
 
 #include <QUrl>
+
+#include "PreviewFixture.h"
+#include "preview/PreviewRequests.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
         "const under = document.elementFromPoint(b.left + Math.min(b.width / 2, 20), b.top + b.height / 2); return "
         "e.contains(under); })()");
     for (const char* selector : {"'h1'", "'main p'", "'button.task-box'", "'main .group:last-child > p:last-child'"}) {
-        evaluate(*preview, QStringLiteral("document.querySelector(%1).scrollIntoView({block: 'center'})").arg(QString::fromLatin1(selector)));
+        evaluate(*preview, QStringLiteral("document.querySelector(%1).scrollIntoView({block: 'center'})")
+                               .arg(QString::fromLatin1(selector)));
         waitFor([] { return false; }, 100);
         EXPECT_TRUE(evaluate(*preview, hit.arg(QString::fromLatin1(selector))).toBool()) << selector;
     }

@@ -1,6 +1,3 @@
-#include "PreviewFixture.h"
-#include "preview/PreviewBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,11 +13,14 @@
 #include <csignal>
 #include <random>
 
+#include "PreviewFixture.h"
+#include "preview/PreviewBridge.h"
+
 namespace {
 
 TEST(PreviewRateTest, RendersPerSecondFollowTheDocumentSize) {
-    const std::pair<qsizetype, int> cases[] = {
-        {0, 60}, {150'000, 60}, {150'001, 24}, {1'000'000, 24}, {1'000'001, 8}, {20'000'000, 8}};
+    const std::pair<qsizetype, int> cases[] = {{0, 60},         {150'000, 60},  {150'001, 24},
+                                               {1'000'000, 24}, {1'000'001, 8}, {20'000'000, 8}};
     for (const auto& [length, rate] : cases) EXPECT_EQ(Preview::renderRate(length), rate) << length;
 }
 
@@ -28,8 +28,10 @@ TEST_F(PreviewTest, RendersTheSourceWithItsLines) {
     start(QString::fromUtf8("# Title 😀\n\nSome *text*\n\n- [ ] task\n"));
     EXPECT_EQ(renders, std::vector<int64_t>{1});
     EXPECT_GE(host.scrolls, 1) << "the window is asked for its scroll position once the page is loaded";
-    EXPECT_EQ(evaluate(*preview, "document.querySelector('h1[data-line=\"0\"]').textContent").toString(), QString::fromUtf8("Title 😀"));
-    EXPECT_EQ(evaluate(*preview, "document.querySelector('li[data-line=\"4\"] button.task-box') !== null").toBool(), true);
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h1[data-line=\"0\"]').textContent").toString(),
+              QString::fromUtf8("Title 😀"));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('li[data-line=\"4\"] button.task-box') !== null").toBool(),
+              true);
 
     host.setText("# Changed\n");
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
@@ -46,7 +48,9 @@ TEST_F(PreviewTest, ATaskBoxClickedInThePageTogglesTheSourceInOneEdit) {
     EXPECT_EQ(host.source, "Intro\n\n- [ ] first\n- [x] second\n");
     EXPECT_EQ(host.selection, (EditorCore::TextRange{2, 3})) << "the selection stays where it was";
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
-    EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(), "true");
+    EXPECT_EQ(
+        evaluate(*preview, "document.querySelectorAll('button.task-box')[1].getAttribute('aria-checked')").toString(),
+        "true");
 }
 
 TEST_F(PreviewTest, ThePageFollowsTheWindowsAppearance) {
@@ -64,26 +68,32 @@ TEST_F(PreviewTest, TextEditedInPlaceInThePagePatchesItsSourceLine) {
     start(QString::fromUtf8("Intro\n\n## Héllo 😀 wörld\n"));
     host.widget->show();
     ASSERT_TRUE(PageInput::click(*preview->web(), "h2", 2));
-    ASSERT_TRUE(waitFor([&] { return preview->interactiveRevision() == 1; })) << "typing belongs to the page while it edits";
+    ASSERT_TRUE(waitFor([&] { return preview->interactiveRevision() == 1; }))
+        << "typing belongs to the page while it edits";
     evaluate(*preview, "document.querySelector('.in-place').textContent = 'Héllo 😁 wörld!'");
     PageInput::press(*preview->web(), Qt::Key_Return, "\r");
     ASSERT_TRUE(waitFor([&] { return host.replacements == 1; }));
     EXPECT_EQ(host.source, QString::fromUtf8("Intro\n\n## Héllo 😁 wörld!\n"));
     ASSERT_TRUE(waitFor([&] { return renders.size() == 2; }));
-    EXPECT_EQ(evaluate(*preview, "document.querySelector('h2').textContent").toString(), QString::fromUtf8("Héllo 😁 wörld!"));
+    EXPECT_EQ(evaluate(*preview, "document.querySelector('h2').textContent").toString(),
+              QString::fromUtf8("Héllo 😁 wörld!"));
     EXPECT_EQ(preview->interactiveRevision(), std::nullopt);
 }
 
 TEST_F(PreviewTest, AMouseClickInTheTextReportsTheCaretInSourceTerms) {
     host.widget->show();
     start("# Head\n\nSome **bold** words\n");
-    const QVariantList box = evaluate(*preview, "(() => { const r = document.createRange(); const t = document.querySelector('strong').firstChild;"
-                                                "r.setStart(t, 2); r.setEnd(t, 3); const b = r.getBoundingClientRect();"
-                                                "return [b.left + 1, b.top + b.height / 2]; })()").toList();
+    const QVariantList box =
+        evaluate(*preview,
+                 "(() => { const r = document.createRange(); const t = document.querySelector('strong').firstChild;"
+                 "r.setStart(t, 2); r.setEnd(t, 3); const b = r.getBoundingClientRect();"
+                 "return [b.left + 1, b.top + b.height / 2]; })()")
+            .toList();
     ASSERT_EQ(box.size(), 2);
     QWidget* target = preview->web()->focusProxy();
     ASSERT_NE(target, nullptr);
-    const QPointF point(box[0].toDouble() * preview->web()->zoomFactor(), box[1].toDouble() * preview->web()->zoomFactor());
+    const QPointF point(box[0].toDouble() * preview->web()->zoomFactor(),
+                        box[1].toDouble() * preview->web()->zoomFactor());
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -107,7 +117,8 @@ TEST_F(PreviewTest, MessagesForAnOtherRevisionOrMalformedAreDropped) {
         QJsonValue(QJsonObject{{"action", "toggle"}, {"line", -1}, {"revision", 1}, {"secret", secret}}),
         QJsonValue(QJsonObject{{"action", "Toggle"}, {"line", 0}, {"revision", 1}, {"secret", secret}}),
         QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}}),
-        QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}, {"secret", "0123456789abcdef0123456789abcdef"}}),
+        QJsonValue(QJsonObject{
+            {"action", "toggle"}, {"line", 0}, {"revision", 1}, {"secret", "0123456789abcdef0123456789abcdef"}}),
         QJsonValue(QJsonObject{{"action", "toggle"}, {"line", 0}, {"revision", 1}, {"secret", ""}}),
         QJsonValue(QJsonArray{QJsonValue("toggle"), QJsonValue(0), QJsonValue(1)}),
         QJsonValue("toggle"),
@@ -136,8 +147,8 @@ TEST_F(PreviewTest, EditsCopiesAndLinksAreDoneOnlyInAnswerToAnActionInThePage) {
         R"({"action":"link","href":"next.md"})",
     };
     const auto nothingDone = [&] {
-        return host.replacements == 0 && host.editedLines.empty() && QGuiApplication::clipboard()->text() == "before"
-            && opened.urls.isEmpty() && host.opened.isEmpty();
+        return host.replacements == 0 && host.editedLines.empty() && QGuiApplication::clipboard()->text() == "before" &&
+               opened.urls.isEmpty() && host.opened.isEmpty();
     };
     for (const char* ask : asks) send(parse(ask));
     EXPECT_TRUE(nothingDone()) << "no action of the person yet";
@@ -174,7 +185,8 @@ TEST_F(PreviewTest, OnlyTheScriptItWasGivenToAnswersAnHtmlCopy) {
     host.html = true;
     preview->refresh();
     ASSERT_TRUE(preview->isRendering());
-    for (const QJsonValue& guess : {QJsonValue(1), QJsonValue(2), QJsonValue("1"), QJsonValue("2"), QJsonValue(preview->pageSecret())})
+    for (const QJsonValue& guess :
+         {QJsonValue(1), QJsonValue(2), QJsonValue("1"), QJsonValue("2"), QJsonValue(preview->pageSecret())})
         bridge()->reply(guess, true, "<p>forged</p>");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
@@ -265,18 +277,20 @@ TEST_F(PreviewTest, LinksOpenOnlyMarkdownFilesOfTheDocumentsFolder) {
     QTemporaryDir folder;
     const QString root = QFileInfo(folder.path()).canonicalFilePath();
     QDir().mkpath(root + "/doc/sub");
-    for (const char* name : {"/doc/main.md", "/doc/sub/next.markdown", "/doc/my notes.md", "/doc/pic.png", "/outside.md"}) {
+    for (const char* name :
+         {"/doc/main.md", "/doc/sub/next.markdown", "/doc/my notes.md", "/doc/pic.png", "/outside.md"}) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     start("text");
     host.path = root + "/doc/main.md";
-    for (const char* href : {"sub/next.markdown#part", "my%20notes.md", "my notes.md", "../outside.md", "pic.png", "/doc/main.md", "x:sub/next.markdown",
-                             "//host/sub/next.markdown"}) {
+    for (const char* href : {"sub/next.markdown#part", "my%20notes.md", "my notes.md", "../outside.md", "pic.png",
+                             "/doc/main.md", "x:sub/next.markdown", "//host/sub/next.markdown"}) {
         act();
         send(QJsonObject{{"action", "link"}, {"href", href}});
     }
-    EXPECT_EQ(host.opened, (QStringList{root + "/doc/sub/next.markdown", root + "/doc/my notes.md", root + "/doc/my notes.md"}));
+    EXPECT_EQ(host.opened,
+              (QStringList{root + "/doc/sub/next.markdown", root + "/doc/my notes.md", root + "/doc/my notes.md"}));
     host.path.reset();
     act();
     send(QJsonObject{{"action", "link"}, {"href", "sub/next.markdown"}});
@@ -304,8 +318,10 @@ TEST_F(PreviewTest, AnHtmlCopyIsStandaloneWithTasksAsCheckboxes) {
     preview->requestRefresh();
     ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
     const QString html = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled="" checked=""> done</li>)")) << html.toStdString();
-    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled=""> open</li>)")) << html.toStdString();
+    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled="" checked=""> done</li>)"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled=""> open</li>)"))
+        << html.toStdString();
     for (const char* internal : {"<button", "data-line", "data-span", "data-qc", "code-block"})
         EXPECT_FALSE(html.contains(internal)) << internal << ": " << html.toStdString();
     EXPECT_TRUE(html.contains("hljs-keyword")) << html.toStdString();
@@ -332,11 +348,14 @@ TEST_F(PreviewTest, ThePageRecoversWhenItsRenderProcessDies) {
 
 // The page's markup without what differs between two pages rendering the same text: picture numbers.
 QString markup(Preview& preview) {
-    return evaluate(preview, "document.querySelector('main').innerHTML").toString().remove(QRegularExpression(" id=\"picture-\\d+\""));
+    return evaluate(preview, "document.querySelector('main').innerHTML")
+        .toString()
+        .remove(QRegularExpression(" id=\"picture-\\d+\""));
 }
 
 TEST_F(PreviewTest, EditsReachThePageAloneAndRenderAsTheWholeTextWould) {
-    const QString start = QString::fromUtf8("# Title\n\nSome *text* 😀\n\n- [ ] task\n- two\n\n```js\nlet a;\n```\n\n| a |\n|---|\n| 1 |\n");
+    const QString start = QString::fromUtf8(
+        "# Title\n\nSome *text* 😀\n\n- [ ] task\n- two\n\n```js\nlet a;\n```\n\n| a |\n|---|\n| 1 |\n");
     this->start(start);
     // A second page that is always given the whole text.
     FakeHost wholeHost;
@@ -348,7 +367,8 @@ TEST_F(PreviewTest, EditsReachThePageAloneAndRenderAsTheWholeTextWould) {
     ASSERT_TRUE(waitFor([&] { return !wholeRenders.empty(); }));
     const int wholeTexts = host.textCalls;
 
-    const QString pieces[] = {"x", "\n", "\n\n", "```", "- ", "* [ ] ", "$$", "> ", "\r\n", QString::fromUtf8("한😀"), "#"};
+    const QString pieces[] = {"x", "\n", "\n\n", "```", "- ", "* [ ] ", "$$", "> ", "\r\n", QString::fromUtf8("한😀"),
+                              "#"};
     std::mt19937 random(12);
     QString text = start;
     for (int edit = 0; edit < 30; ++edit) {
@@ -359,7 +379,8 @@ TEST_F(PreviewTest, EditsReachThePageAloneAndRenderAsTheWholeTextWould) {
         wholeHost.source = text;
         ++wholeHost.revisionCount;
         whole.requestRefresh();
-        ASSERT_TRUE(waitFor([&] { return renders.back() == host.revisionCount && wholeRenders.back() == wholeHost.revisionCount; }));
+        ASSERT_TRUE(waitFor(
+            [&] { return renders.back() == host.revisionCount && wholeRenders.back() == wholeHost.revisionCount; }));
         ASSERT_EQ(markup(*preview), markup(whole)) << "after edit " << edit << ": " << text.toStdString();
     }
     EXPECT_EQ(host.textCalls, wholeTexts) << "only what changed went to the page";
@@ -383,7 +404,8 @@ TEST_F(PreviewTest, TheWholeTextGoesAgainAfterAnUnseenChangeOrWhenThePageShowsAn
     host.setText("One\n\nThree!\n");
     ASSERT_TRUE(waitFor([&] { return renders.back() == 3; }));
     EXPECT_EQ(host.textCalls, before + 2);
-    EXPECT_EQ(evaluate(*preview, "[...document.querySelectorAll('main p')].map(p => p.textContent).join()").toString(), "One,Three!");
+    EXPECT_EQ(evaluate(*preview, "[...document.querySelectorAll('main p')].map(p => p.textContent).join()").toString(),
+              "One,Three!");
 }
 
 // The engine's own layout: the block of the line asked for comes to the top of the page, however tall the
@@ -398,10 +420,14 @@ TEST_F(PreviewTest, ThePageShowsTheSourcePlaceAndReportsWhereTheReaderScrolled) 
     host.widget->show();
     start(text);
     const auto topLine = [&] {
-        return evaluate(*preview, "(() => { for (const e of document.querySelectorAll('main [data-line]')) {"
-                                  "const r = e.getBoundingClientRect(); if (r.bottom > 1) return Number(e.dataset.line); } })()").toInt();
+        return evaluate(*preview,
+                        "(() => { for (const e of document.querySelectorAll('main [data-line]')) {"
+                        "const r = e.getBoundingClientRect(); if (r.bottom > 1) return Number(e.dataset.line); } })()")
+            .toInt();
     };
-    const auto lineOfPart = [&](int part) { return int(text.left(text.indexOf(QStringLiteral("## Part %1\n").arg(part))).count(u'\n')); };
+    const auto lineOfPart = [&](int part) {
+        return int(text.left(text.indexOf(QStringLiteral("## Part %1\n").arg(part))).count(u'\n'));
+    };
     for (const int part : {5, 17, 26}) {
         preview->sync({lineOfPart(part), 0, SourcePlace::Edge::none});
         ASSERT_TRUE(waitFor([&] { return topLine() == lineOfPart(part); })) << "part " << part << ": " << topLine();
@@ -434,7 +460,11 @@ TEST_F(PreviewTest, HostileMarkdownStaysInertInThePage) {
     evaluate(*preview, "document.querySelectorAll('main a').forEach(a => a.click())");
     waitFor([] { return false; }, 200);
     EXPECT_EQ(evaluate(*preview, "typeof window.pwned").toString(), "undefined");
-    EXPECT_EQ(evaluate(*preview, "document.querySelectorAll('main script, main iframe, main object, main form, main button').length").toInt(), 0);
+    EXPECT_EQ(
+        evaluate(*preview,
+                 "document.querySelectorAll('main script, main iframe, main object, main form, main button').length")
+            .toInt(),
+        0);
     EXPECT_EQ(evaluate(*preview, "location.href").toString(), "quillory-preview://page/index.html");
     EXPECT_EQ(host.replacements, 0);
     EXPECT_TRUE(host.opened.isEmpty());
@@ -450,7 +480,9 @@ TEST_F(PreviewTest, LocalPicturesArriveAsDataUrls) {
     host.path = root + "/doc.md";
     start("![dot](dot.gif) ![gone](missing.gif) ![out](../dot.gif)");
     ASSERT_TRUE(waitFor([&] {
-        return evaluate(*preview, "document.querySelector('img[alt=dot]').getAttribute('src') || ''").toString().startsWith("data:image/gif;base64,");
+        return evaluate(*preview, "document.querySelector('img[alt=dot]').getAttribute('src') || ''")
+            .toString()
+            .startsWith("data:image/gif;base64,");
     }));
     EXPECT_FALSE(evaluate(*preview, "document.querySelector('img[alt=gone]').hasAttribute('src')").toBool());
     EXPECT_FALSE(evaluate(*preview, "document.querySelector('img[alt=out]').hasAttribute('src')").toBool());

@@ -203,8 +203,12 @@ TEST_F(MultiCursorViewTest, AnnouncedReplacementsReplayedOnACopyGiveTheText) {
                 view->replaceText({at, pick(std::min<qint64>(length - at, 6))}, pieces[random() % 8], {at, 0});
                 break;
             }
-            case 2: view->undo(); break;
-            default: view->redo(); break;
+            case 2:
+                view->undo();
+                break;
+            default:
+                view->redo();
+                break;
         }
         ASSERT_EQ(copy, view->text()) << "step " << step;
     }

@@ -75,7 +75,8 @@ TEST(TextOffsets, EditsThatSplitOrJoinACrLfPairKeepTheIndex) {
         MultiCursorView view;
         view.setText(QString::fromUtf8(edit.text));
         if (edit.inserted)
-            view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position), edit.inserted);
+            view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(edit.position),
+                               edit.inserted);
         else
             view.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(edit.position), 1L);
         QCoreApplication::processEvents();

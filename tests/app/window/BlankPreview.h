@@ -1,11 +1,11 @@
 #pragma once
 
-#include "preview/PreviewController.h"
-#include "preview/PreviewHost.h"
-
 #include <QPointer>
 #include <QWidget>
 #include <vector>
+
+#include "preview/PreviewController.h"
+#include "preview/PreviewHost.h"
 
 // A preview without a page for the window tests: an empty view in the reader that records its zoom and
 // where it was asked to scroll.

@@ -1,10 +1,10 @@
 // Display modes: the stored preference and its rules, previews, dividers, zoom and the debounced highlight.
-#include "WindowFixture.h"
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include "WindowFixture.h"
 
 namespace {
 class Modes : public WindowFixture {};
@@ -64,7 +64,8 @@ TEST_F(Modes, ModesShowTheirPanesAndDividers) {
         Mode mode;
         bool source, reader, divider;
     };
-    const Case cases[] = {{Mode::source, true, false, false}, {Mode::split, true, true, true}, {Mode::reading, false, true, false}};
+    const Case cases[] = {
+        {Mode::source, true, false, false}, {Mode::split, true, true, true}, {Mode::reading, false, true, false}};
     for (const Case& c : cases) {
         window->setMode(c.mode, false);
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -204,7 +205,8 @@ TEST_F(Modes, ThePageAndTheSourceFollowEachOtherWithoutChasing) {
     preview->syncs.clear();
     const auto topRow = [&] { return window->text()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE); };
     const auto rowOf = [&](long line) {
-        return window->text()->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+        return window->text()->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE,
+                                             static_cast<unsigned long>(line));
     };
 
     window->previewScrolled({120, 0.3, SourcePlace::Edge::none});
@@ -245,13 +247,12 @@ TEST_F(Modes, DividerLimits) {
         int x, width, sidebar, panes;
     };
     const Case cases[] = {
-        {100, 1080, 160, 200},   // below both minimums
-        {300, 1080, 300, 300},   // free
-        {600, 1080, 480, 600},   // sidebar at most 480
-        {700, 1000, 480, 700},   // pane keeps 200 on the right only past 800
-        {900, 1000, 480, 800},
-        {200, 500, 80, 200},     // a narrow layout: W − 420 wins over 160
-        {200, 350, -70, 150},    // and W − 200 over 200
+        {100, 1080, 160, 200},                       // below both minimums
+        {300, 1080, 300, 300},                       // free
+        {600, 1080, 480, 600},                       // sidebar at most 480
+        {700, 1000, 480, 700},                       // pane keeps 200 on the right only past 800
+        {900, 1000, 480, 800}, {200, 500, 80, 200},  // a narrow layout: W − 420 wins over 160
+        {200, 350, -70, 150},                        // and W − 200 over 200
         {50, 300, -120, 100},
     };
     for (const Case& c : cases) {
