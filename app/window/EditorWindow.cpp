@@ -500,11 +500,9 @@ std::unique_ptr<QMenu> EditorWindow::blockMenu() {
     });
 }
 
-std::unique_ptr<QMenu> EditorWindow::outlineMenu() { return outlineMenu(commands_->headings()); }
-
-std::unique_ptr<QMenu> EditorWindow::outlineMenu(const std::vector<EditorCore::Heading>& headings) {
+std::unique_ptr<QMenu> EditorWindow::outlineMenu() {
     QPointer<EditorWindow> self(this);
-    return BlockMenus::outline(headings, [self](qint64 offset) {
+    return BlockMenus::outline(commands_->headings(), [self](qint64 offset) {
         if (self) self->goTo(offset);
     });
 }
@@ -513,7 +511,14 @@ void EditorWindow::insertBlock() { layout_->popUp(blockMenu(), EditorLayout::But
 
 void EditorWindow::outline() {
     commands_->withHeadings([this](const std::vector<EditorCore::Heading>& headings) {
-        layout_->popUp(outlineMenu(headings), EditorLayout::Button::contents);
+        QPointer<EditorWindow> self(this);
+        const qint64 revision = revision_;
+        BlockMenus::outlineInSlices(
+            this, headings, [this, revision] { return revision_ == revision; },
+            [self](qint64 offset) {
+                if (self) self->goTo(offset);
+            },
+            [this](std::unique_ptr<QMenu> menu) { layout_->popUp(std::move(menu), EditorLayout::Button::contents); });
     });
 }
 

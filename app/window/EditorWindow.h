@@ -1,7 +1,5 @@
 #pragma once
 
-#include <EditorCore/Markdown.h>
-
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -198,7 +196,6 @@ private:
     void storageEdited(qint64 location, qint64 removed, qint64 added);
     // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
     void followNewline();
-    std::unique_ptr<QMenu> outlineMenu(const std::vector<EditorCore::Heading>& headings);
     void highlight();
     void syncPreview();
     void setCaret(qint64 offset);

@@ -192,23 +192,28 @@ int main(int argc, char** argv) {
     for (QLabel* label : bar.findChildren<QLabel*>()) count = label;
     bool longer = false;
     const auto keystroke = [&] {
-        QKeyEvent key(QEvent::KeyPress, longer ? Qt::Key_Backspace : Qt::Key_N, Qt::NoModifier,
-                      longer ? QString() : QStringLiteral("n"));
+        QKeyEvent key(QEvent::KeyPress, longer ? Qt::Key_Backspace : Qt::Key_2, Qt::NoModifier,
+                      longer ? QString() : QStringLiteral("2"));
         QApplication::sendEvent(field, &key);
         longer = !longer;
     };
-    bar.setQuery(QStringLiteral("Sectio"));
+    bar.setQuery(QStringLiteral("item 1"));
     runFor(500);
-    const QString sectionCount =
-        QStringLiteral("%1 matches").arg(document.count(QStringLiteral("Section"), Qt::CaseInsensitive));
-    const QString sectioCount =
-        QStringLiteral("%1 matches").arg(document.count(QStringLiteral("Sectio"), Qt::CaseInsensitive));
+    const auto countText = [&](const QString& query) {
+        qint64 found = 0;
+        for (qsizetype at = document.indexOf(query, 0, Qt::CaseInsensitive); at >= 0;
+             at = document.indexOf(query, at + query.size(), Qt::CaseInsensitive))
+            ++found;
+        return QStringLiteral("%1 matches").arg(found);
+    };
+    const QString longCount = countText(QStringLiteral("item 12"));
+    const QString shortCount = countText(QStringLiteral("item 1"));
     const Figures find = measure(unchanged, keystroke, [&] {
-        return count->text() == (longer ? sectionCount : sectioCount) && field->text().size() == (longer ? 7 : 6);
+        return count->text() == (longer ? longCount : shortCount) && field->text().size() == (longer ? 7 : 6);
     });
     if (!find.delivered)
         std::printf("find bar shows \"%s\" for \"%s\", not \"%s\"\n", qPrintable(count->text()),
-                    qPrintable(field->text()), qPrintable(longer ? sectionCount : sectioCount));
+                    qPrintable(field->text()), qPrintable(longer ? longCount : shortCount));
     bar.dismiss();
     runFor(200);
 
@@ -226,6 +231,19 @@ int main(int argc, char** argv) {
         },
         outline, popped);
     const Figures outlineAgain = measure(closePopup, outline, popped);
+    {
+        QElapsedTimer t;
+        t.start();
+        auto menu = editor->outlineMenu();
+        std::printf("build %lld ms\n", t.elapsed());
+        t.restart();
+        menu->popup(QPoint(10, 10));
+        std::printf("popup %lld ms\n", t.elapsed());
+        t.restart();
+        menu->close();
+        menu.reset();
+        std::printf("delete %lld ms\n", t.elapsed());
+    }
     closePopup();
 
     // Next heading, from the middle of the text: the caret moves to the next heading's line.
