@@ -231,19 +231,6 @@ int main(int argc, char** argv) {
         },
         outline, popped);
     const Figures outlineAgain = measure(closePopup, outline, popped);
-    {
-        QElapsedTimer t;
-        t.start();
-        auto menu = editor->outlineMenu();
-        std::printf("build %lld ms\n", t.elapsed());
-        t.restart();
-        menu->popup(QPoint(10, 10));
-        std::printf("popup %lld ms\n", t.elapsed());
-        t.restart();
-        menu->close();
-        menu.reset();
-        std::printf("delete %lld ms\n", t.elapsed());
-    }
     closePopup();
 
     // Next heading, from the middle of the text: the caret moves to the next heading's line.
