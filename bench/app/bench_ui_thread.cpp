@@ -2,8 +2,9 @@
 // bench/preview/document.mjs) in a shown editor window, offscreen. Each command runs from its trigger until its
 // result shows (the find bar's count, the outline's menu, the caret on the next heading, the statistics alert); the
 // figure is the longest stall of the UI thread meanwhile (the longest gap between the ticks of a 1 ms timer),
-// printed beside the budget of a frame, 16 ms. "after an edit" runs follow a one-character edit, so that nothing
-// computed for an earlier text can answer; the others repeat the command on an unchanged text. One run.
+// printed (the median and the worst of five runs, and the median time until shown) beside the budget of a frame, 16 ms.
+// "after an edit" runs follow a one-character edit, so that nothing computed for an earlier text can answer; the others
+// repeat the command on an unchanged text. One run.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -144,10 +145,10 @@ Figures measure(const std::function<void()>& prepare, const std::function<void()
 
 void print(const char* name, const Figures& figures) {
     const double stall = median(figures.stalls);
-    std::printf("%-34s %10.1f %10.1f %10.0f  %s\n", name, stall, median(figures.latencies), frame,
-                !figures.delivered ? "NOT SHOWN"
-                : stall <= frame   ? "ok"
-                                   : "OVER BUDGET");
+    const double worst = *std::max_element(figures.stalls.begin(), figures.stalls.end());
+    const char* verdict = !figures.delivered ? "NOT SHOWN" : stall <= frame ? "ok" : "OVER BUDGET";
+    std::printf("%-34s %10.1f %10.1f %10.1f %10.0f  %s\n", name, stall, worst, median(figures.latencies), frame,
+                verdict);
 }
 
 }  // namespace
@@ -266,7 +267,8 @@ int main(int argc, char** argv) {
         statistics, alertedNow);
     const Figures statisticsAgain = measure([&] { alerted.clear(); }, statistics, alertedNow);
 
-    std::printf("\n%-34s %10s %10s %10s\n", "UI thread at 10 MB (median of 5)", "stall ms", "shown ms", "budget");
+    std::printf("\n%-34s %10s %10s %10s %10s\n", "UI thread at 10 MB (5 runs)", "stall ms", "worst ms", "shown ms",
+                "budget");
     print("find bar: a keystroke in the query", find);
     print("outline menu, after an edit", outlineEdited);
     print("outline menu, again", outlineAgain);
