@@ -3,6 +3,7 @@
 #include <EditorCore/TextLines.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@ using EditorCore::TextRange;
 namespace {
 
 constexpr int markedMatchesLimit = 20'000;
+constexpr qint64 markingSliceNanoseconds = 4'000'000;  // well within a frame
 
 QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -93,6 +95,8 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
 
     field_->installEventFilter(this);
     replaceField_->installEventFilter(this);
+    marking_.setSingleShot(true);
+    connect(&marking_, &QTimer::timeout, this, &FindBar::markSlice);
     connect(field_, &QLineEdit::textEdited, this, &FindBar::search);
     connect(caseToggle_, &QToolButton::toggled, this, &FindBar::search);
     connect(previousButton_, &QToolButton::clicked, this, &FindBar::findPrevious);
@@ -172,6 +176,7 @@ bool FindBar::replaceShown() const { return !replaceRow_->isHidden(); }
 void FindBar::textEdited() {
     stale_ = true;
     counting_.cancel();
+    marking_.stop();  // the offsets of the matches not marked yet are the old text's
     // Next or replace waiting for the count of the old text would act on a text the user has changed since.
     afterCount_ = {};
 }
@@ -179,6 +184,7 @@ void FindBar::textEdited() {
 void FindBar::search() {
     stale_ = true;
     counting_.cancel();
+    marking_.stop();
     refresh();
 }
 
@@ -239,14 +245,27 @@ void FindBar::withMatches(std::function<void()> action) {
 }
 
 void FindBar::markMatches() {
+    marking_.stop();
     view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::findMatch));
     view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
                         view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    marked_ = 0;
+    markSlice();
+}
+
+void FindBar::markSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::findMatch));
     const qint64 length = query().size();
     const size_t marked = std::min<size_t>(matches_.size(), markedMatchesLimit);
-    for (size_t i = 0; i < marked; ++i) {
-        const qint64 from = view_.offsets().position(matches_[i]);
-        const qint64 to = view_.offsets().position(matches_[i] + length);
+    for (; marked_ < marked; ++marked_) {
+        if (clock.nsecsElapsed() > markingSliceNanoseconds) {
+            marking_.start(0);
+            return;
+        }
+        const qint64 from = view_.offsets().position(matches_[marked_]);
+        const qint64 to = view_.offsets().position(matches_[marked_] + length);
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                             static_cast<long>(to - from));
     }

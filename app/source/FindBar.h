@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -67,7 +68,9 @@ private:
     void withMatches(std::function<void()> action);
     void select(qint64 match);
     void updateCount();
+    // Marks the matches afresh, a slice at a time between events when there are thousands of them.
     void markMatches();
+    void markSlice();
 
     MultiCursorView& view_;
     QLineEdit* field_;
@@ -84,4 +87,6 @@ private:
     bool stale_ = true;
     LatestWork counting_;
     std::function<void()> afterCount_;
+    size_t marked_ = 0;  // of matches_
+    QTimer marking_;
 };

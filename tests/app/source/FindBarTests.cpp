@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -101,6 +102,19 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndClearsTheMarks) {
     QApplication::sendEvent(bar().findChild<QLineEdit*>(), &escape);
     EXPECT_TRUE(bar().isHidden());
     EXPECT_FALSE(marked(5));
+}
+
+TEST_F(FindBarTest, ThousandsOfMatchesAreMarkedUpToTheLimit) {
+    view->setText(QStringLiteral("ab\n").repeated(30'000));
+    view->findText(FindAction::showFind);
+    bar().setQuery("ab");
+    ASSERT_EQ(bar().matches().size(), 30'000u);
+    QElapsedTimer clock;
+    clock.start();
+    while (!marked(3 * 19'999) && clock.elapsed() < 5000) QApplication::processEvents();
+    EXPECT_TRUE(marked(0));
+    EXPECT_TRUE(marked(3 * 19'999)) << "the 20,000th match";
+    EXPECT_FALSE(marked(3 * 20'000)) << "the 20,001st match";
 }
 
 TEST_F(FindBarTest, ALongTextIsSearchedOnAWorkerWithTheSameMatches) {
