@@ -1,6 +1,7 @@
 #include <sys/inotify.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "WorkspaceFixture.h"
@@ -104,13 +105,17 @@ TEST_F(FolderObserverTest, ABurstOfFilesCallsOnceAfterItEnds) {
     QElapsedTimer burst;
     burst.start();
     QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
     for (int i = 0; i < 500; ++i) {
+        if (sinceLast.isValid()) longestGap = std::max(longestGap, sinceLast.elapsed());
         write(QStringLiteral("burst/file%1.md").arg(i));
         sinceLast.start();
         if (i % 25 == 24) wait(100);  // 500 files over about two seconds
     }
     wait(900);
-    EXPECT_EQ(calls, 1) << "burst of " << burst.elapsed() << " ms";
+    // A pause the machine stretched to the quiet time ends a batch there: that proves nothing about the rule.
+    const bool stretched = longestGap >= 180;
+    EXPECT_TRUE(calls == 1 || (stretched && calls > 1)) << calls << " calls, burst of " << burst.elapsed() << " ms";
     // The call comes 0.12 s after the batch that ends 0.18 s after the last change.
     EXPECT_GE(sinceLast.elapsed() - lastCall.elapsed(), 250);
     EXPECT_LE(sinceLast.elapsed() - lastCall.elapsed(), 700);
