@@ -91,10 +91,11 @@ bool measure(const QString& name, const QString& generator, int rounds) {
         std::fprintf(stderr, "%s: the page did not finish\n", qUtf8Printable(name));
         return false;
     }
-    std::printf("%-20s %9.2f M chars: all rendered %8.0f ms | key -> DOM median %8.1f ms, worst %8.1f ms | -> next "
-                "frame %8.1f ms\n",
-                qUtf8Printable(name), figures[0].toDouble() / 1e6, figures[1].toDouble(), figures[2].toDouble(),
-                figures[3].toDouble(), figures[4].toDouble());
+    std::printf(
+        "%-20s %9.2f M chars: all rendered %8.0f ms | key -> DOM median %8.1f ms, worst %8.1f ms | -> next "
+        "frame %8.1f ms\n",
+        qUtf8Printable(name), figures[0].toDouble() / 1e6, figures[1].toDouble(), figures[2].toDouble(),
+        figures[3].toDouble(), figures[4].toDouble());
     std::fflush(stdout);
     return true;
 }
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
     QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/bench/preview/bad_documents.mjs"));
     if (!file.open(QIODevice::ReadOnly)) return 1;
     const QString generator = QString::fromUtf8(file.readAll()).replace(QStringLiteral("export "), QString());
-    const QStringList names{QStringLiteral("fence 20 KB"), QStringLiteral("fence 100 KB"), QStringLiteral("fence 900 KB"),
+    const QStringList names{QStringLiteral("fence 9 KB"),        QStringLiteral("fence 20 KB"),
+                            QStringLiteral("fence 100 KB"),      QStringLiteral("fence 900 KB"),
                             QStringLiteral("list 10,000 lines"), QStringLiteral("list 200,000 lines"),
                             QStringLiteral("paragraph 10 MB")};
     bool ok = true;

@@ -45,6 +45,7 @@ function typedInMiddle(text) {
 }
 
 export const badDocuments = {
+    'fence 9 KB': () => fenceDocument(9_000),
     'fence 20 KB': () => fenceDocument(20_000),
     'fence 100 KB': () => fenceDocument(100_000),
     'fence 900 KB': () => fenceDocument(900_000),

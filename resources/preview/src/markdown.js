@@ -17,7 +17,7 @@ import { closeAll, holdsOpen, rawHtml } from './rawhtml.js';
 const katex = katexModule.default ?? katexModule;
 // Colours cost a node per token, and a fence is rendered again with every key typed in it: beyond this many
 // characters a fence shows its text plain, so a keystroke in it costs what one in a paragraph of its size does.
-export const highlightLimit = 20_000;
+export const highlightLimit = 10_000;
 const taskMarker = /^\[([ xX])\](?=[ \t]|$)[ \t]?/;
 
 function control(nonce, kind, extra = '') {
