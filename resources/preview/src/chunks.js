@@ -57,8 +57,8 @@ export class Chunker {
     }
 
     /// Chunks of `text` from `offset` (a chunk start, on source line `line`) onwards, as
-    /// { offset, end, line, text }: the chunk covers [offset, end) and `text` leaves out its trailing
-    /// blank lines. `stop(position)` is asked at every new chunk start; when it says yes the scan ends
+    /// { offset, end, line, text, continues }: the chunk covers [offset, end), `text` leaves out its trailing
+    /// blank lines, and `continues` says that the next chunk is the next piece of the same block. `stop(position)` is asked at every new chunk start; when it says yes the scan ends
     /// there and returns { chunks, stop: position, line: that position's line }, else { chunks, stop: -1 }.
     scan(text, offset = 0, line = 0, stop = () => false) {
         const chunks = [];
@@ -75,11 +75,14 @@ export class Chunker {
             let block = this.nextBlock(state, 0);
             let progress = false;
             let resume = -1; // the last cut inside the last block, when that block goes on beyond the slice
-            // Starts a chunk at `start` (a line of the slice); the scan's result when it is to stop there.
-            const cut = (start, contentEnd) => {
+            // Starts a chunk at `start` (a line of the slice), inside a block when `piece`; the scan's result
+            // when it is to stop there.
+            const cut = (start, contentEnd, piece) => {
                 const position = from + state.bMarks[start];
                 const number = fromLine + start;
-                chunks.push({ offset: chunk.offset, end: position, line: chunk.line, text: text.slice(chunk.offset, contentEnd) });
+                const ended = { offset: chunk.offset, end: position, line: chunk.line, text: text.slice(chunk.offset, contentEnd) };
+                if (piece) ended.continues = true;
+                chunks.push(ended);
                 if (stop(position)) return { chunks, stop: position, line: number };
                 chunk = { offset: position, line: number, contentEnd: position };
                 open = null;
@@ -96,7 +99,7 @@ export class Chunker {
                 const complete = following !== null || whole;
                 if (number > chunk.line && afterBlank && chunk.contentEnd > chunk.offset
                     && (open === null || position - chunk.offset > openHtmlLimit)) {
-                    const stopped = cut(block.start, chunk.contentEnd);
+                    const stopped = cut(block.start, chunk.contentEnd, false);
                     if (stopped) return stopped;
                 }
                 const tokensEnd = following?.firstToken ?? state.tokens.length;
@@ -107,7 +110,7 @@ export class Chunker {
                     if (open !== null && from + state.bMarks[start] - chunk.offset <= openHtmlLimit) continue;
                     let last = start - 1;
                     while (last > pieceStart && state.isEmpty(last)) last--;
-                    const stopped = cut(start, from + state.eMarks[last]);
+                    const stopped = cut(start, from + state.eMarks[last], true);
                     if (stopped) return stopped;
                     pieceStart = start;
                 }

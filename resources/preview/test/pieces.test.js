@@ -15,6 +15,7 @@ test('a long list without blank lines becomes consecutive lists of bounded lengt
         const lists = [...main.querySelectorAll(selector)];
         assert.ok(lists.length > 3, `${name}: cut into ${lists.length}`);
         assert.ok(lists.every((l) => l.children.length <= 1024), `${name}: bounded`);
+        assert.deepEqual(lists.map((l) => l.classList.contains('continues')), lists.map((_, i) => i < lists.length - 1), `${name}: each piece goes on`);
         assert.deepEqual([...main.querySelectorAll('li')].map((li) => li.outerHTML), [...whole.main.querySelectorAll('li')].map((li) => li.outerHTML), name);
         if (selector === 'ol') {
             for (const l of lists.slice(1)) assert.equal(l.getAttribute('start'), l.querySelector('li').textContent.match(/item (\d+)/)[1] * 1 + 1 + '', 'numbered on');
@@ -35,6 +36,7 @@ test('a long paragraph becomes consecutive paragraphs holding its lines', () => 
     const paragraphs = [...main.querySelectorAll('p')];
     assert.ok(paragraphs.length > 3);
     assert.ok(paragraphs.every((p) => p.textContent.split('\n').length <= 1024));
+    assert.equal(main.querySelectorAll('p.continues').length, paragraphs.length - 1);
     assert.deepEqual(paragraphs.flatMap((p) => p.textContent.split('\n')), lines.map((l) => l.replaceAll('**', '')));
     assert.equal(main.querySelectorAll('strong').length, 3000);
     assert.deepEqual(paragraphs.map((p) => Number(p.getAttribute('data-line'))),
