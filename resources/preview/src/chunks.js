@@ -6,11 +6,12 @@
 //
 // A list or a paragraph of thousands of lines without a blank one would be one chunk, rendered again with
 // every key typed in it. Such a block is cut into pieces of a bounded number of lines, each a chunk: a long
-// list becomes consecutive lists (each tight or loose by itself, an ordered one numbered on from its first
-// item), a long paragraph consecutive paragraphs (inline markup that runs across a cut ends at it). A piece
-// starts at a top-level item, or at a paragraph line that starts with a letter, whose line hashes to a cut
-// (so the cuts before and after an edit are where they were) once the chunk holds `pieceLines`, or at the
-// next such line once it holds `pieceLinesAtMost`; blocks shorter than that never change.
+// list becomes consecutive lists (each tight or loose by itself; an ordered one only where its items are
+// numbered one by one, each piece counting on from its first item), a long paragraph consecutive
+// paragraphs (inline markup that runs across a cut ends at it). A piece starts at a top-level item, or at
+// a paragraph line that starts with a letter, whose line hashes to a cut (so the cuts before and after an
+// edit are where they were) once the chunk holds `pieceLines`, or at the next such line once it holds
+// `pieceLinesAtMost`; blocks shorter than that never change.
 
 import { holdsOpen, rawHtml } from './rawhtml.js';
 
@@ -161,8 +162,16 @@ export class Chunker {
         // A link reference definition makes no token.
         if (block.firstToken >= tokensEnd) return starts;
         if (first.type === 'bullet_list_open' || first.type === 'ordered_list_open') {
+            // A piece of an ordered list counts on from the number of its first item, as the whole list does only
+            // where the items are numbered one by one ("1." on every item is counted by the whole list alone).
+            const ordered = first.type === 'ordered_list_open';
+            let previous = NaN;
             for (let i = block.firstToken + 1; i < tokensEnd; i++) {
-                if (tokens[i].type === 'list_item_open' && tokens[i].level === 1 && tokens[i].map[0] > block.start) starts.push(tokens[i].map[0]);
+                const token = tokens[i];
+                if (token.type !== 'list_item_open' || token.level !== 1) continue;
+                const number = ordered ? Number(token.info) : NaN;
+                if (token.map[0] > block.start && (!ordered || number === previous + 1)) starts.push(token.map[0]);
+                previous = number;
             }
         } else if (first.type === 'paragraph_open') {
             const end = first.map[1];

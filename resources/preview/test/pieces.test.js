@@ -24,9 +24,10 @@ test('a long list without blank lines becomes consecutive lists of bounded lengt
     }
 });
 
-test('a short list or paragraph stays whole', () => {
-    const text = `${list(60).join('\n')}\n\n${paragraph(60).join('\n')}`;
-    assert.equal(freshHTML(text, { flat: true }).replace(/>\s+</g, '><'), freshHTML(text, { whole: true, flat: true }).replace(/>\s+</g, '><'));
+test('a short list or paragraph stays whole, and so does an ordered list not numbered one by one', () => {
+    for (const text of [`${list(60).join('\n')}\n\n${paragraph(60).join('\n')}`, list(3000, () => '1.').join('\n'), list(3000, (i) => `${i * 2}.`).join('\n')]) {
+        assert.equal(freshHTML(text, { flat: true }).replace(/>\s+</g, '><'), freshHTML(text, { whole: true, flat: true }).replace(/>\s+</g, '><'));
+    }
 });
 
 test('a long paragraph becomes consecutive paragraphs holding its lines', () => {
