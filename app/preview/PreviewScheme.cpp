@@ -4,10 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <memory>
+#include <optional>
 
 #include "PreviewEngine.h"
 #include "PreviewRequests.h"
@@ -87,13 +93,35 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (const auto known = files_.constFind(path); known != files_.cend()) {
+        reply(job, type, *known);
         return;
     }
+    // The job waits for its reply while the file is read; a request the page gave up meanwhile gets none.
+    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+    auto* read = new QFutureWatcher<std::optional<QByteArray>>(this);
+    connect(read, &QFutureWatcherBase::finished, this, [this, read, path, type, waiting = QPointer(job)] {
+        read->deleteLater();
+        const std::optional<QByteArray> contents = read->future().result();
+        if (contents) files_.insert(path, *contents);
+        if (!waiting) return;
+        if (contents)
+            reply(waiting, type, *contents);
+        else
+            waiting->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    });
+    read->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        QFile file(path);
+        promise->addResult(file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt);
+        promise->finish();
+    });
+}
+
+void PreviewScheme::reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArray& contents) {
     auto* buffer = new QBuffer(job);
-    buffer->setData(file.readAll());
+    buffer->setData(contents);  // shares the bytes
     buffer->open(QIODevice::ReadOnly);
     job->reply(type, buffer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -7,7 +9,8 @@
 class QWebEngineProfile;
 
 // Serves the preview page from its folder, and nothing else, under the scheme "quillory-preview".
-// Also owns the one in-memory web profile every preview shares.
+// Also owns the one in-memory web profile every preview shares. Each file is read once, off the UI thread (the
+// diagram and math bundles are megabytes), and served from memory after.
 class PreviewScheme : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -29,5 +32,8 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    QString root;  // canonical path of the served folder
+    static void reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArray& contents);
+
+    QString root;                       // canonical path of the served folder
+    QHash<QString, QByteArray> files_;  // by path
 };

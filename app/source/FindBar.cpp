@@ -3,6 +3,7 @@
 #include <EditorCore/TextLines.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "source/Indicators.h"
 #include "source/MultiCursorView.h"
 #include "source/QtText.h"
+#include "source/TextSnapshot.h"
 
 using EditorCore::TextEdit;
 using EditorCore::TextRange;
@@ -24,6 +26,7 @@ using EditorCore::TextRange;
 namespace {
 
 constexpr int markedMatchesLimit = 20'000;
+constexpr qint64 markingSliceNanoseconds = 4'000'000;  // well within a frame
 
 QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -32,6 +35,15 @@ QToolButton* toolButton(const QString& text, const QString& tip, QWidget* parent
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+std::vector<qint64> occurrences(const QString& text, const QString& needle, Qt::CaseSensitivity sensitivity) {
+    std::vector<qint64> found;
+    if (needle.isEmpty()) return found;
+    for (qsizetype at = text.indexOf(needle, 0, sensitivity); at >= 0;
+         at = text.indexOf(needle, at + needle.size(), sensitivity))
+        found.push_back(at);
+    return found;
 }
 
 }  // namespace
@@ -83,6 +95,8 @@ FindBar::FindBar(MultiCursorView& view, QWidget* parent)
 
     field_->installEventFilter(this);
     replaceField_->installEventFilter(this);
+    marking_.setSingleShot(true);
+    connect(&marking_, &QTimer::timeout, this, &FindBar::markSlice);
     connect(field_, &QLineEdit::textEdited, this, &FindBar::search);
     connect(caseToggle_, &QToolButton::toggled, this, &FindBar::search);
     connect(previousButton_, &QToolButton::clicked, this, &FindBar::findPrevious);
@@ -139,6 +153,8 @@ void FindBar::dismiss() {
     hide();
     matches_.clear();
     stale_ = true;
+    counting_.cancel();
+    afterCount_ = {};
     markMatches();
     Q_EMIT shownChanged();
     view_.setFocus();
@@ -157,43 +173,99 @@ void FindBar::setReplacement(const QString& replacement) { replaceField_->setTex
 
 bool FindBar::replaceShown() const { return !replaceRow_->isHidden(); }
 
-void FindBar::textEdited() { stale_ = true; }
+void FindBar::textEdited() {
+    stale_ = true;
+    counting_.cancel();
+    marking_.stop();  // the offsets of the matches not marked yet are the old text's
+    // Next or replace waiting for the count of the old text would act on a text the user has changed since.
+    afterCount_ = {};
+}
 
 void FindBar::search() {
     stale_ = true;
+    counting_.cancel();
+    marking_.stop();
     refresh();
 }
 
 void FindBar::refresh() {
-    if (isHidden() || !stale_) return;
-    matches();
-    markMatches();
-    updateCount();
+    if (isHidden()) return;
+    count();
 }
 
 const std::vector<qint64>& FindBar::matches() {
     if (!stale_) return matches_;
     stale_ = false;
-    matches_.clear();
-    const QString needle = query();
-    if (needle.isEmpty()) return matches_;
-    const QString text = view_.textIn({0, view_.textLength()});
     const Qt::CaseSensitivity sensitivity = caseToggle_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype at = text.indexOf(needle, 0, sensitivity); at >= 0;
-         at = text.indexOf(needle, at + needle.size(), sensitivity))
-        matches_.push_back(at);
+    matches_ = occurrences(view_.textIn({0, view_.textLength()}), query(), sensitivity);
     return matches_;
 }
 
+void FindBar::count() {
+    if (!stale_ || counting_.running()) return;
+    const QString needle = query();
+    if (needle.isEmpty() || view_.textLength() <= LatestWork::inPlaceUnits) {
+        matches();
+        counted();
+        return;
+    }
+    const Qt::CaseSensitivity sensitivity = caseToggle_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto search = [snapshot = TextSnapshot::of(view_), needle, sensitivity] {
+        return occurrences(snapshot.string(), needle, sensitivity);
+    };
+    counting_.start(std::move(search), [this](std::vector<qint64> found) {
+        matches_ = std::move(found);
+        stale_ = false;
+        counted();
+    });
+}
+
+void FindBar::counted() {
+    if (!isHidden()) {
+        markMatches();
+        updateCount();
+    }
+    if (const std::function<void()> waiting = std::exchange(afterCount_, {})) waiting();
+}
+
+void FindBar::withMatches(std::function<void()> action) {
+    if (!stale_) {
+        action();
+        return;
+    }
+    // Commands given while counting run in their order once it is done.
+    if (afterCount_) {
+        action = [first = std::move(afterCount_), then = std::move(action)] {
+            first();
+            then();
+        };
+    }
+    afterCount_ = std::move(action);
+    count();
+}
+
 void FindBar::markMatches() {
+    marking_.stop();
     view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::findMatch));
     view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
                         view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    marked_ = 0;
+    markSlice();
+}
+
+void FindBar::markSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicators::findMatch));
     const qint64 length = query().size();
     const size_t marked = std::min<size_t>(matches_.size(), markedMatchesLimit);
-    for (size_t i = 0; i < marked; ++i) {
-        const qint64 from = view_.offsets().position(matches_[i]);
-        const qint64 to = view_.offsets().position(matches_[i] + length);
+    for (; marked_ < marked; ++marked_) {
+        if (clock.nsecsElapsed() > markingSliceNanoseconds) {
+            marking_.start(0);
+            return;
+        }
+        const qint64 from = view_.offsets().position(matches_[marked_]);
+        const qint64 to = view_.offsets().position(matches_[marked_] + length);
         view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
                             static_cast<long>(to - from));
     }
@@ -227,62 +299,64 @@ void FindBar::select(qint64 match) {
 }
 
 void FindBar::findNext() {
-    if (stale_) matches();
-    if (matches_.empty()) {
-        Alerts::beep();
-        return;
-    }
-    const TextRange selection = view_.primarySelection();
-    const auto after = std::lower_bound(matches_.begin(), matches_.end(), selection.end());
-    select(after == matches_.end() ? matches_.front() : *after);
+    withMatches([this] {
+        if (matches_.empty()) {
+            Alerts::beep();
+            return;
+        }
+        const TextRange selection = view_.primarySelection();
+        const auto after = std::lower_bound(matches_.begin(), matches_.end(), selection.end());
+        select(after == matches_.end() ? matches_.front() : *after);
+    });
 }
 
 void FindBar::findPrevious() {
-    if (stale_) matches();
-    if (matches_.empty()) {
-        Alerts::beep();
-        return;
-    }
-    const TextRange selection = view_.primarySelection();
-    const auto before = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
-    select(before == matches_.begin() ? matches_.back() : *std::prev(before));
+    withMatches([this] {
+        if (matches_.empty()) {
+            Alerts::beep();
+            return;
+        }
+        const TextRange selection = view_.primarySelection();
+        const auto before = std::lower_bound(matches_.begin(), matches_.end(), selection.location);
+        select(before == matches_.begin() ? matches_.back() : *std::prev(before));
+    });
 }
 
 void FindBar::replaceCurrent() {
-    if (stale_) matches();
-    const TextRange selection = view_.primarySelection();
-    const bool onMatch =
-        selection.length == query().size() && std::binary_search(matches_.begin(), matches_.end(), selection.location);
-    if (onMatch) {
-        const QString replacement = replaceField_->text();
-        view_.apply(
-            {TextEdit(selection, QtText::text(replacement), TextRange{selection.location + replacement.size(), 0})});
-        matches();
-        markMatches();
-    }
-    findNext();
+    withMatches([this] {
+        const TextRange selection = view_.primarySelection();
+        const bool onMatch = selection.length == query().size() &&
+                             std::binary_search(matches_.begin(), matches_.end(), selection.location);
+        if (onMatch) {
+            const QString replacement = replaceField_->text();
+            view_.apply({TextEdit(selection, QtText::text(replacement),
+                                  TextRange{selection.location + replacement.size(), 0})});
+        }
+        findNext();
+    });
 }
 
 void FindBar::replaceAll() {
-    if (stale_) matches();
-    if (matches_.empty()) {
-        Alerts::beep();
-        return;
-    }
-    // One replacement over the span from the first match to the end of the last: one undo step.
-    const qint64 length = query().size();
-    const qint64 first = matches_.front();
-    const QString span = view_.textIn({first, matches_.back() + length - first});
-    const QString replacement = replaceField_->text();
-    QString replaced;
-    qint64 copied = 0;
-    for (const qint64 match : matches_) {
-        replaced += QStringView(span).mid(copied, match - first - copied);
-        replaced += replacement;
-        copied = match - first + length;
-    }
-    view_.apply({TextEdit({first, span.size()}, QtText::text(replaced), TextRange{first + replaced.size(), 0})});
-    refresh();
+    withMatches([this] {
+        if (matches_.empty()) {
+            Alerts::beep();
+            return;
+        }
+        // One replacement over the span from the first match to the end of the last: one undo step.
+        const qint64 length = query().size();
+        const qint64 first = matches_.front();
+        const QString span = view_.textIn({first, matches_.back() + length - first});
+        const QString replacement = replaceField_->text();
+        QString replaced;
+        qint64 copied = 0;
+        for (const qint64 match : matches_) {
+            replaced += QStringView(span).mid(copied, match - first - copied);
+            replaced += replacement;
+            copied = match - first + length;
+        }
+        view_.apply({TextEdit({first, span.size()}, QtText::text(replaced), TextRange{first + replaced.size(), 0})});
+        refresh();
+    });
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

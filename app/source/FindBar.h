@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "shell/FindAction.h"
+#include "source/LatestWork.h"
 
 class MultiCursorView;
 class QLabel;
@@ -13,7 +16,8 @@ class QToolButton;
 
 // The find bar above the source: an incremental search field with its match count, previous and next,
 // a case toggle and a replace row. Every replacement is one undo step; Escape closes the bar and gives
-// the focus back to the text.
+// the focus back to the text. A long text is searched on a worker thread: the count and the marks show once it is
+// done, and a command that needs the matches (next, previous, replace) waits for them.
 class FindBar : public QWidget {
     Q_OBJECT
 
@@ -29,8 +33,11 @@ public:
     void setReplacement(const QString& replacement);
     bool replaceShown() const;
 
-    // UTF-16 locations of every match of the query in the current text (all of length query().size()).
+    // UTF-16 locations of every match of the query in the current text (all of length query().size()), found in
+    // place when they are not known.
     const std::vector<qint64>& matches();
+    // Whether a search of a long text runs on a worker thread.
+    bool counting() const { return counting_.running(); }
     void findNext();
     void findPrevious();
     void replaceCurrent();
@@ -53,9 +60,17 @@ protected:
 private:
     void reveal(bool withReplace);
     void search();
+    // Finds the matches of the current text when they are not known: in place for a short text, else on a worker.
+    void count();
+    // The matches are known: the marks and the count show them, and what waited for them runs.
+    void counted();
+    // Runs `action` once the matches of the current text are known: at once when they are.
+    void withMatches(std::function<void()> action);
     void select(qint64 match);
     void updateCount();
+    // Marks the matches afresh, a slice at a time between events when there are thousands of them.
     void markMatches();
+    void markSlice();
 
     MultiCursorView& view_;
     QLineEdit* field_;
@@ -70,4 +85,8 @@ private:
     QPushButton* replaceAllButton_;
     std::vector<qint64> matches_;
     bool stale_ = true;
+    LatestWork counting_;
+    std::function<void()> afterCount_;
+    size_t marked_ = 0;  // of matches_
+    QTimer marking_;
 };

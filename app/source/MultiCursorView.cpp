@@ -348,6 +348,14 @@ QString MultiCursorView::textIn(TextRange range) const {
     return QString::fromUtf8(bytes, end - start);
 }
 
+qint64 MultiCursorView::lineStart(qint64 offset) const {
+    const qint64 at = std::clamp<qint64>(offset, 0, textLength());
+    // The component breaks lines at fewer characters than the core: the core's line starts within its line.
+    const qint64 start = offsets_.lineStart(send(SCI_LINEFROMPOSITION, offsets_.position(at)));
+    const QString line = textIn({start, at - start});
+    return start + EditorCore::TextLines::lineStart(QtText::view(line), at - start);
+}
+
 void MultiCursorView::typeOverSelection(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, bytes.constData());

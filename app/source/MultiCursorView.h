@@ -45,6 +45,8 @@ public:
     const TextOffsets& offsets() const { return offsets_; }
     qint64 textLength() const { return offsets_.length(); }
     QString textIn(EditorCore::TextRange range) const;
+    // The start of the line that holds `offset` by the core's line breaks, read from that line alone.
+    qint64 lineStart(qint64 offset) const;
     EditorCore::TextRange primarySelection() const;
     bool hasMarkedText() const { return marked_; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QMenu;
+class QObject;
 
 // The pop-up menus of the header row, made anew for every use.
 namespace BlockMenus {
@@ -17,4 +18,10 @@ std::unique_ptr<QMenu> blocks(const std::function<void(int index)>& insert);
 // the menu says so.
 std::unique_ptr<QMenu> outline(const std::vector<EditorCore::Heading>& headings,
                                const std::function<void(qint64 offset)>& goTo);
+// The same menu made a slice of items at a time between events, so that thousands of headings never hold up the
+// window for long; `shown` takes it once it is complete (at once for a short outline), unless `current` turns false
+// first (the text changed: `headings` must stay valid while it is true) or `context` goes.
+void outlineInSlices(QObject* context, const std::vector<EditorCore::Heading>& headings,
+                     const std::function<bool()>& current, const std::function<void(qint64 offset)>& goTo,
+                     const std::function<void(std::unique_ptr<QMenu> menu)>& shown);
 }  // namespace BlockMenus

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "source/TextSnapshot.h"
+
 // What the editor's text commands need of its window: the text, the carets and selections, and the ways to
 // change them. Every change goes through here, so that each command is one undo step acting at every caret.
 class EditorEditing {
@@ -13,6 +15,13 @@ public:
 
     // The whole text (a copy shares its storage until either side changes).
     virtual QString string() const = 0;
+    // The same at this moment, for work on another thread: cheaper to take than string() for a long text.
+    virtual TextSnapshot snapshot() const = 0;
+    virtual qint64 textLength() const = 0;
+    // Changes with every change of the text.
+    virtual qint64 revision() const = 0;
+    // The start of the line that holds `offset`, found without reading the whole text.
+    virtual qint64 lineStart(qint64 offset) const = 0;
     // The ranges every multi-range command works on, ascending, and the primary one.
     virtual std::vector<EditorCore::TextRange> editingRanges() const = 0;
     virtual EditorCore::TextRange selection() const = 0;

@@ -2,6 +2,7 @@
 
 #include <EditorCore/Markdown.h>
 #include <EditorCore/Navigation.h>
+#include <EditorCore/TextLines.h>
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -191,6 +192,15 @@ QString EditorWindow::textIn(EditorCore::TextRange range) const {
 
 qint64 EditorWindow::textLength() const { return pendingText_ ? pendingText_->size() : text_->textLength(); }
 
+TextSnapshot EditorWindow::snapshot() const {
+    return pendingText_ ? TextSnapshot::of(*pendingText_) : TextSnapshot::of(*text_);
+}
+
+qint64 EditorWindow::lineStart(qint64 offset) const {
+    return pendingText_ ? EditorCore::TextLines::lineStart(QtText::view(*pendingText_), offset)
+                        : text_->lineStart(offset);
+}
+
 void EditorWindow::loadPendingText() {
     if (!pendingText_) return;
     QString pending = std::move(*pendingText_);
@@ -223,6 +233,7 @@ void EditorWindow::replaceAll(const QString& string) {
     if (pendingText_) {
         // Not in the view yet, so nothing was edited: the new version simply waits in its place.
         pendingText_ = string;
+        ++revision_;
         return;
     }
     const QString old = text_->text();
@@ -512,15 +523,25 @@ std::unique_ptr<QMenu> EditorWindow::blockMenu() {
 
 std::unique_ptr<QMenu> EditorWindow::outlineMenu() {
     QPointer<EditorWindow> self(this);
-    const QString text = string();
-    return BlockMenus::outline(EditorCore::Markdown::headings(QtText::view(text)), [self](qint64 offset) {
+    return BlockMenus::outline(commands_->headings(), [self](qint64 offset) {
         if (self) self->goTo(offset);
     });
 }
 
 void EditorWindow::insertBlock() { layout_->popUp(blockMenu(), EditorLayout::Button::add); }
 
-void EditorWindow::outline() { layout_->popUp(outlineMenu(), EditorLayout::Button::contents); }
+void EditorWindow::outline() {
+    commands_->withHeadings([this](const std::vector<EditorCore::Heading>& headings) {
+        QPointer<EditorWindow> self(this);
+        const qint64 revision = revision_;
+        BlockMenus::outlineInSlices(
+            this, headings, [this, revision] { return revision_ == revision; },
+            [self](qint64 offset) {
+                if (self) self->goTo(offset);
+            },
+            [this](std::unique_ptr<QMenu> menu) { layout_->popUp(std::move(menu), EditorLayout::Button::contents); });
+    });
+}
 
 void EditorWindow::insertTemplate(int index) {
     if (mode_ != Mode::split) setMode(Mode::split, false);

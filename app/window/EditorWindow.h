@@ -81,7 +81,7 @@ public:
     void documentRenamed();
     // Words the title adds after the document's name ("moved or deleted"); empty for none.
     void setTitleNote(const QString& note);
-    qint64 revision() const { return revision_; }
+    qint64 revision() const override { return revision_; }
 
     Mode mode() const override { return mode_; }
     void setMode(Mode mode, bool remember);
@@ -162,9 +162,11 @@ public:
     void perform(StandardEdit edit, QWidget* focus) override;
 
     QString string() const override;
+    TextSnapshot snapshot() const override;
     // The units of `range`, and the length, of the text (the one waiting to be loaded too).
     QString textIn(EditorCore::TextRange range) const;
-    qint64 textLength() const;
+    qint64 textLength() const override;
+    qint64 lineStart(qint64 offset) const override;
     std::vector<EditorCore::TextRange> editingRanges() const override;
     EditorCore::TextRange selection() const override;
     void select(const std::vector<EditorCore::TextRange>& ranges, EditorCore::TextRange reveal) override;

@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QUrl>
+#include <QWidget>
 #include <algorithm>
 
 #include "shell/Alerts.h"
@@ -38,7 +40,25 @@ QString withNumbers(QString format, std::initializer_list<qint64> numbers) {
     return format;
 }
 
+std::vector<qint64> headingOffsets(const std::vector<EditorCore::Heading>& headings) {
+    std::vector<qint64> offsets;
+    offsets.reserve(headings.size());
+    for (const EditorCore::Heading& heading : headings) offsets.push_back(heading.offset);
+    return offsets;
+}
+
+std::vector<qint64> uncheckedTasks(TextView text) {
+    const std::vector<int64_t> tasks = EditorCore::Markdown::uncheckedTasks(text);
+    return {tasks.begin(), tasks.end()};
+}
+
 }  // namespace
+
+TextCommands::TextCommands(EditorEditing& editing)
+    : editing_(editing),
+      headings_(editing, &EditorCore::Markdown::headings),
+      tasks_(editing, &uncheckedTasks),
+      statistics_(editing, &EditorCore::DocumentStatistics::of) {}
 
 void TextCommands::changeLines(EditorCore::LineAction action) {
     editing_.focusSource();
@@ -133,19 +153,21 @@ void TextCommands::select(EditorAction::Kind kind) {
 }
 
 void TextCommands::navigate(bool headings, bool forward) {
-    const QString string = editing_.string();
-    std::vector<qint64> positions;
     if (headings) {
-        for (const EditorCore::Heading& heading : EditorCore::Markdown::headings(QtText::view(string)))
-            positions.push_back(heading.offset);
+        headings_.with([this, forward](const std::vector<EditorCore::Heading>& all) {
+            jumpFromCaret(headingOffsets(all), forward);
+        });
     } else {
-        for (const int64_t task : EditorCore::Markdown::uncheckedTasks(QtText::view(string))) positions.push_back(task);
+        tasks_.with([this, forward](const std::vector<qint64>& tasks) { jumpFromCaret(tasks, forward); });
     }
+}
+
+void TextCommands::jumpFromCaret(const std::vector<qint64>& positions, bool forward) {
     if (positions.empty()) {
         Alerts::beep();
         return;
     }
-    const qint64 here = EditorCore::Editing::lines(QtText::view(string), {editing_.selection().location, 0}).location;
+    const qint64 here = editing_.lineStart(editing_.selection().location);
     qint64 target = 0;
     if (forward) {
         const auto next = std::upper_bound(positions.begin(), positions.end(), here);
@@ -155,6 +177,10 @@ void TextCommands::navigate(bool headings, bool forward) {
         target = next == positions.begin() ? positions.back() : *(next - 1);
     }
     editing_.jump(target);
+}
+
+void TextCommands::withHeadings(std::function<void(const std::vector<EditorCore::Heading>&)> ready) {
+    headings_.with(std::move(ready));
 }
 
 void TextCommands::insertBlock(int index) {
@@ -185,9 +211,9 @@ void TextCommands::pasteLink() {
 }
 
 void TextCommands::showStatistics(QWidget* parent) {
-    const QString string = editing_.string();
-    const EditorCore::DocumentStatistics statistics = EditorCore::DocumentStatistics::of(QtText::view(string));
-    Alerts::showInformation(parent, Localization::text("Document Statistics"),
-                            withNumbers(Localization::text("%ld words  ·  %ld characters  ·  %ld lines"),
-                                        {statistics.words, statistics.characters, statistics.lines}));
+    statistics_.with([parent = QPointer<QWidget>(parent)](const EditorCore::DocumentStatistics& statistics) {
+        Alerts::showInformation(parent, Localization::text("Document Statistics"),
+                                withNumbers(Localization::text("%ld words  ·  %ld characters  ·  %ld lines"),
+                                            {statistics.words, statistics.characters, statistics.lines}));
+    });
 }

@@ -1,21 +1,28 @@
 #pragma once
 
+#include <EditorCore/DocumentStatistics.h>
 #include <EditorCore/Editing.h>
+#include <EditorCore/Markdown.h>
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "shell/Conversion.h"
 #include "shell/EditorAction.h"
+#include "window/RevisionCache.h"
 
 class EditorEditing;
 class QWidget;
 
 // The editor's commands on its text: line actions, wrappings, insertions, conversions, selection commands,
 // heading and task navigation, statistics and links. Each acts through the window's editing interface, at every
-// caret, as one undo step; one that cannot run sounds the alert and changes nothing.
+// caret, as one undo step; one that cannot run sounds the alert and changes nothing. What reads the whole text (the
+// headings, the tasks, the statistics) is computed once per revision, on a worker thread for a long text: such a
+// command acts once its result is in, unless the text changed meanwhile.
 class TextCommands {
 public:
-    explicit TextCommands(EditorEditing& editing) : editing_(editing) {}
+    explicit TextCommands(EditorEditing& editing);
 
     void changeLines(EditorCore::LineAction action);
     // Surrounds every editing range with the two markers, or takes them off again.
@@ -37,7 +44,16 @@ public:
     void pasteLink();
     // Words, characters and lines of the document, in an alert over `parent`.
     void showStatistics(QWidget* parent);
+    // The headings of the text, computed in place when they are not known; and handed to `ready` once known.
+    const std::vector<EditorCore::Heading>& headings() { return headings_.now(); }
+    void withHeadings(std::function<void(const std::vector<EditorCore::Heading>&)> ready);
 
 private:
+    // To the next or previous of `positions` (line starts, ascending) from the caret's line, wrapping around.
+    void jumpFromCaret(const std::vector<qint64>& positions, bool forward);
+
     EditorEditing& editing_;
+    RevisionCache<std::vector<EditorCore::Heading>> headings_;
+    RevisionCache<std::vector<qint64>> tasks_;
+    RevisionCache<EditorCore::DocumentStatistics> statistics_;
 };

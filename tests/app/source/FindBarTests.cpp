@@ -1,8 +1,11 @@
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "SourceFixture.h"
 #include "source/FindBar.h"
 #include "source/Indicators.h"
+#include "source/LatestWork.h"
 
 namespace {
 
@@ -14,6 +17,15 @@ protected:
                                    static_cast<long>(view->offsets().position(offset))) != 0;
     }
     FindBar& bar() { return view->findBar(); }
+    QString countShown() { return bar().findChildren<QLabel*>().back()->text(); }
+
+    // Long enough to be searched on a worker thread: "Needle" at 10 and "needle" past a non-BMP character near the end.
+    static QString longText() {
+        QString text(LatestWork::inPlaceUnits + 10'000, u'x');
+        text.replace(10, 6, QStringLiteral("Needle"));
+        text.replace(text.size() - 20, 8, QStringLiteral("😀needle"));
+        return text;
+    }
 };
 
 TEST_F(FindBarTest, SearchesIncrementallyAndRespectsTheCaseToggle) {
@@ -90,6 +102,56 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndClearsTheMarks) {
     QApplication::sendEvent(bar().findChild<QLineEdit*>(), &escape);
     EXPECT_TRUE(bar().isHidden());
     EXPECT_FALSE(marked(5));
+}
+
+TEST_F(FindBarTest, ThousandsOfMatchesAreMarkedUpToTheLimit) {
+    view->setText(QStringLiteral("ab\n").repeated(30'000));
+    view->findText(FindAction::showFind);
+    bar().setQuery("ab");
+    ASSERT_EQ(bar().matches().size(), 30'000u);
+    QElapsedTimer clock;
+    clock.start();
+    while (!marked(3 * 19'999) && clock.elapsed() < 5000) QApplication::processEvents();
+    EXPECT_TRUE(marked(0));
+    EXPECT_TRUE(marked(3 * 19'999)) << "the 20,000th match";
+    EXPECT_FALSE(marked(3 * 20'000)) << "the 20,001st match";
+}
+
+TEST_F(FindBarTest, ALongTextIsSearchedOnAWorkerWithTheSameMatches) {
+    const QString text = longText();
+    view->setText(text);
+    view->findText(FindAction::showFind);
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive);
+        bar().setCaseSensitive(caseSensitive);
+        bar().setQuery("needle");
+        EXPECT_TRUE(bar().counting());
+        LatestWork::settle();
+        EXPECT_FALSE(bar().counting());
+        const std::vector<qint64> inPlace =
+            caseSensitive ? std::vector<qint64>{text.size() - 18} : std::vector<qint64>{10, text.size() - 18};
+        EXPECT_EQ(bar().matches(), inPlace);
+        EXPECT_TRUE(marked(text.size() - 17));
+        EXPECT_EQ(marked(11), !caseSensitive);
+        EXPECT_EQ(countShown(), caseSensitive ? "1 match" : "2 matches");
+    }
+}
+
+TEST_F(FindBarTest, ACountOfAnOlderTextIsDroppedAndNextWaitsForTheCount) {
+    view->setText(longText());
+    view->findText(FindAction::showFind);
+    bar().setQuery("needle");
+    view->replaceText({0, 0}, QStringLiteral("needle "), {0, 0}, false);
+    LatestWork::settle();
+    EXPECT_NE(countShown(), "2 matches") << "counted in the text before the edit";
+
+    view->highlight();  // the pass after an edit searches again
+    view->selectRanges({{5, 0}});
+    view->findText(FindAction::next);
+    EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{5, 0})) << "next waits for the count";
+    LatestWork::settle();
+    EXPECT_EQ(view->primarySelection(), (EditorCore::TextRange{17, 6}));
+    EXPECT_EQ(countShown(), "2 of 3");
 }
 
 }  // namespace
