@@ -218,9 +218,10 @@ void EditorWindow::load(QString string) {
         text_->setReadOnly(false);
     }
     // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which therefore
-    // starts unwrapped (Word Wrap still turns it on).
-    if (string.size() > largeDocumentBytes) text_->setSoftWrap(false);
+    // starts unwrapped (Word Wrap still turns it on). Its UTF-16 length is a floor of its size in bytes.
+    if (string.size() > largeDocumentBytes) becomeLarge(true);
     text_->takeText(std::move(string));
+    followSize();
     followNewline();
     text_->updateFont();
     setCaret(0);
@@ -366,7 +367,27 @@ void EditorWindow::followNewline() {
     if (text_->eolMode() != mode) text_->setEolMode(mode);
 }
 
+void EditorWindow::becomeLarge(bool large) {
+    if (large == large_) return;
+    large_ = large;
+    if (large) {
+        wrapWhenSmall_ = text_->softWrap();
+        text_->setSoftWrap(false);
+    } else if (wrapWhenSmall_ && !text_->softWrap()) {
+        text_->setSoftWrap(true);
+    }
+}
+
+void EditorWindow::followSize() {
+    // The component's own length, in the bytes of its UTF-8: known without counting. Half the size back, not
+    // the size itself, makes the text small again, so that typing around the size does not flip the wrapping.
+    const qint64 bytes = text_->length();
+    if (bytes > largeDocumentBytes) becomeLarge(true);
+    if (bytes < largeDocumentBytes / 2) becomeLarge(false);
+}
+
 void EditorWindow::storageEdited(qint64 location, qint64 removed, qint64 added) {
+    followSize();
     const TextOffsets& offsets = text_->offsets();
     if (offsets.lineCount() < 2 || location <= offsets.lineStart(1)) followNewline();
     text_->lineNumbers().invalidate(location);

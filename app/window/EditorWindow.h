@@ -196,6 +196,11 @@ private:
     void storageEdited(qint64 location, qint64 removed, qint64 added);
     // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
     void followNewline();
+    // A text that grows past the large size, by pastes or typing as much as by opening, gets what a large one
+    // gets: no soft wrap, which lays out every line. Shrinking back to half the size gives the wrap back, unless
+    // it was off before.
+    void followSize();
+    void becomeLarge(bool large);
     void highlight();
     void syncPreview();
     void setCaret(qint64 offset);
@@ -221,6 +226,8 @@ private:
     Mode mode_ = Mode::source;
     qint64 revision_ = 0;
     bool closing_ = false;
+    bool large_ = false;
+    bool wrapWhenSmall_ = true;
     double lastVisit_ = 0;
     std::optional<QString> pendingText_;
     QString titleNote_;

@@ -15,6 +15,9 @@ import katexLib from 'katex';
 import { closeAll, holdsOpen, rawHtml } from './rawhtml.js';
 
 const katex = katexModule.default ?? katexModule;
+// Colours cost a node per token, and a fence is rendered again with every key typed in it: beyond this many
+// characters a fence shows its text plain, so a keystroke in it costs what one in a paragraph of its size does.
+export const highlightLimit = 10_000;
 const taskMarker = /^\[([ xX])\](?=[ \t]|$)[ \t]?/;
 
 function control(nonce, kind, extra = '') {
@@ -218,7 +221,7 @@ export function createMarkdown(nonce) {
             return `<div class="math-block"${lineAttr(token)}>${renderMath(token.content)}${control(nonce, 'edit')}</div>\n`;
         }
         let body = escape(token.content);
-        if (language && hljs.getLanguage(language)) {
+        if (language && hljs.getLanguage(language) && token.content.length <= highlightLimit) {
             body = hljs.highlight(token.content, { language, ignoreIllegals: true }).value;
         }
         const cls = language ? ` language-${escape(language)}` : '';

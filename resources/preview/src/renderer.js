@@ -151,7 +151,7 @@ export class DocumentRenderer {
         const created = [];
         const wanted = [];
         const middle = scan.chunks.map((chunk, index) => {
-            const key = this.key(chunk.text);
+            const key = this.key(chunk);
             const record = reusable.get(key)?.shift();
             if (!record) {
                 wanted.push({ chunk, key, index });
@@ -199,7 +199,7 @@ export class DocumentRenderer {
             const stale = [];
             for (let i = 0; i < old.length; i++) {
                 if (old[i].unscanned) continue;
-                const key = this.key(old[i].text);
+                const key = this.key(old[i]);
                 if (key === old[i].key) continue;
                 if (old[i].waiting) old[i].key = key; else stale.push({ chunk: old[i], key, index: i });
             }
@@ -275,7 +275,7 @@ export class DocumentRenderer {
         const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
         const chunks = scan.chunks.map((chunk) => {
             chunk.definitions = this.definitionsOf(chunk.text);
-            return { ...chunk, key: this.key(chunk.text), mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
+            return { ...chunk, key: this.key(chunk), mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
         });
         if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
         this.records.splice(index, 1, ...chunks);
@@ -318,8 +318,10 @@ export class DocumentRenderer {
         return fresh;
     }
 
-    key(text) {
-        let key = text;
+    /// What a chunk renders to depends on: its text, whether a piece of the same block follows it (see
+    /// record), and the document's definitions it may use.
+    key({ text, continues }) {
+        let key = continues ? `\u0003${text}` : text;
         if (this.context.referenceKey && text.includes('[')) key += '\u0001' + this.context.referenceKey;
         if (this.context.footnoteKey && text.includes('[^')) key += '\u0002' + this.context.footnoteKey;
         return key;
@@ -439,6 +441,8 @@ export class DocumentRenderer {
         }
         // Whitespace between top-level blocks renders as nothing; leaving it out halves the nodes.
         const nodes = [...root.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
-        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, definitions: chunk.definitions, mayStart: mayStartGroup(chunk.text), nodes, lineElements };
+        // The next piece of a long list or paragraph follows this one as its next item or line would.
+        if (chunk.continues) nodes.findLast((node) => node.nodeType === 1)?.classList.add('continues');
+        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, continues: chunk.continues, definitions: chunk.definitions, mayStart: mayStartGroup(chunk.text), nodes, lineElements };
     }
 }

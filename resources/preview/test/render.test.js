@@ -266,3 +266,20 @@ test('a large first rendering scans only what it shows at once; edits before the
     assert.equal(main.innerHTML, freshHTML(text));
     assert.match(blocks(main).at(-1).textContent, /^open fence\n[\s\S]*## Part 29/);
 });
+
+test('a fence too large to colour on every key shows its text plain; smaller ones keep their colours', async () => {
+    const { highlightLimit } = await import('../src/markdown.js');
+    const line = 'const tag = "<script>alert(1)</script>"; // &amp; stays text\n';
+    const code = (size) => line.repeat(Math.ceil(size / line.length)).slice(0, size - 1) + '\n';
+    for (const [size, coloured] of [[line.length, true], [highlightLimit, true], [highlightLimit + 1, false], [highlightLimit * 40, false]]) {
+        const { preview, main } = page();
+        const body = code(size);
+        preview.render(`Before\n\n\`\`\`js\n${body}\`\`\`\n\nAfter`, 1);
+        const element = main.querySelector('.code-block code.hljs.language-js');
+        assert.equal(element.textContent, body, `${size}: the text is the fence's, whole`);
+        assert.equal(Boolean(element.querySelector('.hljs-keyword')), coloured, `${size} characters`);
+        if (!coloured) assert.equal(element.children.length, 0, `${size}: one text node, nothing parsed from it`);
+        assert.equal(main.querySelectorAll('script').length, 0);
+        assert.deepEqual([...main.querySelectorAll('p')].map((p) => p.textContent), ['Before', 'After']);
+    }
+});
