@@ -2,13 +2,15 @@
 
     split_report.py RESULTS LOAD
 
-RESULTS holds "name value" lines ("-": not measured); LOAD is the machine's load average during the run.
+RESULTS holds "name value" lines ("-": not measured, ">N": not within the N ms waited); LOAD is the
+machine's load average at the end of the run.
 """
 import sys
 
 sizes = [("150 k", "150000"), ("1 M", "1000000"), ("10 M", "10000000")]
 # (label, figure, budget per size as (limit, unit) or None, how the figure is shown)
 rows = [
+    ("opened: idle after the window was shown", "opened", {}),
     ("key → source drawn, median", "source", {size: 16 for _, size in sizes}),
     ("key → source drawn, p95", "source95", {}),
     ("key → preview drawn, median", "preview", {"1000000": 50, "10000000": 150}),
@@ -69,15 +71,18 @@ def main():
         for size in ("1000000", "10000000"):
             ours = number(figures.get(f"quillory.{size}.{key}"))
             theirs = number(figures.get(f"ghostwriter.{size}.{key}"))
-            ratio = f"{ours / theirs:.2f}" if ours is not None and theirs else "-"
+            bound = number((figures.get(f"ghostwriter.{size}.{key}") or "").lstrip(">"))
+            if ours is not None and theirs:
+                ratio = f"{ours / theirs:.2f}"
+            elif ours is not None and bound and str(figures.get(f"ghostwriter.{size}.{key}")).startswith(">"):
+                ratio = f"<{ours / bound:.3f}"
+            else:
+                ratio = "-"
             line += f"{ratio:>11}"
         print(line)
     for size in ("1000000", "10000000"):
         if figures.get(f"ghostwriter.{size}.note"):
             print(f"ghostwriter {size} characters: {figures[f'ghostwriter.{size}.note'].replace('_', ' ')}")
-        opened = figures.get(f"ghostwriter.{size}.opened")
-        if opened and opened != "-":
-            print(f"ghostwriter {size} characters: opened and idle after {shown(opened)} ms")
     print()
     print("over budget: " + ("; ".join(over) if over else "nothing"))
 

@@ -45,15 +45,17 @@ stop() {
     sleep 1
 }
 
-# Starts a program with a fresh settings folder and runtime folder, its preview hidden (ghostwriter also
-# without its sidebar, so that both programs give their text about the same width); sets $app.
+# Starts a program with fresh settings, runtime, state and data folders (no recovered documents, no
+# instance to hand the file to), its preview hidden (ghostwriter also without its sidebar, so that both
+# programs give their text about the same width); sets $app.
 launch() {
     local home=$work/home-$RANDOM
-    mkdir -p "$home/config/Quillory" "$home/config/ghostwriter" "$home/runtime"
+    mkdir -p "$home/config/Quillory" "$home/config/ghostwriter" "$home/runtime" "$home/state" "$home/data" "$home/cache"
     chmod 700 "$home/runtime"
     printf '[General]\nmode=0\n' >"$home/config/Quillory/Quillory.conf"
     printf '[Preview]\nhtmlPreviewOpen=false\n[Window]\nsidebarOpen=false\n' >"$home/config/ghostwriter/ghostwriter.conf"
-    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime "$@" >"$home/log" 2>&1 &
+    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime XDG_STATE_HOME=$home/state XDG_DATA_HOME=$home/data \
+        XDG_CACHE_HOME=$home/cache "$@" >"$home/log" 2>&1 &
     app=$!
 }
 
@@ -127,6 +129,9 @@ measure() {
     local name=$1 document=$2 chord=$3 reach=$4 panes=$5 win opened shown settled r s median p95 worst never
     shift 5
     echo "$name …" >&2
+    # Each program types into a copy of its own.
+    cp "$document" "$work/$name.md"
+    document=$work/$name.md
     launch "$@" "$document"
     win=$(main_window)
     opened=$(idle "$open_limit")
@@ -139,10 +144,18 @@ measure() {
     xdotool windowmove "$win" 0 0 windowsize "$win" "$window_width" "$window_height"
     idle 60 >/dev/null
 
+    # A figure that did not come within its wait is written as a bound: ">60000".
     shown=$("$probe" "$win" "$panes" shown "$chord")
+    [[ $shown == -1.0 ]] && shown=">60000"
     note "$name.shown" "$shown"
     settled=$(idle 120 "$(renderers)")
-    [[ $settled == - ]] && note "$name.settled" "-" || note "$name.settled" "$(python3 -c "print(round($shown + $settled))")"
+    if [[ $shown == ">"* ]]; then
+        note "$name.settled" ">60000"
+    elif [[ $settled == - ]]; then
+        note "$name.settled" ">$(python3 -c "print(round($shown + 120000))")"
+    else
+        note "$name.settled" "$(python3 -c "print(round($shown + $settled))")"
+    fi
     read -r r s < <(page_memory)
     note "$name.rss" "$r"
     note "$name.pss" "$s"
@@ -154,6 +167,7 @@ measure() {
     read -r median p95 worst never < <(awk '{print $1}' "$work/$name.keys" | stats)
     note "$name.source" "$median" && note "$name.source95" "$p95"
     read -r median p95 worst never < <(awk '{print $2}' "$work/$name.keys" | stats)
+    [[ $median == - ]] && median=">10000" p95=">10000"
     note "$name.preview" "$median" && note "$name.preview95" "$p95" && note "$name.never" "$never"
     note "$name.keys" "$(wc -l <"$work/$name.keys")"
     idle 60 >/dev/null
