@@ -12,7 +12,8 @@
 //                                                "source_ms preview_ms" per key (-1: not drawn in 10 s);
 //                                                no key starts after two minutes
 //   keyprobe WINDOW SPLIT burst SECONDS RATE KEY keys at RATE per second: prints, per key, the time until
-//                                                the source pane next changed
+//                                                the source pane next changed (-1: not within 20 s after
+//                                                the last key)
 //   keyprobe WINDOW SPLIT shown CHORD            a chord (e.g. ctrl+2): prints the time until the preview
 //                                                pane first shows something that is neither its background
 //                                                nor what was there before the chord (-1: not in 60 s)
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
                 fflush(stdout);
             }
         }
+        for (; answered < total; answered++) printf("-1\n");
         free(sent);
     } else if (strcmp(argv[3], "shown") == 0) {
         // A chord: modifiers and a key joined by "+".

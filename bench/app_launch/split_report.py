@@ -8,14 +8,14 @@ machine's load average at the end of the run.
 import sys
 
 sizes = [("150 k", "150000"), ("1 M", "1000000"), ("10 M", "10000000")]
-# (label, figure, budget per size as (limit, unit) or None, how the figure is shown)
+# (label, figure, budget in each size that has one; None: a figure without budget or ratio)
 rows = [
-    ("opened: idle after the window was shown", "opened", {}),
+    ("opened: idle after the window was shown", "opened", None),
     ("key → source drawn, median", "source", {size: 16 for _, size in sizes}),
     ("key → source drawn, p95", "source95", {}),
     ("key → preview drawn, median", "preview", {"1000000": 50, "10000000": 150}),
     ("key → preview drawn, p95", "preview95", {}),
-    ("keys whose preview never came (10 s)", "never", {}),
+    ("keys whose preview never came (10 s)", "never", None),
     ("worst stall, 10 s of typing at 10/s", "stall", {size: 50 for _, size in sizes}),
     ("preview's first screen after switching", "shown", {"10000000": 1000}),
     ("page rendered, idle after switching", "settled", {}),
@@ -60,7 +60,7 @@ def main():
         for size_label, size in sizes:
             value = figures.get(f"quillory.{size}.{key}")
             cell = shown(value)
-            if size in budgets:
+            if budgets and size in budgets:
                 cell += f" [{budgets[size]}]"
                 amount = number(value)
                 if amount is None or amount > budgets[size]:
@@ -69,6 +69,9 @@ def main():
         for size in ("1000000", "10000000"):
             line += f"{shown(figures.get(f'ghostwriter.{size}.{key}')):>10}"
         for size in ("1000000", "10000000"):
+            if budgets is None:
+                line += f"{'':>11}"
+                continue
             ours = number(figures.get(f"quillory.{size}.{key}"))
             theirs = number(figures.get(f"ghostwriter.{size}.{key}"))
             bound = number((figures.get(f"ghostwriter.{size}.{key}") or "").lstrip(">"))

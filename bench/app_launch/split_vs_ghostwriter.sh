@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Split mode as a person meets it, in the real application under Xvfb: Quillory with the benchmark
 # documents of bench/preview/document.mjs at 150 k, 1 M and 10 M characters, and ghostwriter with the
-# 10 M one, in one run. Prints each figure beside its budget, and the ratio Quillory / ghostwriter for the
-# 10 M figures.
+# 1 M and 10 M ones, in one run. Prints each figure beside its budget, and the ratios Quillory / ghostwriter.
 #
 #   bench/app_launch/split_vs_ghostwriter.sh [path/to/quillory]
 #
@@ -173,6 +172,8 @@ measure() {
     idle 60 >/dev/null
     "$probe" "$win" "$panes" burst 10 10 x >"$work/$name.burst"
     read -r median p95 worst never < <(stats <"$work/$name.burst")
+    # Keys the source never showed within 20 s of the last key waited at least that long.
+    ((never > 0)) && worst=">20000"
     note "$name.stall" "$worst"
     read -r r s < <(page_memory)
     note "$name.rssTyped" "$r"
