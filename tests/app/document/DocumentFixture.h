@@ -90,16 +90,17 @@ protected:
 
     // Files are read off the UI thread: waits until every read has reached its document (or its alert).
     void waitForOpenings() {
-        waitUntil([this] { return !controller.isOpening(); });
+        // A read of the largest file takes seconds under the sanitizers on a busy machine.
+        waitUntil([this] { return !controller.isOpening(); }, 60'000);
         settle();
     }
 
-    // Runs the event loop until `done` holds, for five seconds at most; whether it holds.
+    // Runs the event loop until `done` holds, for `limit` milliseconds at most; whether it holds.
     template <class Condition>
-    static bool waitUntil(Condition done) {
+    static bool waitUntil(Condition done, int limit = 5000) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!done() && timer.elapsed() < limit) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done();
     }
 
