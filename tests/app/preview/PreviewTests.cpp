@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -302,7 +303,12 @@ TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
     host.source = "second";
     ++host.revisionCount;
     preview->requestRefresh();
-    ASSERT_TRUE(waitFor([&] { return preview->isRendering(); }));
+    // One pass of the event loop at a time: a busy machine can start and finish a render inside one timed pass.
+    QElapsedTimer started;
+    started.start();
+    while (!preview->isRendering() && renders.size() < 2 && started.elapsed() < 15'000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(preview->isRendering());
     host.setText("third");
     host.setText("fourth");
     ASSERT_TRUE(waitFor([&] { return renders.size() == 3; }));
