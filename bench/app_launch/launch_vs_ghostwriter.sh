@@ -28,17 +28,13 @@ PY
 # Resident memory of the tree in KiB.
 rss() { local t=0 v; for p in $(tree "$1"); do v=$(awk '/^VmRSS/ {print $2}' /proc/$p/status 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
 
-# Starts a program with a fresh settings folder and runtime folder (so it never hands its paths to an
-# instance already running for this user); sets $app and $started.
+# Starts a program in a fresh home (see session.sh); sets $app and $started.
 launch() {
-    local home=$work/home-$RANDOM
-    mkdir -p "$home/config/Quillory" "$home/runtime"
-    chmod 700 "$home/runtime"
+    fresh_home
     # The one window without preview: Quillory's source mode.
     printf '[General]\nmode=0\n' > "$home/config/Quillory/Quillory.conf"
     started=$(now)
-    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime "$@" >/dev/null 2>&1 &
-    app=$!
+    in_home "$@"
 }
 
 # xdotool's own --sync waits half a second between looks; this looks every few milliseconds.

@@ -77,15 +77,12 @@ memory() {
     echo "$r $s"
 }
 
-# Starts a program with a fresh settings folder and runtime folder; sets $app.
+# Starts a program in a fresh home (see session.sh); sets $app.
 launch() {
-    local home=$work/home-$RANDOM
-    mkdir -p "$home/config/Quillory" "$home/runtime"
-    chmod 700 "$home/runtime"
+    fresh_home
     # Side by side: the source and its rendered preview.
     printf '[General]\nmode=1\n' > "$home/config/Quillory/Quillory.conf"
-    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime "$@" >/dev/null 2>&1 &
-    app=$!
+    in_home "$@"
 }
 
 # Waits for a window, then until the tree used at most 2 % of one core over a second (a caret blink

@@ -15,7 +15,8 @@ display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
-    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
+    # The whole tree: the web engine's processes too.
+    [[ -n "${app:-}" ]] && kill $(tree "$app") 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -40,3 +41,19 @@ tree() {
 
 # CPU ticks used so far by the tree.
 ticks() { local t=0 v; for p in $(tree "$1"); do v=$(awk '{print $14 + $15}' /proc/$p/stat 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
+
+# Makes a fresh home for one program start: settings, runtime, state, data and cache folders of its own, so
+# it never hands its paths to an instance already running for this user and recovers no documents another
+# run left. Sets $home; the settings are written by the caller, then the program started with `in_home`.
+fresh_home() {
+    home=$work/home-$RANDOM
+    mkdir -p "$home/config/Quillory" "$home/config/ghostwriter" "$home/runtime" "$home/state" "$home/data" "$home/cache"
+    chmod 700 "$home/runtime"
+}
+
+# Starts a program in $home in the background, its output in $home/log; sets $app.
+in_home() {
+    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime XDG_STATE_HOME=$home/state XDG_DATA_HOME=$home/data \
+        XDG_CACHE_HOME=$home/cache "$@" >"$home/log" 2>&1 &
+    app=$!
+}

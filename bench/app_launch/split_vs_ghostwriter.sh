@@ -48,14 +48,10 @@ stop() {
 # instance to hand the file to), its preview hidden (ghostwriter also without its sidebar, so that both
 # programs give their text about the same width); sets $app.
 launch() {
-    local home=$work/home-$RANDOM
-    mkdir -p "$home/config/Quillory" "$home/config/ghostwriter" "$home/runtime" "$home/state" "$home/data" "$home/cache"
-    chmod 700 "$home/runtime"
+    fresh_home
     printf '[General]\nmode=0\n' >"$home/config/Quillory/Quillory.conf"
     printf '[Preview]\nhtmlPreviewOpen=false\n[Window]\nsidebarOpen=false\n' >"$home/config/ghostwriter/ghostwriter.conf"
-    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime XDG_STATE_HOME=$home/state XDG_DATA_HOME=$home/data \
-        XDG_CACHE_HOME=$home/cache "$@" >"$home/log" 2>&1 &
-    app=$!
+    in_home "$@"
 }
 
 # Waits until the processes ($2, else the whole tree) used at most 2 % of one core over a second, at most
