@@ -3,8 +3,6 @@
 // character to the DOM updated and to the next frame drawn, with the place shown where the typing is.
 //
 //   build/default/bench/app/bench_preview_bad_input [words of case names…]
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -13,7 +11,7 @@
 #include <QWebEngineView>
 #include <cstdio>
 
-#include "preview/PreviewScheme.h"
+#include "PageBench.h"
 
 namespace {
 
@@ -43,39 +41,12 @@ constexpr char typing[] = R"JS(
 })()
 )JS";
 
-QVariant evaluate(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    QEventLoop running;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        running.quit();
-    });
-    QTimer::singleShot(60'000, &running, &QEventLoop::quit);
-    running.exec();
-    return result;
-}
-
 QString quoted(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
 
 bool measure(const QString& name, const QString& generator, int rounds) {
     QWebEngineView view;
-    view.resize(900, 1000);
-    auto* page = new QWebEnginePage(PreviewScheme::profile(), &view);
-    view.setPage(page);
-    view.show();
-    bool loaded = false;
-    QEventLoop loading;
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loading, [&](bool ok) {
-        loaded = ok;
-        loading.quit();
-    });
-    page->load(PreviewScheme::pageUrl());
-    QTimer::singleShot(60'000, &loading, &QEventLoop::quit);
-    loading.exec();
-    if (!loaded) {
-        std::fprintf(stderr, "the preview page did not load from %s\n", qUtf8Printable(PreviewScheme::folder()));
-        return false;
-    }
+    QWebEnginePage* page = loadPage(view);
+    if (!page) return false;
     evaluate(page, generator);
     evaluate(page, QString::fromLatin1(typing).arg(quoted(name)).arg(rounds));
     QVariant results;
@@ -103,9 +74,7 @@ bool measure(const QString& name, const QString& generator, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // Chromium refuses to run as root with its sandbox
+    preparePageBench();
     QApplication application(argc, argv);
     QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/bench/preview/bad_documents.mjs"));
     if (!file.open(QIODevice::ReadOnly)) return 1;

@@ -7,8 +7,6 @@
 // bench/preview/render_in_engine.sh runs this twice to price the engine's script flags.
 //
 //   build/default/bench/app/bench_preview_page [sync]     (sync: the scroll sync's error alone)
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -20,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-#include "preview/PreviewScheme.h"
+#include "PageBench.h"
 
 namespace {
 
@@ -65,47 +63,12 @@ constexpr char edits[] = R"JS(
 )JS";
 constexpr char editResults[] = "window.benchEdits";
 
-/// The value of `script` run in `page`, waiting for it (and the events it causes) at most a minute.
-QVariant evaluate(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    QEventLoop running;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        running.quit();
-    });
-    QTimer::singleShot(60'000, &running, &QEventLoop::quit);
-    running.exec();
-    return result;
-}
-
 // Two frames at 60 per second: the frame that shows a change follows the one it was made in.
 constexpr double frameBudget = 50;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-/// A fresh page in `view`, shown and loaded; none when it did not load.
-QWebEnginePage* loadPage(QWebEngineView& view) {
-    view.resize(900, 1000);
-    auto* page = new QWebEnginePage(PreviewScheme::profile(), &view);
-    view.setPage(page);
-    view.show();
-    bool loaded = false;
-    QEventLoop loading;
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loading, [&](bool ok) {
-        loaded = ok;
-        loading.quit();
-    });
-    page->load(PreviewScheme::pageUrl());
-    QTimer::singleShot(60'000, &loading, &QEventLoop::quit);
-    loading.exec();
-    if (!loaded) {
-        std::fprintf(stderr, "the preview page did not load from %s\n", qUtf8Printable(PreviewScheme::folder()));
-        return nullptr;
-    }
-    return page;
 }
 
 /// The value `script` leaves in `variable`, polled every 50 ms for at most `seconds`; invalid if none came.
@@ -253,9 +216,7 @@ bool measureSync() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // Chromium refuses to run as root with its sandbox
+    preparePageBench();
     QApplication application(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "sync") == 0) return measureSync() ? 0 : 1;
     const bool small = measure(150'000, 41, 16);

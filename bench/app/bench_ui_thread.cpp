@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
@@ -27,6 +28,7 @@
 #include "window/PreviewLifecycle.h"
 #include "window/TabGroupWindow.h"
 #include "window/TextCommands.h"
+#include "window/UnavailablePreview.h"
 
 namespace {
 
@@ -56,63 +58,6 @@ QString documentOf(qsizetype size) {
     return all;
 }
 
-// Records the longest gap between the ticks of a 1 ms timer: how long the UI thread was kept from its events.
-class StallProbe {
-public:
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            worst_ = std::max(worst_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
-    }
-    void start() {
-        worst_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double stop() {
-        timer_.stop();
-        return double(std::max(worst_, clock_.nsecsElapsed())) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 worst_ = 0;
-};
-
-bool runUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-void runFor(int milliseconds) {
-    runUntil([] { return false; }, milliseconds);
-}
-
-// No page: the preview is not what is measured.
-class NoPreview final : public PreviewController {
-public:
-    QWidget* view() const override { return nullptr; }
-    void refresh() override {}
-    void textChanged(int64_t, int64_t, int64_t) override {}
-    void sync(const SourcePlace&) override {}
-    void scrollToLine(int64_t) override {}
-    void updateZoom() override {}
-    std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }
-    std::optional<int64_t> insertionPoint() const override { return std::nullopt; }
-    bool canEdit(PageEdit) const override { return false; }
-    void edit(PageEdit) override {}
-    void close() override {}
-};
-
 struct Figures {
     std::vector<double> stalls;
     std::vector<double> latencies;
@@ -136,7 +81,7 @@ Figures measure(const std::function<void()>& prepare, const std::function<void()
         probe.start();
         clock.start();
         command();
-        figures.delivered = runUntil(shown) && figures.delivered;
+        figures.delivered = runUntil(shown, 10000) && figures.delivered;
         figures.latencies.push_back(double(clock.nsecsElapsed()) / 1e6);
         figures.stalls.push_back(probe.stop());
     }
@@ -156,7 +101,9 @@ void print(const char* name, const Figures& figures) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    PreviewLifecycle::setFactory([](PreviewHost&) { return std::make_unique<NoPreview>(); });
+    // No page: the preview is not what is measured.
+    PreviewLifecycle::setFactory(
+        [](PreviewHost& host) { return std::make_unique<UnavailablePreview>(*host.reader()); });
     Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
     QString alerted;
     Alerts::captureInformation([&](const QString&, const QString& detail) { alerted = detail; }, [] {});

@@ -19,10 +19,12 @@
 #include <string>
 
 #include "../core/BenchSupport.h"
+#include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "window/EditorWindow.h"
 #include "window/PreviewLifecycle.h"
+#include "window/UnavailablePreview.h"
 #include "workspace/BackgroundRelease.h"
 #include "workspace/FileSidebar.h"
 #include "workspace/Workspace.h"
@@ -30,43 +32,7 @@
 
 namespace {
 
-// Records the longest gap between the ticks of a 1 ms timer: how long the UI thread was kept from its events.
-class StallProbe {
-public:
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, clock_.restart()); });
-    }
-    void start() {
-        worst_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    qint64 stop() {
-        timer_.stop();
-        return std::max(worst_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 worst_ = 0;
-};
-
-bool runUntil(const std::function<bool()>& done, int milliseconds = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-void runFor(int milliseconds) {
-    runUntil([] { return false; }, milliseconds);
-}
+constexpr int patience = 60'000;  // ms a scan may take before the run gives up on it
 
 double residentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -79,28 +45,14 @@ double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 const char* verdict(bool within) { return within ? "within budget" : "OVER BUDGET"; }
 
-// No page: the preview is not what is measured.
-class NoPreview final : public PreviewController {
-public:
-    QWidget* view() const override { return nullptr; }
-    void refresh() override {}
-    void textChanged(int64_t, int64_t, int64_t) override {}
-    void sync(const SourcePlace&) override {}
-    void scrollToLine(int64_t) override {}
-    void updateZoom() override {}
-    std::optional<int64_t> interactiveRevision() const override { return std::nullopt; }
-    std::optional<int64_t> insertionPoint() const override { return std::nullopt; }
-    bool canEdit(PageEdit) const override { return false; }
-    void edit(PageEdit) override {}
-    void close() override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    PreviewLifecycle::setFactory([](PreviewHost&) { return std::make_unique<NoPreview>(); });
+    // No page: the preview is not what is measured.
+    PreviewLifecycle::setFactory(
+        [](PreviewHost& host) { return std::make_unique<UnavailablePreview>(*host.reader()); });
     const QString tree = QString::fromStdString(bench::benchTree().string());
     const QString scratch = tree + "/zz-bench-scratch";
     QDir(scratch).removeRecursively();
@@ -130,10 +82,10 @@ int main(int argc, char** argv) {
         if (topLevel < 0) topLevel = double(opening.nsecsElapsed()) / 1e6;
     });
     WorkspaceBinding::attach(*editor, workspace);
-    const bool delivered = runUntil([&] { return !workspace->scanning(); });
+    const bool delivered = runUntil([&] { return !workspace->scanning(); }, patience);
     const double full = double(opening.nsecsElapsed()) / 1e6;
     runFor(300);  // the released stand-in tree, the observer's first walk
-    const qint64 openStall = probe.stop();
+    const double openStall = probe.stop();
     const FileSidebar& sidebar = dynamic_cast<WorkspaceBinding*>(editor->folder())->fileSidebar();
     const QString status = sidebar.status();
 
@@ -145,7 +97,7 @@ int main(int argc, char** argv) {
     // A file made by another program, and the rescan it causes.
     QDir().mkpath(scratch);
     runFor(500);  // the new folder's own rescan
-    runUntil([&] { return !workspace->scanning(); });
+    runUntil([&] { return !workspace->scanning(); }, patience);
     const size_t filesBefore = workspace->files().size();
     probe.start();
     QElapsedTimer appearing;
@@ -161,9 +113,9 @@ int main(int argc, char** argv) {
         },
         10000);
     const double appear = double(appearing.nsecsElapsed()) / 1e6;
-    runUntil([&] { return !workspace->scanning(); });
+    runUntil([&] { return !workspace->scanning(); }, patience);
     runFor(200);
-    const qint64 rescanStall = probe.stop();
+    const double rescanStall = probe.stop();
 
     // A burst of 10,000 files within 2 s.
     runFor(500);
@@ -179,7 +131,7 @@ int main(int argc, char** argv) {
     }
     const qint64 burstTime = burst.elapsed();
     runFor(1500);
-    runUntil([&] { return !workspace->scanning(); });
+    runUntil([&] { return !workspace->scanning(); }, patience);
     const int rescans = workspace->generation() - generationBefore;
 
     // Closing the folder's window, which frees the workspace and its tree.
@@ -189,7 +141,7 @@ int main(int argc, char** argv) {
     controller.closeAll();
     workspace.reset();
     runFor(300);
-    const qint64 closeStall = probe.stop();
+    const double closeStall = probe.stop();
     BackgroundRelease::wait();
     QDir(scratch).removeRecursively();
 
@@ -198,9 +150,8 @@ int main(int argc, char** argv) {
                 verdict(topLevel >= 0 && topLevel <= 100));
     std::printf("full scan delivered   %7.1f ms   find | sort %.1f ms: %.2fx, budget 1.5x   %s\n", full, peer,
                 full / peer, verdict(full <= 1.5 * peer));
-    std::printf("longest UI stall      %7lld ms opening, %lld ms rescanning, %lld ms closing; budget 16 ms   %s\n",
-                static_cast<long long>(openStall), static_cast<long long>(rescanStall),
-                static_cast<long long>(closeStall), verdict(std::max({openStall, rescanStall, closeStall}) <= 16));
+    std::printf("longest UI stall      %7.1f ms opening, %.1f ms rescanning, %.1f ms closing; budget 16 ms   %s\n",
+                openStall, rescanStall, closeStall, verdict(std::max({openStall, rescanStall, closeStall}) <= 16));
     std::printf("new file shown after  %7.1f ms   (rescan started after %.1f ms) budget 600 ms   %s\n", appear, noticed,
                 verdict(appeared && appear <= 600));
     std::printf("workspace adds        %7.1f MiB resident (%.1f MiB of heap); budget 64 MiB   %s\n", residentAdded,
