@@ -8,24 +8,6 @@
 
 namespace {
 
-struct KeyCase {
-    const char* name;
-    const char* before;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    const char* after;
-};
-
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
-
-class CharacterKeyTest : public SourceFixture, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(CharacterKeyTest, ActsOnWholeCharacters) {
-    setMarked(QString::fromUtf8(GetParam().before));
-    press(GetParam().key, GetParam().modifiers);
-    EXPECT_EQ(marked(), QString::fromUtf8(GetParam().after));
-}
-
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
@@ -35,7 +17,7 @@ constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 #define ACCENTED "e\u0301"
 
 INSTANTIATE_TEST_SUITE_P(
-    OneCaret, CharacterKeyTest,
+    OneCaret, SourceKeyTest,
     ::testing::Values(KeyCase{"BackspaceAfterAFamily", "x" FAMILY "|", Qt::Key_Backspace, none, "x|"},
                       KeyCase{"BackspaceAfterAFlag", FRANCE "|", Qt::Key_Backspace, none, "|"},
                       KeyCase{"BackspaceAfterAnAccent", "a" ACCENTED "|b", Qt::Key_Backspace, none, "a|b"},
@@ -53,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LeftAtTheStartStays", "|" FRANCE, Qt::Key_Left, none, "|" FRANCE}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(SeveralCarets, CharacterKeyTest,
+INSTANTIATE_TEST_SUITE_P(SeveralCarets, SourceKeyTest,
                          ::testing::Values(KeyCase{"BackspaceAtEach", FAMILY "|" FRANCE "|", Qt::Key_Backspace, none,
                                                    "|"},
                                            KeyCase{"RightLeavesThePrimaryCaretAndSkipsItsCharacter",

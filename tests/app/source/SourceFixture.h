@@ -76,3 +76,17 @@ protected:
 
     std::unique_ptr<SourceView> view;
 };
+
+// One key pressed on a marked text, and the marked text it leaves; the test is in SourceViewTests.cpp, and other
+// files add their own tables of cases to it.
+struct KeyCase {
+    const char* name;
+    const char* before;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* after;
+};
+
+inline void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class SourceKeyTest : public SourceFixture, public ::testing::WithParamInterface<KeyCase> {};

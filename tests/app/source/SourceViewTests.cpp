@@ -8,16 +8,6 @@
 
 namespace {
 
-struct KeyCase {
-    const char* name;
-    const char* before;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    const char* after;
-};
-
-class SourceKeyTest : public SourceFixture, public ::testing::WithParamInterface<KeyCase> {};
-
 TEST_P(SourceKeyTest, EditsAsMarked) {
     setMarked(QString::fromUtf8(GetParam().before));
     press(GetParam().key, GetParam().modifiers);
