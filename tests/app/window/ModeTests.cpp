@@ -7,7 +7,19 @@
 #include "WindowFixture.h"
 
 namespace {
-class Modes : public WindowFixture {};
+class Modes : public WindowFixture {
+protected:
+    // The page-less preview of a window made with `editor(…)`, once the window has settled and sent its first
+    // place, with nothing recorded yet; null when the window has none.
+    BlankPreview* quietPreview(EditorWindow* window) {
+        settle();
+        auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+        if (!preview) return nullptr;
+        wait(60);
+        preview->syncs.clear();
+        return preview;
+    }
+};
 
 TEST_F(Modes, StartingModeFollowsThePreferenceWithinItsRules) {
     struct Case {
@@ -132,11 +144,8 @@ QString longText() {
 
 TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     EditorWindow* window = editor(longText());
-    settle();
-    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    BlankPreview* preview = quietPreview(window);
     ASSERT_TRUE(preview);
-    wait(60);
-    preview->syncs.clear();
     QScrollBar* bar = window->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     // Steps 5 ms apart, within the 25 ms wait; a burst the machine stretched past it proves nothing.
@@ -178,11 +187,8 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
 // Scrolls the view makes itself (keys, find, a jump) never touch the scroll bar's signal: the preview follows them.
 TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
     EditorWindow* window = editor(longText());
-    settle();
-    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    BlankPreview* preview = quietPreview(window);
     ASSERT_TRUE(preview);
-    wait(60);
-    preview->syncs.clear();
     window->text()->setFocus();
     press(Qt::Key_End, {}, Qt::ControlModifier);
     wait(80);
@@ -198,11 +204,8 @@ TEST_F(Modes, ThePageAndTheSourceFollowEachOtherWithoutChasing) {
     // A line long enough to wrap over several rows.
     lines[250] = QStringLiteral("word ").repeated(400);
     EditorWindow* window = editor(lines.join(u'\n'));
-    settle();
-    auto* preview = dynamic_cast<BlankPreview*>(window->preview());
+    BlankPreview* preview = quietPreview(window);
     ASSERT_TRUE(preview);
-    wait(60);
-    preview->syncs.clear();
     const auto topRow = [&] { return window->text()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE); };
     const auto rowOf = [&](long line) {
         return window->text()->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE,
