@@ -100,14 +100,6 @@ std::unique_ptr<QMenu> blocks(const std::function<void(int index)>& insert) {
     return menu;
 }
 
-std::unique_ptr<QMenu> outline(const std::vector<EditorCore::Heading>& headings,
-                               const std::function<void(qint64 offset)>& goTo) {
-    std::unique_ptr<QMenu> menu = outlineMenu(goTo);
-    size_t next = 0;
-    addOutlineItems(*menu, headings, next, [] { return false; });
-    return menu;
-}
-
 void outlineInSlices(QObject* context, const std::vector<EditorCore::Heading>& headings,
                      const std::function<bool()>& current, const std::function<void(qint64 offset)>& goTo,
                      const std::function<void(std::unique_ptr<QMenu> menu)>& shown) {

@@ -521,17 +521,8 @@ std::unique_ptr<QMenu> EditorWindow::blockMenu() {
     });
 }
 
-std::unique_ptr<QMenu> EditorWindow::outlineMenu() {
-    QPointer<EditorWindow> self(this);
-    return BlockMenus::outline(commands_->headings(), [self](qint64 offset) {
-        if (self) self->goTo(offset);
-    });
-}
-
-void EditorWindow::insertBlock() { layout_->popUp(blockMenu(), EditorLayout::Button::add); }
-
-void EditorWindow::outline() {
-    commands_->withHeadings([this](const std::vector<EditorCore::Heading>& headings) {
+void EditorWindow::outlineMenu(std::function<void(std::unique_ptr<QMenu> menu)> shown) {
+    commands_->withHeadings([this, shown = std::move(shown)](const std::vector<EditorCore::Heading>& headings) {
         QPointer<EditorWindow> self(this);
         const qint64 revision = revision_;
         BlockMenus::outlineInSlices(
@@ -539,8 +530,15 @@ void EditorWindow::outline() {
             [self](qint64 offset) {
                 if (self) self->goTo(offset);
             },
-            [this](std::unique_ptr<QMenu> menu) { layout_->popUp(std::move(menu), EditorLayout::Button::contents); });
+            shown);
     });
+}
+
+void EditorWindow::insertBlock() { layout_->popUp(blockMenu(), EditorLayout::Button::add); }
+
+void EditorWindow::outline() {
+    outlineMenu(
+        [this](std::unique_ptr<QMenu> menu) { layout_->popUp(std::move(menu), EditorLayout::Button::contents); });
 }
 
 void EditorWindow::insertTemplate(int index) {

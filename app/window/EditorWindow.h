@@ -131,9 +131,10 @@ public:
     void printPreview() override;
     void copyHTML();
     void newWindowForTab() override;
-    // The header's pop-up menus, made anew for every use: the blocks, and the headings of the text.
+    // The header's pop-up menus, made anew for every use: the blocks, and the headings of the text (handed to
+    // `shown` once the headings are known and the menu is filled, unless the text changes first).
     std::unique_ptr<QMenu> blockMenu();
-    std::unique_ptr<QMenu> outlineMenu();
+    void outlineMenu(std::function<void(std::unique_ptr<QMenu> menu)> shown);
     void insertBlock() override;
     void outline() override;
     // Inserts block `index` of the block table and shows it rendered beside its source.

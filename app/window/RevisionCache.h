@@ -23,22 +23,16 @@ public:
 
     RevisionCache(EditorEditing& editing, Compute compute) : editing_(editing), compute_(compute) {}
 
-    bool isCurrent() const { return known_ && known_->first == editing_.revision(); }
-
-    // The result for the current text, computed in place when it is not known.
-    const Result& now() {
-        if (!isCurrent()) {
-            const QString text = editing_.string();
-            known_.emplace(editing_.revision(), compute_(QtText::view(text)));
-        }
-        return known_->second;
-    }
-
     // Hands the result for the current text to `ready`: at once when it is known or the text is short, else once it
     // is computed, and never when the text changes first. A call while computing replaces the `ready` that waits.
     void with(Ready ready) {
-        if (isCurrent() || editing_.textLength() <= LatestWork::inPlaceUnits) {
-            ready(now());
+        if (isCurrent()) {
+            ready(known_->second);
+            return;
+        }
+        if (editing_.textLength() <= LatestWork::inPlaceUnits) {
+            const QString text = editing_.string();
+            ready(known_.emplace(editing_.revision(), compute_(QtText::view(text))).second);
             return;
         }
         waiting_ = std::move(ready);
@@ -60,6 +54,8 @@ public:
     }
 
 private:
+    bool isCurrent() const { return known_ && known_->first == editing_.revision(); }
+
     EditorEditing& editing_;
     Compute compute_;
     std::optional<std::pair<qint64, Result>> known_;

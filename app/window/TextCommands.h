@@ -44,8 +44,7 @@ public:
     void pasteLink();
     // Words, characters and lines of the document, in an alert over `parent`.
     void showStatistics(QWidget* parent);
-    // The headings of the text, computed in place when they are not known; and handed to `ready` once known.
-    const std::vector<EditorCore::Heading>& headings() { return headings_.now(); }
+    // Hands the headings of the text to `ready` once they are known.
     void withHeadings(std::function<void(const std::vector<EditorCore::Heading>&)> ready);
 
 private:

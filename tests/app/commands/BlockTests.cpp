@@ -95,7 +95,8 @@ TEST_F(Blocks, AnInsertionAfterTypingIsItsOwnUndoStep) {
 
 TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     EditorWindow* window = editor(QStringLiteral("# One\ntext\n### Three & more\n## Two\n"));
-    const std::unique_ptr<QMenu> menu = window->outlineMenu();
+    const std::unique_ptr<QMenu> menu = outlineOf(window);
+    ASSERT_TRUE(menu);
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 3);
     const QString em(QChar(0x2003));
@@ -119,7 +120,8 @@ TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading)
     auto* preview = dynamic_cast<BlankPreview*>(window->preview());
     ASSERT_TRUE(preview);
     select(window, {{2, 0}});
-    const std::unique_ptr<QMenu> menu = window->outlineMenu();
+    const std::unique_ptr<QMenu> menu = outlineOf(window);
+    ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 2);
     menu->actions()[1]->trigger();
     EXPECT_EQ(preview->lines, std::vector<int64_t>{3}) << "a CR LF ends one line";
@@ -133,7 +135,8 @@ TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading)
 
 TEST_F(Blocks, AnOutlineWithoutHeadingsSaysSo) {
     EditorWindow* window = editor(QStringLiteral("no headings\n#nor this\n"));
-    const std::unique_ptr<QMenu> menu = window->outlineMenu();
+    const std::unique_ptr<QMenu> menu = outlineOf(window);
+    ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("No headings in this document"));
     EXPECT_FALSE(menu->actions()[0]->isEnabled());

@@ -133,15 +133,17 @@ TEST_F(LongText, TheOutlineMenuEqualsTheOneMadeInPlace) {
     while (!QApplication::activePopupWidget() && clock.elapsed() < 5000) QApplication::processEvents();
     auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(shown);
-    const std::unique_ptr<QMenu> inPlace = window->outlineMenu();
+    const QString text = longText();
+    const std::vector<EditorCore::Heading> inPlace = EditorCore::Markdown::headings(QtText::view(text));
     const QList<QAction*> items = shown->actions();
-    ASSERT_EQ(items.size(), inPlace->actions().size());
+    ASSERT_EQ(size_t(items.size()), inPlace.size());
     for (const qsizetype i : {qsizetype(0), items.size() / 2, items.size() - 1}) {
-        EXPECT_EQ(items[i]->text(), inPlace->actions()[i]->text());
-        EXPECT_EQ(items[i]->property("tag"), inPlace->actions()[i]->property("tag"));
+        const EditorCore::Heading& heading = inPlace[size_t(i)];
+        EXPECT_EQ(items[i]->text(), QString((heading.level - 1) * 2, QChar(0x2003)) + QtText::string(heading.title));
+        EXPECT_EQ(items[i]->property("tag").toLongLong(), heading.offset);
     }
     items.back()->trigger();
-    EXPECT_EQ(caret(window), inPlace->actions().back()->property("tag").toLongLong());
+    EXPECT_EQ(caret(window), inPlace.back().offset);
     shown->close();
 }
 

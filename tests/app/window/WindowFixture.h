@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <memory>
 
 #include "BlankPreview.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
+#include "source/LatestWork.h"
 #include "source/SourceView.h"
 #include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
@@ -62,6 +65,18 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The outline menu of `window` as its header button shows it, once its headings are known; null when it does
+    // not come within five seconds.
+    static std::unique_ptr<QMenu> outlineOf(EditorWindow* window) {
+        auto shown = std::make_shared<std::unique_ptr<QMenu>>();
+        window->outlineMenu([shown](std::unique_ptr<QMenu> menu) { *shown = std::move(menu); });
+        LatestWork::settle();
+        QElapsedTimer timer;
+        timer.start();
+        while (!*shown && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return std::move(*shown);
     }
 
     static void wait(int milliseconds) {
