@@ -15,7 +15,7 @@ public:
     // Opening never waits: a named pipe or a device put in place of a file is not read at all.
     FileBytes(const std::filesystem::path& path, std::string& buffer, const std::function<bool()>& stop);
 
-    // A regular file whose bytes were read to its end, as far as it reached while it was read.
+    // A regular file, read to its end; one that shrank meanwhile ends where the read found its end.
     bool isReadable() const { return readable_; }
     std::string_view bytes() const { return bytes_; }
 

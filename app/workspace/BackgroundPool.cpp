@@ -1,6 +1,7 @@
 #include "workspace/BackgroundPool.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <atomic>
 #include <mutex>
 #include <vector>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QThreadPool>
 #include <chrono>
 #include <functional>
+
+class QThreadPool;
 
 // Threads for background work that quitting must never wait on for long: folder scans and the quick panel's
 // searches, which a file on a hung network share can keep in a blocking call for good. A pool lives for the process
@@ -14,7 +15,7 @@ public:
     static constexpr std::chrono::milliseconds patienceAtExit{500};
 
     explicit BackgroundPool(int maximumThreads);
-    ~BackgroundPool() = default;  // the threads stay: see above
+    ~BackgroundPool() = default;  // leaves its threads be: see above
     BackgroundPool(const BackgroundPool&) = delete;
     BackgroundPool& operator=(const BackgroundPool&) = delete;
 
