@@ -498,9 +498,12 @@ int main(int argc, char** argv) {
                 std::snprintf(peer, sizeof peer, "%s %.1f ms, ours/peer %.2f (≤ %.0f×)", figure.peer, theirs,
                               theirs > 0 ? ours / theirs : 0, figure.peerFactor);
                 verdict = within ? "ok" : "OVER BUDGET";
-            } else {
+            } else if (ours <= theirs) {
                 std::snprintf(peer, sizeof peer, "%s %.1f ms, peer/ours %.1f×", figure.peer, theirs,
                               ours > 0 ? theirs / ours : 0);
+            } else {
+                std::snprintf(peer, sizeof peer, "%s %.1f ms, ours/peer %.1f×", figure.peer, theirs,
+                              theirs > 0 ? ours / theirs : 0);
             }
         }
         std::printf("%-22s %12.2f %12s %s  %s\n", name.c_str(), ours,
