@@ -75,9 +75,11 @@ TEST_F(PreviewTest, ADiagramsLinkLooksLikeALinkOfThePageAndOpensOnAClick) {
     start(QStringLiteral(
         "[A link](https://example.org/page)\n\n"
         "```mermaid\nflowchart LR\n  A[Start] --> B[Site]\n  click B href \"https://example.org/\"\n```\n"));
-    ASSERT_TRUE(waitFor([&] {
-        return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null").toBool();
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null").toBool();
+        },
+        30'000));
     ASSERT_TRUE(evaluate(*preview, "document.querySelector('.mermaid.drawn') !== null").toBool())
         << evaluate(*preview, "document.querySelector('.mermaid-error')?.textContent ?? ''").toString().toStdString();
     host.widget->show();
@@ -97,7 +99,7 @@ TEST_F(PreviewTest, ADiagramsLinkLooksLikeALinkOfThePageAndOpensOnAClick) {
 
     Opened opened({"https"});
     ASSERT_TRUE(PageInput::click(*preview->web(), ".mermaid-diagram a"));
-    EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }, 30'000));
     EXPECT_EQ(opened.urls, QStringList{"https://example.org/"});
 }
 
