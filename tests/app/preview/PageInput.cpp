@@ -8,6 +8,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 #include "support/TestSupport.h"
@@ -35,10 +36,12 @@ void mouse(QWidget* widget, QEvent::Type type, QPointF point) {
 }  // namespace
 
 QVariant evaluate(QWebEngineView& view, const QString& script) {
-    std::optional<QVariant> result;
-    view.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
-    waitFor([&] { return result.has_value(); });
-    return result.value_or(QVariant());
+    // Shared with the callback: an answer that comes after the wait gave up must land somewhere alive.
+    const auto result = std::make_shared<std::optional<QVariant>>();
+    view.page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                               [result](const QVariant& value) { *result = value; });
+    waitFor([&] { return result->has_value(); }, 30'000);
+    return result->value_or(QVariant());
 }
 
 namespace {
