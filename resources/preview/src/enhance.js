@@ -7,6 +7,10 @@ const darkPie = ['#4493f8', '#3fb950', '#d29922', '#ab7df8', '#f85149', '#39c5cf
     '#8b949e', '#56d364', '#79c0ff', '#ffa657'];
 const darkVariables = Object.fromEntries(darkPie.map((colour, i) => [`pie${i + 1}`, colour]));
 Object.assign(darkVariables, { pieStrokeColor: '#1e1f22', pieOuterStrokeColor: '#3d424a', pieSectionTextColor: '#0d1117' });
+// A node that links somewhere ("click … href") reads as the page's links do: in the link colour, underlined
+// under the pointer. Mermaid scopes these rules to the diagram, where they outweigh its own label colours.
+const diagramLinks = 'a span, a p { color: var(--link); } a text, a tspan { fill: var(--link); }'
+    + ' a:hover span, a:hover p, a:hover text, a:hover tspan { text-decoration: underline; }';
 
 export class Enhancer {
     constructor(document, bridge, loadMermaid) {
@@ -93,7 +97,7 @@ export class Enhancer {
         const theme = this.dark ? 'dark' : 'default';
         mermaid.initialize({
             startOnLoad: false, securityLevel: 'strict', theme, fontFamily: 'inherit',
-            themeVariables: this.dark ? darkVariables : {},
+            themeVariables: this.dark ? darkVariables : {}, themeCSS: diagramLinks,
         });
         for (const element of elements) {
             if (!element.isConnected) continue;

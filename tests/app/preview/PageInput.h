@@ -15,6 +15,8 @@ QVariant evaluate(QWebEngineView& view, const QString& script);
 // Clicks (`clicks` 2: double-clicks) the middle of the first element `selector` finds; false when
 // there is none. The view must be shown.
 bool click(QWebEngineView& view, const QString& selector, int clicks = 1);
+// Moves the mouse over the middle of the first element `selector` finds; false when there is none.
+bool hover(QWebEngineView& view, const QString& selector);
 // Presses and releases `key` in the page.
 void press(QWebEngineView& view, Qt::Key key, const QString& text = {});
 
