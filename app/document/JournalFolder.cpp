@@ -219,9 +219,9 @@ void JournalFolder::keepAside(const QString& path, const QString& session) {
     const QString kept = root_ + QLatin1Char('/') + keptName;
     const QString target = kept + QLatin1Char('/') + session + QLatin1Char('-') + QFileInfo(path).fileName();
     if (ensureFolder(kept) && QFile::rename(path, target))
-        qWarning("quillory: a recovery journal could not be read and was kept as %s", qPrintable(target));
+        qWarning("quillory: a file of the recovery folder that could not be used was kept as %s", qPrintable(target));
     else
-        qWarning("quillory: a recovery journal could not be read: %s", qPrintable(path));
+        qWarning("quillory: a file of the recovery folder could not be used: %s", qPrintable(path));
 }
 
 Result<void> JournalFolder::write(const QString& id, const JournalEntry& entry) {
