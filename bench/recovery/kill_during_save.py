@@ -11,8 +11,9 @@ measured first. After each start it counts:
   left behind    a backup copy beside a file, or a save's record or copy left in the recovery folder
   links broken   a file whose two names no longer name one file
 
-It also counts the kills that landed in the middle of a save in place (its record was there after the kill) and, of
-those, the files that were mixed at the kill, before the next start mended them. Unsaved words are not this script's
+Each is counted once and then put right, so that a round counts only what its own kill did. It also counts the kills
+that landed in the middle of a save in place (its record was there after the kill) and, of those, the files that were
+mixed at the kill, before the next start mended them. Unsaved words are not this script's
 business (kill_during_typing.py counts them): the journal entries are removed before each start.
 
 It needs Xvfb and xdotool; run it from the source tree after a build:
@@ -108,23 +109,35 @@ class Run(Desktop):
             program.wait()
 
     def check(self):
-        """What the last start left: whole files, no copies or records, both names one file."""
+        """What the last start left: whole files, no copies or records, both names one file. Whatever is found is
+        counted and then put right, so that each round counts only what it did; whether anything was."""
+        found = sum(self.counts[kind] for kind in ("mixed_files", "links_broken", "left_behind"))
         for path in self.files:
             if not self.whole(path):
                 self.counts["mixed_files"] += 1
                 print(f"mixed file after the restart: {path.name}", flush=True)
+                with open(path, "r+b") as file:  # in place: the link stays
+                    file.truncate(0)
+                    file.write(self.bodies[path])
             link = self.work / f"link to {path.name}"
             if path.stat().st_ino != link.stat().st_ino:
                 self.counts["links_broken"] += 1
-        left = [path for path in self.work.iterdir() if ".backup-" in path.name] + self.records()
-        if left:
-            self.counts["left_behind"] += len(left)
-            print(f"left behind: {[str(path) for path in left]}", flush=True)
+                link.unlink()
+                os.link(path, link)
+        for path in [path for path in self.work.iterdir() if ".backup-" in path.name] + self.records():
+            self.counts["left_behind"] += 1
+            print(f"left behind: {path}", flush=True)
+            path.unlink()
+        return sum(self.counts[kind] for kind in ("mixed_files", "links_broken", "left_behind")) > found
 
     def round(self, path):
         self.forget_journal()
         program, window = self.start(path)
-        self.check()
+        if self.check():
+            # The program read the file before it was put right: it starts again on the whole version.
+            program.kill()
+            program.wait()
+            program, window = self.start(path)
         self.type_and_save(window)
         time.sleep(random.uniform(0, 1.2 * self.save_time[path]))
         os.kill(program.pid, signal.SIGKILL)
