@@ -94,12 +94,19 @@ class Desktop:
 
     def start(self, path):
         """The program, started on `path`, and the id of its window once it shows, focused."""
-        program = subprocess.Popen([self.program, str(path)], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        window = self.xdotool("search", "--sync", "--onlyvisible", "--name", re.escape(path.name),
-                              timeout=60).stdout.split()
+        log = self.root / "program.log"
+        with open(log, "ab") as output:
+            program = subprocess.Popen([self.program, str(path)], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=output)
+        try:
+            window = self.xdotool("search", "--sync", "--onlyvisible", "--name", re.escape(path.name),
+                                  timeout=180).stdout.split()
+        except subprocess.TimeoutExpired:
+            window = []
         if not window:
-            raise SystemExit("the program showed no window")
+            program.kill()
+            said = log.read_text(errors="replace").splitlines()[-5:]
+            raise SystemExit(f"the program showed no window (exit status {program.wait()}): {said}")
         self.xdotool("windowfocus", "--sync", window[0])
         return program, window[0]
 
