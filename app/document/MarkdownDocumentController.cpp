@@ -260,11 +260,12 @@ void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from
 void MarkdownDocumentController::startJournal(const QString& root) {
     stopJournal();
     auto folder = std::make_unique<JournalFolder>(root);
-    if (const Result<void> opened = folder->open(); !opened) {
+    std::vector<JournalFolder::Recovered> recovered;
+    // A folder that cannot be used still gets its writer: every write fails with the reason, which the documents show.
+    if (const Result<void> opened = folder->open(); opened)
+        recovered = folder->recover();
+    else
         qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(opened.error()));
-        return;
-    }
-    std::vector<JournalFolder::Recovered> recovered = folder->recover();
     journal_ = std::make_unique<JournalWriter>(std::move(folder));
     for (MarkdownDocument* document : documents_) document->startJournal(*journal_, timings_.journalDelay);
     for (const JournalFolder::Recovered& entry : recovered) CrashRecovery::restore(*this, entry.entry, entry.id);
@@ -277,6 +278,10 @@ void MarkdownDocumentController::startJournal(const QString& root) {
         if (state != Qt::ApplicationActive) writeDueJournals();
     });
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &MarkdownDocumentController::stopJournal);
+}
+
+QString MarkdownDocumentController::saveRecordFolder() const {
+    return journal_ ? journal_->folder().sessionPath() : QString();
 }
 
 void MarkdownDocumentController::stopJournal() {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -57,12 +58,25 @@ protected:
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
+    // The recovery folder of the tests that start the journal (saves in place keep their records there).
+    QString recoveryRoot() const { return state.path() + QStringLiteral("/quillory/recovery"); }
 
     QString write(const QString& name, const QByteArray& bytes) const {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path(name);
+    }
+
+    // Every file under `root` but the recovery journal's session locks (a running journal holds one).
+    static QStringList filesUnder(const QString& root) {
+        QStringList found;
+        for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString file = it.next();
+            if (!file.endsWith(QStringLiteral(".lock"))) found << file;
+        }
+        return found;
     }
 
     static QByteArray contents(const QString& path) {
@@ -113,6 +127,7 @@ protected:
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     QTemporaryDir folder;
+    QTemporaryDir state;
     std::vector<QString> errors;
     std::vector<QString> asked;
     std::deque<Alerts::SaveChoice> answers;
