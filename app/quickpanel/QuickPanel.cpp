@@ -31,7 +31,6 @@
 #include "quickpanel/WorkspaceFolder.h"
 #include "shell/Alerts.h"
 #include "shell/Application.h"
-#include "shell/CommandRegistry.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -266,8 +265,6 @@ void QuickPanel::decorate(const QuickModes::Answer& answer) {
 }
 
 std::optional<QString> QuickPanel::unavailable(const QAction& item) const {
-    // A command whose feature is not built yet is listed, dimmed, like its menu item.
-    if (!CommandRegistry::isBuilt(&item)) return QString();
     if (!editor_) return std::nullopt;
     if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&item))
         return editor_->unavailableReason(extra->action);

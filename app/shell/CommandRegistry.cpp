@@ -220,7 +220,7 @@ const CommandRow& CommandRegistry::extraCommand() {
         0,
         [](const EditorMenuTarget& target, const Context& context) {
             const std::optional<ExtraCommand> extra = ExtraCommand::of(&context.item);
-            if (!extra || !CommandRegistry::isBuilt(&context.item)) return when(false);
+            if (!extra) return when(false);
             const std::optional<QString> reason = target.unavailableReason(extra->action);
             return Availability{!reason, reason.value_or(QString()), target.isOn(extra->action)};
         });
@@ -239,11 +239,6 @@ const CommandRow& CommandRegistry::clearRecentDocuments() {
         "Clear Menu", "clearRecentDocuments:", {}, [](Application& app, const Context&) { app.clearRecentDocuments(); },
         [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
     return row;
-}
-
-bool CommandRegistry::isBuilt(const QAction* item) {
-    const CommandRow* row = of(item);
-    return row && row->handler.exists();
 }
 
 const CommandRow* CommandRegistry::of(const QAction* item) {

@@ -28,9 +28,6 @@ public:
     static const CommandRow& recentDocument();
     static const CommandRow& clearRecentDocuments();
 
-    // Whether the item's command exists yet: rows of features not built yet have no handler.
-    static bool isBuilt(const QAction* item);
-
     // The row an item was made from; null for an item made otherwise.
     static const CommandRow* of(const QAction* item);
     static void attach(QAction* item, const CommandRow& row);

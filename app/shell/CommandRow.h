@@ -25,8 +25,7 @@ struct CommandContext {
 };
 
 // How a command reaches the code that runs it: the first responder of the focus chain that plays the role
-// `Role` (an interface such as EditorMenuTarget) handles it. A row without a handler belongs to a feature that is
-// not built yet: its item shows, disabled.
+// `Role` (an interface such as EditorMenuTarget) handles it.
 class CommandHandler {
 public:
     CommandHandler() = default;
@@ -51,7 +50,6 @@ public:
         return handler;
     }
 
-    bool exists() const { return bool(perform_); }
     // None when `responder` does not play the role.
     std::optional<Availability> validate(Responder& responder, const CommandContext& context) const {
         return validate_ ? validate_(responder, context) : std::nullopt;
@@ -76,5 +74,4 @@ struct CommandRow {
     CommandHandler handler;
 
     bool isSeparator() const { return action.isEmpty() && title.isEmpty(); }
-    bool isSubmenu() const { return action.isEmpty() && !title.isEmpty(); }
 };

@@ -94,10 +94,7 @@ QAction* MainMenu::item(QMenu* menu, const CommandRow& row) {
     item->setProperty("englishTitle", row.title);
     row.key.applyTo(item);
     CommandRegistry::attach(item, row);
-    if (row.handler.exists())
-        chain_.dispatch(item);
-    else
-        item->setEnabled(false);  // its feature is not built yet
+    chain_.dispatch(item);
     return item;
 }
 
@@ -126,6 +123,5 @@ QAction* MainMenu::extraItem(QMenu* menu, const ExtraCommand& row) {
     extra->setData(QVariant::fromValue(row));
     extra->setCheckable(isToggle(row.action));
     chain_.dispatch(extra);
-    extra->setEnabled(CommandRegistry::isBuilt(extra));
     return extra;
 }

@@ -16,7 +16,6 @@
 #include <chrono>
 
 #include "shell/Application.h"
-#include "shell/CommandRegistry.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -84,12 +83,6 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(layout_, &EditorLayout::sidebarMoved, this, [this](int width) {
         if (folder_ && isKey() && folder_->isSidebarVisible() && width >= 160) folder_->setSidebarWidth(width);
     });
-    // A button whose command is not built yet shows, disabled.
-    for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
-        const Application* application = Application::instance();
-        QAction* item = application ? application->item(QString::fromLatin1(spec.action), spec.extra) : nullptr;
-        layout_->button(spec.button)->setEnabled(!application || (item && CommandRegistry::isBuilt(item)));
-    }
 
     text_->setReplacer(this);
     connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);

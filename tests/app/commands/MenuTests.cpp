@@ -1,5 +1,5 @@
-// The real menu bar of a real window, used as a person uses it: every item does something or says it is not
-// built yet, and browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
+// The real menu bar of a real window, used as a person uses it: every item has a command that reaches a handler, and
+// browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
 // item's state for the window's focus.
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -37,25 +37,18 @@ protected:
     }
 };
 
-// Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{};
-
-TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
+TEST_F(Menus, EveryItemHasAHandler) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    QStringList unhandled, built;
+    QStringList unhandled;
     forEachMenuItem(application.menus(), [&](QAction* item) {
         const QString title = item->property("englishTitle").toString();
         if (!CommandRegistry::of(item)) {
             unhandled << title + " (no command)";
-        } else if (!CommandRegistry::isBuilt(item)) {
-            if (!notBuiltYet.contains(title)) unhandled << title + " (not built)";
-        } else {
-            if (!application.chain().handler(item, window->text())) unhandled << title;
-            if (notBuiltYet.contains(title)) built << title;
+        } else if (!application.chain().handler(item, window->text())) {
+            unhandled << title;
         }
     });
     EXPECT_TRUE(unhandled.isEmpty()) << unhandled.join(", ").toStdString();
-    EXPECT_TRUE(built.isEmpty()) << "built now, take them off the list: " << built.join(", ").toStdString();
 }
 
 TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {

@@ -61,14 +61,6 @@ std::unique_ptr<QAction> item(const QString& action) {
     return made;
 }
 
-// The item of a command whose feature is not built: a row without a handler.
-std::unique_ptr<QAction> unbuiltItem() {
-    static const CommandRow row{"later:", "Later", {}, 0, {}};
-    auto made = std::make_unique<QAction>(row.title);
-    CommandRegistry::attach(made.get(), row);
-    return made;
-}
-
 // window (its document next) ⊃ plain container ⊃ view (takes text commands)
 struct Chain : ::testing::Test {
     Application application;
@@ -112,7 +104,7 @@ TEST_F(Chain, ATextFieldTakesTheEditMenuItself) {
     EXPECT_FALSE(chain.validate(item("cut:").get(), &field).enabled);
 }
 
-TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
+TEST_F(Chain, ADisabledCommandDoesNothing) {
     EXPECT_FALSE(chain.validate(item("revertDocumentToSaved:").get(), &view).enabled);
     EXPECT_FALSE(chain.perform(item("revertDocumentToSaved:").get(), &view));
     document.revertible = true;
@@ -120,10 +112,6 @@ TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
     EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
-    EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
-    EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
-    EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
 }
 
 TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
@@ -140,18 +128,14 @@ TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
     const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
     menu.addAction(revert.get());
-    menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
     plain->setEnabled(false);
-    unbuilt->setEnabled(false);
     // Offscreen nothing has the focus, so only the application is asked: reverting has no document.
     Q_EMIT menu.aboutToShow();
     EXPECT_FALSE(revert->isEnabled());
     Q_EMIT menu.aboutToHide();
     EXPECT_TRUE(revert->isEnabled()) << "its shortcut must reach the chain again";
-    EXPECT_FALSE(unbuilt->isEnabled()) << "not built: stays disabled";
     EXPECT_FALSE(plain->isEnabled());
 }
 
