@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "shell/CommandId.h"
 #include "shell/KeyEquivalent.h"
 #include "shell/Responder.h"
 
@@ -63,15 +64,11 @@ private:
     std::function<void(Responder&, const CommandContext&)> perform_;
 };
 
-// One menu command: its id (the item's "action" name, with the tag where several items share it), its English
-// title, its key, and its handler. The menus, the header buttons, the palette and the tests all read these rows.
-// A row with neither action nor title is a separator; a row with a title only is the place of a submenu.
+// One menu command: its id, its English title, its key, and its handler. The menus, the header buttons, the palette
+// and the tests all read these rows.
 struct CommandRow {
-    QString action;
+    CommandId id;
     QString title;
     KeyEquivalent key;
-    int tag = 0;
     CommandHandler handler;
-
-    bool isSeparator() const { return action.isEmpty() && title.isEmpty(); }
 };

@@ -154,19 +154,20 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
         if (spec.button != button) continue;
         // The buttons run the menu items of the same commands, from this window's source.
-        if (Application* application = Application::instance())
-            application->perform(QString::fromLatin1(spec.action), text_, spec.extra);
+        if (Application* application = Application::instance()) application->perform(spec.command, text_, spec.extra);
     }
 }
 
 void EditorWindow::fillContextMenu(QMenu* menu) {
     Application* application = Application::instance();
     if (!application) return;
-    const char* const actions[] = {"undo:", "redo:", nullptr, "cut:", "copy:", "paste:", nullptr, "selectAll:"};
-    for (const char* action : actions) {
-        if (!action) {
+    // The Edit menu's own items; none marks a separator.
+    const std::optional<CommandId> commands[] = {CommandId::undo, CommandId::redo,  std::nullopt, CommandId::cut,
+                                                 CommandId::copy, CommandId::paste, std::nullopt, CommandId::selectAll};
+    for (const std::optional<CommandId> command : commands) {
+        if (!command) {
             menu->addSeparator();
-        } else if (QAction* item = application->item(QString::fromLatin1(action))) {
+        } else if (QAction* item = application->item(*command)) {
             menu->addAction(item);
         }
     }

@@ -29,11 +29,11 @@ QToolButton* imageButton(const char* symbol, const QString& tip) {
 
 const std::array<Spec, 5>& all() {
     static const std::array<Spec, 5> buttons{{
-        {Button::folder, "sidebar.left", "Toggle Sidebar", "⌥⌘B", "performExtra:", EditorAction::Kind::sidebar},
-        {Button::commands, "command", "Command Palette", "⇧⌘P", "showCommands:", std::nullopt},
-        {Button::shortcuts, "keyboard", "Keyboard Shortcuts", "⌥⌘/", "showShortcuts:", std::nullopt},
-        {Button::contents, "list.bullet", "Document Outline", "⇧⌘O", "outline:", std::nullopt},
-        {Button::add, "plus.circle", "Insert Block", "⌘/", "insertBlock:", std::nullopt},
+        {Button::folder, "sidebar.left", "Toggle Sidebar", "⌥⌘B", CommandId::extra, EditorAction::Kind::sidebar},
+        {Button::commands, "command", "Command Palette", "⇧⌘P", CommandId::commandPalette, std::nullopt},
+        {Button::shortcuts, "keyboard", "Keyboard Shortcuts", "⌥⌘/", CommandId::keyboardShortcuts, std::nullopt},
+        {Button::contents, "list.bullet", "Document Outline", "⇧⌘O", CommandId::documentOutline, std::nullopt},
+        {Button::add, "plus.circle", "Insert Block", "⌘/", CommandId::insertBlock, std::nullopt},
     }};
     return buttons;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "shell/CommandId.h"
 #include "shell/EditorAction.h"
 
 class QAbstractButton;
@@ -21,8 +22,8 @@ struct Spec {
     const char* symbol;
     const char* title;                        // English text of the tool tip
     const char* chord;                        // its shortcut in symbol form ("⌥⌘B")
-    const char* action;                       // the menu command it runs
-    std::optional<EditorAction::Kind> extra;  // for "performExtra:", which extra command
+    CommandId command;                        // the menu command it runs
+    std::optional<EditorAction::Kind> extra;  // for CommandId::extra, which extra command
 };
 
 // In the order they show.

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/Block.h"
+#include "shell/CommandRegistry.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
 
@@ -115,7 +116,7 @@ TEST_F(PlacedCommands, EveryRowSitsInTheMenuOfItsGroupCarryingItself) {
         SCOPED_TRACE(command.title.toStdString());
         QAction* item = findItem(findMenu(application.menus(), menuOf[command.group]), command.title);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->property("action").toString(), "performExtra:");
+        EXPECT_EQ(CommandRegistry::idOf(item), CommandId::extra);
         EXPECT_EQ(ExtraCommand::of(item), command);
         EXPECT_EQ(item->shortcut(), command.key.keySequence());
     }
