@@ -237,7 +237,7 @@ void Application::refreshOpenRecent() {
     const QList<QUrl> recent = controller_ ? controller_->recentDocuments() : QList<QUrl>{};
     for (const QUrl& url : recent) {
         QAction* item = menu->addAction(withoutMnemonic(url.fileName()));
-        CommandRegistry::attach(item, CommandRegistry::recentDocument());
+        CommandRegistry::attach(item, CommandId::openRecentDocument);
         item->setData(url);
         item->setToolTip(url.toLocalFile());
         chain_->dispatch(item);

@@ -1,6 +1,7 @@
 #include "shell/CommandRegistry.h"
 
 #include <QAction>
+#include <QHash>
 #include <QUrl>
 
 #include "shell/Application.h"
@@ -232,17 +233,24 @@ const CommandRow& CommandRegistry::clearRecentDocuments() {
     return row;
 }
 
-const CommandRow* CommandRegistry::of(const QAction* item) {
-    return reinterpret_cast<const CommandRow*>(item->property("commandRow").value<quintptr>());
-}
-
 std::optional<CommandId> CommandRegistry::idOf(const QAction* item) {
     const QVariant id = item->property("command");
     if (id.metaType() != QMetaType::fromType<CommandId>()) return std::nullopt;
     return id.value<CommandId>();
 }
 
-void CommandRegistry::attach(QAction* item, const CommandRow& row) {
-    item->setProperty("commandRow", QVariant::fromValue(reinterpret_cast<quintptr>(&row)));
-    item->setProperty("command", QVariant::fromValue(row.id));
+const CommandRow* CommandRegistry::of(const QAction* item) {
+    static const QHash<CommandId, const CommandRow*> rows = [] {
+        QHash<CommandId, const CommandRow*> made;
+        for (const Menu& menu : menuBar())
+            for (const Entry& entry : menu.entries)
+                if (const auto* row = std::get_if<CommandRow>(&entry)) made.insert(row->id, row);
+        for (const CommandRow* row : {&extraCommand(), &recentDocument(), &clearRecentDocuments()})
+            made.insert(row->id, row);
+        return made;
+    }();
+    const std::optional<CommandId> id = idOf(item);
+    return id ? rows.value(*id) : nullptr;
 }
+
+void CommandRegistry::attach(QAction* item, CommandId id) { item->setProperty("command", QVariant::fromValue(id)); }

@@ -40,9 +40,10 @@ public:
     static const CommandRow& recentDocument();
     static const CommandRow& clearRecentDocuments();
 
-    // The row an item was made from; null for an item made otherwise.
-    static const CommandRow* of(const QAction* item);
     // The id of the command an item runs; none for an item made otherwise.
     static std::optional<CommandId> idOf(const QAction* item);
-    static void attach(QAction* item, const CommandRow& row);
+    // The row of the command an item runs; null for an item made otherwise.
+    static const CommandRow* of(const QAction* item);
+    // Makes `item` run the command `id`.
+    static void attach(QAction* item, CommandId id);
 };

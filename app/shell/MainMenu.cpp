@@ -102,7 +102,7 @@ QAction* MainMenu::item(QMenu* menu, const CommandRow& row) {
     QAction* item = menu->addAction(Localization::text(row.title));
     item->setProperty("englishTitle", row.title);
     row.key.applyTo(item);
-    CommandRegistry::attach(item, row);
+    CommandRegistry::attach(item, row.id);
     chain_.dispatch(item);
     return item;
 }
@@ -128,7 +128,7 @@ QAction* MainMenu::extraItem(QMenu* menu, const ExtraCommand& row) {
     row.key.applyTo(extra);
     if (const QList<QKeySequence> alternates = tabKeys(row.action); !alternates.isEmpty())
         extra->setShortcuts(QList<QKeySequence>{extra->shortcut()} + alternates);
-    CommandRegistry::attach(extra, CommandRegistry::extraCommand());
+    CommandRegistry::attach(extra, CommandId::extra);
     extra->setData(QVariant::fromValue(row));
     extra->setCheckable(isToggle(row.action));
     chain_.dispatch(extra);

@@ -10,10 +10,7 @@ using PanelSearch = PanelFixture;
 QAction* synthetic(QObject* parent, const QString& title, std::optional<CommandId> command = std::nullopt) {
     auto* item = new QAction(title, parent);
     item->setProperty("englishTitle", title);
-    for (const CommandRegistry::Menu& menu : CommandRegistry::menuBar())
-        for (const CommandRegistry::Entry& entry : menu.entries)
-            if (const auto* row = std::get_if<CommandRow>(&entry); row && row->id == command)
-                CommandRegistry::attach(item, *row);
+    if (command) CommandRegistry::attach(item, *command);
     return item;
 }
 

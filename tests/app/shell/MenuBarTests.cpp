@@ -93,6 +93,7 @@ TEST_F(MenuBar, ItemsCarryTheIdOfTheirCommand) {
         QAction* item = findItem(menu(c.menu), c.title);
         ASSERT_NE(item, nullptr) << c.title;
         EXPECT_EQ(CommandRegistry::idOf(item), c.command) << c.title;
+        EXPECT_EQ(CommandRegistry::of(item)->id, c.command) << c.title;
     }
     EXPECT_EQ(application.item(CommandId::zoomWindow), findItem(menu("Window"), "Zoom"));
     EXPECT_EQ(application.item(CommandId::extra, EditorAction::Kind::sidebar),
@@ -112,6 +113,16 @@ TEST(CommandRegistry, NoTwoRowsShareAnId) {
                 ids.append(row->id);
             }
     EXPECT_EQ(ids.size(), static_cast<int>(CommandId::extra) + 1) << "every id has its row";
+}
+
+TEST(CommandRegistry, AnItemMadeOtherwiseRunsNoCommand) {
+    QAction plain;
+    EXPECT_EQ(CommandRegistry::of(&plain), nullptr);
+    plain.setProperty("command", 3);  // not an id, whatever its value
+    EXPECT_EQ(CommandRegistry::idOf(&plain), std::nullopt);
+    EXPECT_EQ(CommandRegistry::of(&plain), nullptr);
+    CommandRegistry::attach(&plain, CommandId::copy);
+    EXPECT_EQ(CommandRegistry::of(&plain)->title, "Copy");
 }
 
 TEST_F(MenuBar, ApplicationItemsWorkWithNoWindowAndWindowItemsNeedOne) {

@@ -52,13 +52,9 @@ public:
     QList<int> edits;
 };
 
-// A menu item of the registry's row for `id`.
 std::unique_ptr<QAction> item(CommandId id) {
     auto made = std::make_unique<QAction>();
-    for (const CommandRegistry::Menu& menu : CommandRegistry::menuBar())
-        for (const CommandRegistry::Entry& entry : menu.entries)
-            if (const auto* row = std::get_if<CommandRow>(&entry); row && row->id == id)
-                CommandRegistry::attach(made.get(), *row);
+    CommandRegistry::attach(made.get(), id);
     return made;
 }
 
