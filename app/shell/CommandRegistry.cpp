@@ -12,10 +12,10 @@
 
 namespace {
 
+constexpr Modifiers super = Modifier::super;
+constexpr Modifiers ctrl = Modifier::ctrl;
+constexpr Modifiers alt = Modifier::alt;
 constexpr Modifiers shift = Modifier::shift;
-constexpr Modifiers control = Modifier::control;
-constexpr Modifiers option = Modifier::option;
-constexpr Modifiers command = Modifier::command;
 
 using Context = CommandContext;
 using Id = CommandId;
@@ -54,13 +54,13 @@ CommandRow find(const QString& title, Id id, KeyEquivalent key, FindAction actio
 }
 
 CommandRow wrapping(const QString& title, Id id, const char* key, int index) {
-    return editor(title, id, {key, command}, [index](EditorMenuTarget& target, const Context&) { target.wrap(index); });
+    return editor(title, id, {key, ctrl}, [index](EditorMenuTarget& target, const Context&) { target.wrap(index); });
 }
 
 CommandRow mode(const QString& title, Id id, Mode mode) {
     const int raw = static_cast<int>(mode);
     return editor(
-        title, id, {QString::number(raw + 1), command},
+        title, id, {QString::number(raw + 1), ctrl},
         [raw](EditorMenuTarget& target, const Context&) { target.switchMode(raw); },
         [mode](const EditorMenuTarget& target, const Context&) {
             return Availability{true, {}, target.mode() == mode};
@@ -79,49 +79,47 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              application("Set as Default Markdown App…", Id::setDefaultApp, {},
                          [](A& app, const Context&) { app.setDefault(); }),
              Separator{},
-             application("Quit Quillory", Id::quit, {"q", command}, [](A& app, const Context&) { app.quit(); }),
+             application("Quit Quillory", Id::quit, {"q", ctrl}, [](A& app, const Context&) { app.quit(); }),
          }},
         {"File",
          u'F',
          {
-             application("New", Id::newDocument, {"n", command}, [](A& app, const Context&) { app.newFile(); }),
-             editor("New Tab", Id::newTab, {"t", command}, [](E& target, const Context&) { target.newWindowForTab(); }),
-             application("Open…", Id::open, {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
-             application("Open Folder…", Id::openFolder, {"o", option | command},
+             application("New", Id::newDocument, {"n", ctrl}, [](A& app, const Context&) { app.newFile(); }),
+             editor("New Tab", Id::newTab, {"t", ctrl}, [](E& target, const Context&) { target.newWindowForTab(); }),
+             application("Open…", Id::open, {"o", ctrl}, [](A& app, const Context&) { app.chooseFiles(); }),
+             application("Open Folder…", Id::openFolder, {"o", ctrl | alt},
                          [](A& app, const Context&) { app.chooseFolder(); }),
              Submenu{Submenu::Kind::openRecent, "Open Recent"},
              Separator{},
-             editor("Close", Id::close, {"w", command}, [](E& target, const Context&) { target.close(); }),
-             document("Save…", Id::save, {"s", command}, [](D& target, const Context&) { target.save(); }),
-             document("Save As…", Id::saveAs, {"s", shift | command},
-                      [](D& target, const Context&) { target.saveAs(); }),
+             editor("Close", Id::close, {"w", ctrl}, [](E& target, const Context&) { target.close(); }),
+             document("Save…", Id::save, {"s", ctrl}, [](D& target, const Context&) { target.save(); }),
+             document("Save As…", Id::saveAs, {"s", ctrl | shift}, [](D& target, const Context&) { target.saveAs(); }),
              // The document controller is past the end of the chain, so "Save All" works with no window open.
              application(
-                 "Save All", Id::saveAll, {"s", option | command},
-                 [](A& app, const Context&) { app.saveAllDocuments(); },
+                 "Save All", Id::saveAll, {"s", ctrl | alt}, [](A& app, const Context&) { app.saveAllDocuments(); },
                  [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
              document(
                  "Revert to Saved…", Id::revertToSaved, {}, [](D& target, const Context&) { target.confirmRevert(); },
                  [](const D& target, const Context&) { return when(target.canRevert()); }),
              Separator{},
-             editor("Print Preview / Save PDF…", Id::printPreview, {"p", option | command},
+             editor("Print Preview / Save PDF…", Id::printPreview, {"p", ctrl | alt},
                     [](E& target, const Context&) { target.printPreview(); }),
          }},
         {"Edit",
          u'E',
          {
-             text("Undo", Id::undo, {"z", command}, StandardEdit::undo),
-             text("Redo", Id::redo, {"z", shift | command}, StandardEdit::redo),
+             text("Undo", Id::undo, {"z", ctrl}, StandardEdit::undo),
+             text("Redo", Id::redo, {"z", ctrl | shift}, StandardEdit::redo),
              Separator{},
-             text("Cut", Id::cut, {"x", command}, StandardEdit::cut),
-             text("Copy", Id::copy, {"c", command}, StandardEdit::copy),
-             text("Paste", Id::paste, {"v", command}, StandardEdit::paste),
-             text("Select All", Id::selectAll, {"a", command}, StandardEdit::selectAll),
+             text("Cut", Id::cut, {"x", ctrl}, StandardEdit::cut),
+             text("Copy", Id::copy, {"c", ctrl}, StandardEdit::copy),
+             text("Paste", Id::paste, {"v", ctrl}, StandardEdit::paste),
+             text("Select All", Id::selectAll, {"a", ctrl}, StandardEdit::selectAll),
              Separator{},
-             find("Find…", Id::find, {"f", command}, FindAction::showFind),
-             find("Find Next", Id::findNext, {"g", command}, FindAction::next),
-             find("Find Previous", Id::findPrevious, {"g", shift | command}, FindAction::previous),
-             find("Find and Replace…", Id::findAndReplace, {"f", shift | command}, FindAction::showReplace),
+             find("Find…", Id::find, {"f", ctrl}, FindAction::showFind),
+             find("Find Next", Id::findNext, {"g", ctrl}, FindAction::next),
+             find("Find Previous", Id::findPrevious, {"g", ctrl | shift}, FindAction::previous),
+             find("Find and Replace…", Id::findAndReplace, {"f", ctrl | shift}, FindAction::showReplace),
          }},
         {"Selection", u'S', {}},
         {"Lines", u'L', {}},
@@ -133,22 +131,22 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              wrapping("Inline Code", Id::inlineCode, "e", 2),
              wrapping("Link", Id::link, "k", 3),
              Separator{},
-             editor("Insert Block…", Id::insertBlock, {"/", command},
+             editor("Insert Block…", Id::insertBlock, {"/", ctrl},
                     [](E& target, const Context&) { target.insertBlock(); }),
              Submenu{Submenu::Kind::insert, "Insert"},
          }},
         {"Go",
          u'G',
          {
-             application("Command Palette…", Id::commandPalette, {"p", shift | command},
+             application("Command Palette…", Id::commandPalette, {"p", ctrl | shift},
                          [](A& app, const Context&) { app.showPanel(QuickMode::commands); }),
-             application("Quick Open…", Id::quickOpen, {"p", command},
+             application("Quick Open…", Id::quickOpen, {"p", ctrl},
                          [](A& app, const Context&) { app.showPanel(QuickMode::files); }),
-             editor("Go to Heading…", Id::goToHeading, {"o", shift | command},
+             editor("Go to Heading…", Id::goToHeading, {"o", ctrl | shift},
                     [](E& target, const Context&) { target.showPanel(QuickMode::headings); }),
-             editor("Go to Line…", Id::goToLine, {"g", control},
+             editor("Go to Line…", Id::goToLine, {"g", super},
                     [](E& target, const Context&) { target.showPanel(QuickMode::lines); }),
-             editor("Find in Folder…", Id::findInFolder, {"f", option | command},
+             editor("Find in Folder…", Id::findInFolder, {"f", ctrl | alt},
                     [](E& target, const Context&) { target.findProject(); }),
              editor("Document Outline", Id::documentOutline, {}, [](E& target, const Context&) { target.outline(); }),
          }},
@@ -159,12 +157,11 @@ QList<CommandRegistry::Menu> makeMenuBar() {
              mode("Side by Side", Id::splitMode, Mode::split),
              mode("Reading", Id::readingMode, Mode::reading),
              Separator{},
-             editor("Zoom In", Id::zoomIn, {"=", command}, [](E& target, const Context&) { target.fontLarger(); }),
-             editor("Zoom Out", Id::zoomOut, {"-", command}, [](E& target, const Context&) { target.fontSmaller(); }),
-             editor("Actual Size", Id::actualSize, {"0", command},
-                    [](E& target, const Context&) { target.fontNormal(); }),
+             editor("Zoom In", Id::zoomIn, {"=", ctrl}, [](E& target, const Context&) { target.fontLarger(); }),
+             editor("Zoom Out", Id::zoomOut, {"-", ctrl}, [](E& target, const Context&) { target.fontSmaller(); }),
+             editor("Actual Size", Id::actualSize, {"0", ctrl}, [](E& target, const Context&) { target.fontNormal(); }),
              application(
-                 "Enter Full Screen", Id::toggleFullScreen, {"f", control | command},
+                 "Enter Full Screen", Id::toggleFullScreen, {"f", super | ctrl},
                  [](A& app, const Context&) { app.toggleFullScreen(); },
                  [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
          }},
@@ -172,7 +169,7 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'W',
          {
              application(
-                 "Minimize", Id::minimize, {"m", command}, [](A& app, const Context&) { app.minimize(); },
+                 "Minimize", Id::minimize, {"m", ctrl}, [](A& app, const Context&) { app.minimize(); },
                  [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
              application(
                  "Zoom", Id::zoomWindow, {}, [](A& app, const Context&) { app.zoom(); },
@@ -184,7 +181,7 @@ QList<CommandRegistry::Menu> makeMenuBar() {
         {"Help",
          u'H',
          {
-             application("Keyboard Shortcuts…", Id::keyboardShortcuts, {"/", option | command},
+             application("Keyboard Shortcuts…", Id::keyboardShortcuts, {"/", ctrl | alt},
                          [](A& app, const Context&) { app.showPanel(QuickMode::shortcuts); }),
              application("Send Feedback…", Id::sendFeedback, {}, [](A& app, const Context&) { app.showFeedback(); }),
              application("Draft Feedback…", Id::draftFeedback, {}, [](A& app, const Context&) { app.draftFeedback(); }),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <array>
 #include <optional>
@@ -21,7 +22,7 @@ struct Spec {
     Button button;
     const char* symbol;
     const char* title;                        // English text of the tool tip
-    const char* chord;                        // its shortcut in symbol form ("⌥⌘B")
+    QKeySequence keys;                        // its shortcut, named in the tool tip
     CommandId command;                        // the menu command it runs
     std::optional<EditorAction::Kind> extra;  // for CommandId::extra, which extra command
 };
