@@ -193,14 +193,8 @@ QList<CommandRegistry::Menu> makeMenuBar() {
     };
 }
 
-}  // namespace
-
-const QList<CommandRegistry::Menu>& CommandRegistry::menuBar() {
-    static const QList<Menu> menus = makeMenuBar();
-    return menus;
-}
-
-const CommandRow& CommandRegistry::extraCommand() {
+// Every extra command: the item's data is its row of the command table.
+const CommandRow& extraCommand() {
     static const CommandRow row = editor(
         {}, Id::extra, {},
         [](EditorMenuTarget& target, const Context& context) {
@@ -215,11 +209,19 @@ const CommandRow& CommandRegistry::extraCommand() {
     return row;
 }
 
-const CommandRow& CommandRegistry::recentDocument() {
+// Every document of Open Recent: the item's data is its URL.
+const CommandRow& recentDocument() {
     static const CommandRow row =
         application({}, Id::openRecentDocument, {},
                     [](Application& app, const Context& context) { app.openRecent(context.item.data().toUrl()); });
     return row;
+}
+
+}  // namespace
+
+const QList<CommandRegistry::Menu>& CommandRegistry::menuBar() {
+    static const QList<Menu> menus = makeMenuBar();
+    return menus;
 }
 
 const CommandRow& CommandRegistry::clearRecentDocuments() {
@@ -236,18 +238,26 @@ std::optional<CommandId> CommandRegistry::idOf(const QAction* item) {
     return id.value<CommandId>();
 }
 
-const CommandRow* CommandRegistry::of(const QAction* item) {
-    static const QHash<CommandId, const CommandRow*> rows = [] {
-        QHash<CommandId, const CommandRow*> made;
+const QList<const CommandRow*>& CommandRegistry::rows() {
+    static const QList<const CommandRow*> all = [] {
+        QList<const CommandRow*> made;
         for (const Menu& menu : menuBar())
             for (const Entry& entry : menu.entries)
-                if (const auto* row = std::get_if<CommandRow>(&entry)) made.insert(row->id, row);
-        for (const CommandRow* row : {&extraCommand(), &recentDocument(), &clearRecentDocuments()})
-            made.insert(row->id, row);
+                if (const auto* row = std::get_if<CommandRow>(&entry)) made.append(row);
+        made << &extraCommand() << &recentDocument() << &clearRecentDocuments();
+        return made;
+    }();
+    return all;
+}
+
+const CommandRow* CommandRegistry::of(const QAction* item) {
+    static const QHash<CommandId, const CommandRow*> byId = [] {
+        QHash<CommandId, const CommandRow*> made;
+        for (const CommandRow* row : rows()) made.insert(row->id, row);
         return made;
     }();
     const std::optional<CommandId> id = idOf(item);
-    return id ? rows.value(*id) : nullptr;
+    return id ? byId.value(*id) : nullptr;
 }
 
 void CommandRegistry::attach(QAction* item, CommandId id) { item->setProperty("command", QVariant::fromValue(id)); }

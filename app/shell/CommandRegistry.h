@@ -33,11 +33,11 @@ public:
     // The menus of the menu bar in order, with their fixed entries. The extra commands (ExtraCommand) are placed
     // after them by MainMenu.
     static const QList<Menu>& menuBar();
-
-    // The rows behind the items that are not in the table: every extra command (its ExtraCommand in the item's
-    // data), the documents of Open Recent (the URL in the item's data) and its "Clear Menu".
-    static const CommandRow& extraCommand();
-    static const CommandRow& recentDocument();
+    // Every row: the menu bar's, then those behind the items made otherwise: every extra command (its
+    // ExtraCommand in the item's data), the documents of Open Recent (the URL in the item's data) and its
+    // "Clear Menu".
+    static const QList<const CommandRow*>& rows();
+    // The row of Open Recent's "Clear Menu", which the application adds each time the menu opens.
     static const CommandRow& clearRecentDocuments();
 
     // The id of the command an item runs; none for an item made otherwise.

@@ -13,12 +13,10 @@ QStringList commandTitles() {
     QStringList titles;
     for (const CommandRegistry::Menu& menu : CommandRegistry::menuBar()) {
         titles.append(menu.title);
-        for (const CommandRegistry::Entry& entry : menu.entries) {
-            if (const auto* row = std::get_if<CommandRow>(&entry)) titles.append(row->title);
+        for (const CommandRegistry::Entry& entry : menu.entries)
             if (const auto* submenu = std::get_if<CommandRegistry::Submenu>(&entry)) titles.append(submenu->title);
-        }
     }
-    titles.append(CommandRegistry::clearRecentDocuments().title);
+    for (const CommandRow* row : CommandRegistry::rows()) titles.append(row->title);
     for (const ExtraCommand& row : ExtraCommand::all()) titles.append(row.title);
     for (const ExtraCommand& row : ExtraCommand::inserts()) titles.append(row.title);
     return titles;

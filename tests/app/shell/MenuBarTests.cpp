@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "FakeDocumentController.h"
@@ -103,16 +104,13 @@ TEST_F(MenuBar, ItemsCarryTheIdOfTheirCommand) {
 }
 
 // An id names one command: the header buttons, the palette and the context menu find its item by it.
-TEST(CommandRegistry, NoTwoRowsShareAnId) {
-    QList<CommandId> ids{CommandRegistry::extraCommand().id, CommandRegistry::recentDocument().id,
-                         CommandRegistry::clearRecentDocuments().id};
-    for (const CommandRegistry::Menu& each : CommandRegistry::menuBar())
-        for (const CommandRegistry::Entry& entry : each.entries)
-            if (const auto* row = std::get_if<CommandRow>(&entry)) {
-                EXPECT_FALSE(ids.contains(row->id)) << row->title.toStdString();
-                ids.append(row->id);
-            }
-    EXPECT_EQ(ids.size(), static_cast<int>(CommandId::extra) + 1) << "every id has its row";
+TEST(CommandRegistry, EveryIdHasARowOfItsOwn) {
+    QSet<CommandId> ids;
+    for (const CommandRow* row : CommandRegistry::rows()) {
+        EXPECT_FALSE(ids.contains(row->id)) << row->title.toStdString();
+        ids.insert(row->id);
+    }
+    EXPECT_EQ(ids.size(), static_cast<int>(CommandId::extra) + 1) << "extra is the last id";
 }
 
 TEST(CommandRegistry, AnItemMadeOtherwiseRunsNoCommand) {
