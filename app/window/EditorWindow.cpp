@@ -16,7 +16,6 @@
 #include <chrono>
 
 #include "shell/Application.h"
-#include "shell/CommandRegistry.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -84,12 +83,6 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(layout_, &EditorLayout::sidebarMoved, this, [this](int width) {
         if (folder_ && isKey() && folder_->isSidebarVisible() && width >= 160) folder_->setSidebarWidth(width);
     });
-    // A button whose command is not built yet shows, disabled.
-    for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
-        const Application* application = Application::instance();
-        QAction* item = application ? application->item(QString::fromLatin1(spec.action), spec.extra) : nullptr;
-        layout_->button(spec.button)->setEnabled(!application || (item && CommandRegistry::isBuilt(item)));
-    }
 
     text_->setReplacer(this);
     connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
@@ -161,19 +154,20 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
         if (spec.button != button) continue;
         // The buttons run the menu items of the same commands, from this window's source.
-        if (Application* application = Application::instance())
-            application->perform(QString::fromLatin1(spec.action), text_, spec.extra);
+        if (Application* application = Application::instance()) application->perform(spec.command, text_, spec.extra);
     }
 }
 
 void EditorWindow::fillContextMenu(QMenu* menu) {
     Application* application = Application::instance();
     if (!application) return;
-    const char* const actions[] = {"undo:", "redo:", nullptr, "cut:", "copy:", "paste:", nullptr, "selectAll:"};
-    for (const char* action : actions) {
-        if (!action) {
+    // The Edit menu's own items; none marks a separator.
+    const std::optional<CommandId> commands[] = {CommandId::undo, CommandId::redo,  std::nullopt, CommandId::cut,
+                                                 CommandId::copy, CommandId::paste, std::nullopt, CommandId::selectAll};
+    for (const std::optional<CommandId> command : commands) {
+        if (!command) {
             menu->addSeparator();
-        } else if (QAction* item = application->item(QString::fromLatin1(action))) {
+        } else if (QAction* item = application->item(*command)) {
             menu->addAction(item);
         }
     }

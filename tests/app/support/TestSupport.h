@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <functional>
+#include <optional>
+
+#include "shell/ExtraCommand.h"
 
 // Runs the event loop until `done` holds; false when `milliseconds` pass first.
 inline bool waitFor(const std::function<bool()>& done, int milliseconds = 15000) {
@@ -19,14 +22,14 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds = 15000)
     return true;
 }
 
-// The item of `menus` (submenus included) with this action name and English title, or null.
-inline QAction* menuItem(const QList<QMenu*>& menus, const QString& action, const QString& title) {
+// The item of `menus` (submenus included) made from the extra command with this English title, or null.
+inline QAction* extraItem(const QList<QMenu*>& menus, const QString& title) {
     QAction* found = nullptr;
     const std::function<void(const QList<QAction*>&)> search = [&](const QList<QAction*>& items) {
         for (QAction* each : items) {
             if (each->menu()) search(each->menu()->actions());
-            if (each->property("action").toString() == action && each->property("englishTitle").toString() == title)
-                found = each;
+            const std::optional<ExtraCommand> row = ExtraCommand::of(each);
+            if (row && row->title == title) found = each;
         }
     };
     for (QMenu* menu : menus) search(menu->actions());
