@@ -1,7 +1,5 @@
 #include "document/MarkdownDocumentController.h"
 
-#include <EditorCore/Markdown.h>
-
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +17,6 @@
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
 #include "shell/Mode.h"
-#include "source/QtText.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
@@ -304,11 +301,7 @@ void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* 
     WorkspaceOpening::join(*editor, source, workspace, document.fileURL());
     editor->present();
     WorkspaceOpening::presented(*editor);
-    if (line && *line > 0) {
-        const QString string = editor->string();
-        const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
-        editor->jump(range ? range->location : string.size());
-    }
+    if (line && *line > 0) editor->jumpToLine(*line);
     // An untouched untitled window gives way to the file opened from it.
     if (source && source != editor && source->isPristine() && source->document() &&
         WorkspaceOpening::mayReplace(*source, *editor, workspace))

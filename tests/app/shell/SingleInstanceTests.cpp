@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -94,9 +95,19 @@ protected:
         return delivered.get();
     }
 
-    static void record(SingleInstance& running, QList<QList<OpenRequest>>& received) {
-        QObject::connect(&running, &SingleInstance::requested,
+    template <typename Running>
+    static void record(Running& running, QList<QList<OpenRequest>>& received) {
+        QObject::connect(&running, &Running::requested,
                          [&received](const QList<OpenRequest>& requests) { received.append(requests); });
+    }
+
+    // A server on this thread, which serves only while the test runs the event loop: how it treats launches is
+    // seen one event at a time, and not serving at all is a stopped instance.
+    std::unique_ptr<SingleInstanceServer> serveHere(const SingleInstanceOptions& options) const {
+        auto server = std::make_unique<SingleInstanceServer>(options);
+        int error = 0;
+        EXPECT_TRUE(server->listen(SingleInstance(folder.path()).socketPath(), error)) << error;
+        return server;
     }
 
     QTemporaryDir folder;  // 0700 and ours
@@ -122,6 +133,24 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsPathsToTheRunningOne) {
     processEventsUntil([&] { return received.size() == 2; });
     EXPECT_EQ(received.value(1), QList<OpenRequest>{}) << "a launch with nothing to open is still reported";
     EXPECT_EQ(later.errorString(), QString());
+}
+
+// The running instance answers from a thread of its own: a launch made while the UI thread is busy (opening a large
+// file, say) is answered at once, and its paths wait for the UI thread. Here the UI thread runs no event at all
+// while the launch waits.
+TEST_F(SingleInstanceTest, ALaunchIsAnsweredWhileTheUIThreadIsBusy) {
+    SingleInstanceOptions patient;
+    patient.answerTimeout = 30s;
+    SingleInstance running(folder.path(), patient);
+    ASSERT_TRUE(running.listen());
+    QList<QList<OpenRequest>> received;
+    record(running, received);
+
+    SingleInstance launch(folder.path(), patient);
+    ASSERT_TRUE(launch.handOver({{"/notes/today.md", 2}})) << launch.errorString().toStdString();
+    EXPECT_TRUE(received.isEmpty()) << "taken on the UI thread only";
+    processEventsUntil([&] { return !received.isEmpty(); });
+    EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/notes/today.md", 2}}}));
 }
 
 TEST_F(SingleInstanceTest, AFolderThatIsNotPrivateIsNeverUsed) {
@@ -191,12 +220,11 @@ TEST_F(SingleInstanceTest, NobodyRunningMeansNoHandOver) {
 }
 
 TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotSwallowALaunch) {
-    SingleInstance running(folder.path(), shortWaits());
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(shortWaits());
     QList<QList<OpenRequest>> received;
-    record(running, received);
+    record(*running, received);
 
-    // The running instance shares this thread and cannot answer while the launch waits: as good as stopped.
+    // The server shares this thread and cannot answer while the launch waits: as good as stopped.
     SingleInstance launch(folder.path(), shortWaits());
     QElapsedTimer waited;
     waited.start();
@@ -258,13 +286,13 @@ TEST_F(SingleInstanceTest, ALaunchOfAnotherUserIsRefused) {
 TEST_F(SingleInstanceTest, IdleLaunchesGetAFewPlacesAndDoNotKeepTheInstanceBusy) {
     SingleInstanceOptions options;
     options.idleTimeout = 10s;  // longer than the test: the cap, not the timeout, bounds them here
-    SingleInstance running(folder.path(), options);
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(options);
+    const QString socket = SingleInstance(folder.path()).socketPath();
 
     std::vector<SingleInstanceSocket> idle;
     for (int i = 0; i < 500; ++i) {
         int error = 0;
-        idle.push_back(SingleInstanceSocket::connectTo(running.socketPath(), error));
+        idle.push_back(SingleInstanceSocket::connectTo(socket, error));
         ASSERT_TRUE(idle.back().isValid()) << i << ": " << error;
     }
     {
@@ -280,21 +308,21 @@ TEST_F(SingleInstanceTest, IdleLaunchesGetAFewPlacesAndDoNotKeepTheInstanceBusy)
 }
 
 TEST_F(SingleInstanceTest, AFailedAcceptDoesNotStopTheInstance) {
-    SingleInstance running(folder.path(), shortWaits());
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(shortWaits());
+    const QString socket = SingleInstance(folder.path()).socketPath();
     QList<QList<OpenRequest>> received;
-    record(running, received);
+    record(*running, received);
 
     SingleInstanceSocket client;
     {
         // One descriptor left, and the launch takes it: the instance's accept fails until descriptors free up.
         const DescriptorShortage shortage(1);
         int error = 0;
-        client = SingleInstanceSocket::connectTo(running.socketPath(), error);
+        client = SingleInstanceSocket::connectTo(socket, error);
         ASSERT_TRUE(client.isValid()) << error;
         ASSERT_EQ(::open("/dev/null", O_RDONLY), -1) << "no descriptor left";
         EXPECT_LT(runEventLoop(300ms), 0.5) << "waits for descriptors without spinning";
-        EXPECT_TRUE(QFile::exists(running.socketPath())) << "still listening";
+        EXPECT_TRUE(QFile::exists(socket)) << "still listening";
     }
     const QByteArray message = SingleInstanceMessage::encode({{"/late.md", 2}});
     ASSERT_EQ(::send(client.descriptor(), message.constData(), message.size(), MSG_NOSIGNAL), message.size());

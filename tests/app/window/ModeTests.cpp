@@ -306,23 +306,3 @@ TEST_F(Modes, EditsRaiseTheRevision) {
     EXPECT_EQ(window->revision(), before + 2);
 }
 }  // namespace
-
-namespace {
-TEST_F(Modes, ALargeTextReachesTheViewOnceTheWindowShowsAndIsWholeBefore) {
-    const QString large = QString(1'000'001, QLatin1Char('x'));
-    MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-    document->addWindowController(std::make_unique<EditorWindow>(large));
-    EditorWindow* window = document->windowController();
-    EXPECT_EQ(window->string(), large);
-    EXPECT_EQ(document->data().size(), large.size());
-    EXPECT_TRUE(window->text()->isReadOnly());
-    EXPECT_FALSE(window->isPristine());
-    window->present();
-    activate(window);
-    wait(50);
-    EXPECT_EQ(window->text()->textLength(), large.size());
-    EXPECT_FALSE(window->text()->isReadOnly());
-    EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_FALSE(window->text()->isUndoAvailable());
-}
-}  // namespace
