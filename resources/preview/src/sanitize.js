@@ -33,6 +33,7 @@ function decodeCss(text) {
 }
 
 function strip(value) {
+    // eslint-disable-next-line no-control-regex -- a browser skips controls and spaces in an address
     return value.replace(/[\u0000-\u0020]/g, '');
 }
 

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { blocks, freshHTML, page } from './harness.js';
 
-const list = (count, marker = (i) => '-') => Array.from({ length: count }, (_, i) => `${marker(i)} item ${i} with *emphasis*`);
+const list = (count, marker = () => '-') => Array.from({ length: count }, (_, i) => `${marker(i)} item ${i} with *emphasis*`);
 const paragraph = (count) => Array.from({ length: count }, (_, i) => `line ${i} of a long paragraph with **bold ${i}** words`);
 
 test('a long list without blank lines becomes consecutive lists of bounded length, each item as in the whole', () => {
