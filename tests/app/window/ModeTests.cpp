@@ -273,7 +273,10 @@ TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     int runs = 0;
     QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
     // Each edit within the quiet time of the one before, however slowly the machine delivers them.
-    const std::vector<std::function<void()>> edits(5, [window] { window->text()->insert(QStringLiteral("x")); });
+    const std::vector<std::function<void()>> edits(5, [window] {
+        window->text()->insert(QStringLiteral("x"));
+        QCoreApplication::sendPostedEvents();  // the view announces its edits after the event
+    });
     runBurst(edits, EditorWindow::highlightDelay / 3);
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(waitFor([&runs] { return runs > 0; }));
