@@ -39,6 +39,14 @@ QVariant evaluate(QWebEngineView& view, const QString& script) {
     return result.value_or(QVariant());
 }
 
+void waitForFrames(QWebEngineView& view) {
+    if (!view.isVisible()) return;  // a page not on screen draws no frames
+    evaluate(view, QStringLiteral(
+                       "window.testFramesDrawn = false;"
+                       "requestAnimationFrame(() => requestAnimationFrame(() => { window.testFramesDrawn = true; }))"));
+    waitFor([&view] { return evaluate(view, QStringLiteral("window.testFramesDrawn")).toBool(); });
+}
+
 bool click(QWebEngineView& view, const QString& selector, int clicks) {
     // Where it is once the page around it has been drawn at its place (blocks far from the screen take their
     // real sizes only then).
@@ -48,7 +56,7 @@ bool click(QWebEngineView& view, const QString& selector, int clicks) {
                       .arg(quoted(selector)))
              .toBool())
         return false;
-    waitFor([] { return false; }, 100);
+    waitForFrames(view);
     const QVariantList box =
         evaluate(view,
                  QStringLiteral(
