@@ -39,17 +39,19 @@ inline void waitPastTimers(std::chrono::milliseconds interval) {
     waitFor([&fired] { return fired; });
 }
 
-// Runs `steps` in order from the event loop, each started by a precise timer `gap` after the one before. A longer
-// timer a step starts falls due after the next step has run, however slowly the machine runs, so a quiet time that
-// every step restarts cannot end within the burst. A step that works through a queued notice delivers it itself.
+// Runs `steps` in order from the event loop, each started by a precise timer `gap` after the one before began. A
+// longer timer a step starts falls due after the next step has begun, however slowly the machine runs, so a quiet
+// time that every step restarts cannot end within the burst. A step that works through a queued notice delivers it
+// itself.
 inline void runBurst(const std::vector<std::function<void()>>& steps, std::chrono::milliseconds gap) {
     QTimer next;
     next.setSingleShot(true);
     next.setTimerType(Qt::PreciseTimer);
     size_t done = 0;
     const auto step = [&] {
+        // Started first: the timers the step starts fall due after it.
+        if (done + 1 < steps.size()) next.start(gap);
         steps[done++]();
-        if (done < steps.size()) next.start(gap);
     };
     QObject::connect(&next, &QTimer::timeout, step);
     if (!steps.empty()) step();
