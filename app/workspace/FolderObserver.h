@@ -33,8 +33,8 @@ public:
     static bool isRelevant(uint32_t mask, std::string_view path);
 
     // Soon, once the whole tree is watched: ends the batch of changes under way after the watch has read every change
-    // made before this call, calls back at once if any of them counted, then emits settled(). Tests and benchmarks
-    // learn with it what changes caused, without waiting on the clock.
+    // made before this call, calls back at once if any of them counted, then emits settled() (unless the watch has
+    // failed). Tests and benchmarks learn with it what changes caused, without waiting on the clock.
     void settle();
 
 Q_SIGNALS:

@@ -116,7 +116,7 @@ void InotifyWatch::run() {
         }
         const ChangeBatch::Clock::time_point now = ChangeBatch::Clock::now();
         if (relevant) batch.note(now);
-        if (settling || rootGone ? batch.close() : batch.closeIfEnded(now)) report(reports_.batch);
+        if ((settling || rootGone) ? batch.close() : batch.closeIfEnded(now)) report(reports_.batch);
         if (rootGone) {
             report(reports_.failed);
             return;
