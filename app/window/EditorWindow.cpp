@@ -37,8 +37,6 @@
 
 namespace {
 constexpr auto modeKey = "mode";
-constexpr int highlightDelay = 32;
-constexpr int scrollSyncDelay = 25;
 
 double uptime() {
     using namespace std::chrono;

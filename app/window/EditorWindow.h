@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,9 @@ public:
     static constexpr int minimumPointSize = 11;
     static constexpr int maximumPointSize = 30;
     static constexpr int normalPointSize = 15;
+    // The quiet times after which a burst of edits is highlighted, and a burst of scrolls sent to the preview.
+    static constexpr std::chrono::milliseconds highlightDelay{32};
+    static constexpr std::chrono::milliseconds scrollSyncDelay{25};
 
     explicit EditorWindow(const QString& text);
     ~EditorWindow() override;

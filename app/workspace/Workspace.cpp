@@ -125,6 +125,12 @@ void Workspace::refresh() {
     });
 }
 
+void Workspace::settleScans() {
+    scanThreads().waitForDone();
+    // Their results come through events posted to the application.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance());
+}
+
 void Workspace::deliverTopLevel(int generation, Item::Ptr node) {
     if (generation != generation_ || !scanning_) {
         BackgroundRelease::release(std::move(node));

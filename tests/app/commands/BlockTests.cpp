@@ -109,8 +109,7 @@ TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     items[2]->trigger();
     EXPECT_EQ(window->text()->primarySelection(), (TextRange{28, 0}));
     EXPECT_TRUE(window->lineFlash().isShowing());
-    wait(LineFlash::duration + 100);
-    EXPECT_FALSE(window->lineFlash().isShowing());
+    EXPECT_TRUE(waitFor([window] { return !window->lineFlash().isShowing(); })) << "and fades";
 }
 
 TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading) {

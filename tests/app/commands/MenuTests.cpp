@@ -58,33 +58,33 @@ TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
     QMenuBar* bar = menuBarOf(window);
 
     bar->setActiveAction(menu("File")->menuAction());
-    ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }));
     EXPECT_EQ(openMenu(), menu("File"));
     EXPECT_EQ(disabled(menu("File"), {"Save…", "Save As…", "New Tab", "Print Preview / Save PDF…", "Close"}),
               QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Right);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }));
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste", "Select All", "Find…"}), QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Right);
     QTest::keyClick(openMenu(), Qt::Key_Right);
     QTest::keyClick(openMenu(), Qt::Key_Right);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Format"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Format"); }));
     EXPECT_EQ(disabled(menu("Format"), {"Bold", "Insert Block…", "Strikethrough"}), QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }));
     bar->setActiveAction(menu("Edit")->menuAction());
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }));
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{}) << "again after Escape";
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }));
 
     QTest::keyClick(window->text(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000)) << "Alt+E opens Edit";
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); })) << "Alt+E opens Edit";
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{});
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     settle();

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/SourceView.h"
+#include "support/TestSupport.h"
 #include "window/EditorWindow.h"
 
 // A temporary folder for files, captured alerts with scripted answers, short delays, and no document left open.
@@ -110,20 +110,7 @@ protected:
     }
 
     // Runs the event loop until `done` holds, for `limit` milliseconds at most; whether it holds.
-    template <class Condition>
-    static bool waitUntil(Condition done, int limit = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limit) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-
-    // Runs the event loop for `milliseconds`: long enough for a notice that should not come.
-    static void wait(int milliseconds) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static bool waitUntil(const std::function<bool()>& done, int limit = patience) { return waitFor(done, limit); }
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     QTemporaryDir folder;

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <future>
@@ -163,8 +164,13 @@ TEST_F(Opening, ACancelledReadOpensNothingAndSaysNothing) {
     bool delivered = false;
     auto* read = new BackgroundRead(file, QStringLiteral("Opening"), nullptr, 60'000, nullptr);
     read->start([&](const Result<FileContents>&) { delivered = true; });
+    const QPointer<BackgroundRead> cancelled(read);
     read->cancel();
-    wait(100);
+    // Once the read is gone, nothing of it can arrive any more.
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return cancelled.isNull();
+    }));
     EXPECT_FALSE(delivered);
     EXPECT_FALSE(controller.isOpening());
 }

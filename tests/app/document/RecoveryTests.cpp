@@ -292,7 +292,8 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
     in.close();
     for (int edit = 0; edit < 5; ++edit) {
         type(document, QStringLiteral("b"));
-        wait(40);
+        QCoreApplication::sendPostedEvents();  // the view announces its edits after the event
+        document->journal()->writeDue();
         controller.journalWriter()->flush();
     }
     qInstallMessageHandler(previous);

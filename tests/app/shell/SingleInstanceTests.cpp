@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,15 +22,11 @@
 #include "shell/SingleInstanceMessage.h"
 #include "shell/SingleInstanceServer.h"
 #include "shell/SingleInstanceSocket.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-void processEventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Runs the event loop, asleep while nothing happens, and returns how much of one processor it used meanwhile.
 double runEventLoop(std::chrono::milliseconds duration) {
@@ -91,7 +86,7 @@ protected:
     // The running instance answers from the event loop, so the launch waits on another thread meanwhile.
     static bool handOverWhileRunning(SingleInstance& launch, const QList<OpenRequest>& requests) {
         std::future<bool> delivered = std::async(std::launch::async, [&] { return launch.handOver(requests); });
-        processEventsUntil([&] { return delivered.wait_for(0s) == std::future_status::ready; });
+        waitFor([&] { return delivered.wait_for(0s) == std::future_status::ready; });
         return delivered.get();
     }
 
@@ -126,11 +121,11 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsPathsToTheRunningOne) {
                                       {"/notes/two\nlines.md", std::nullopt},
                                       {QFile::decodeName("/notes/\xff.md"), std::nullopt}};
     ASSERT_TRUE(handOverWhileRunning(later, requests)) << later.errorString().toStdString();
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, QList<QList<OpenRequest>>{requests});
 
     ASSERT_TRUE(handOverWhileRunning(later, {}));
-    processEventsUntil([&] { return received.size() == 2; });
+    waitFor([&] { return received.size() == 2; });
     EXPECT_EQ(received.value(1), QList<OpenRequest>{}) << "a launch with nothing to open is still reported";
     EXPECT_EQ(later.errorString(), QString());
 }
@@ -234,10 +229,10 @@ TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotSwallowALaunch) {
         << launch.errorString().toStdString();
 
     // Resumed, it finds the request of a launch that gave up and opened the file itself: taking it too would
-    // open the file twice.
-    runEventLoop(50ms);
-    EXPECT_TRUE(received.isEmpty());
+    // open the file twice. It serves the next launch, which it takes after the one before.
     EXPECT_TRUE(handOverWhileRunning(launch, {})) << "and it serves the next launch";
+    waitFor([&] { return !received.isEmpty(); });
+    EXPECT_EQ(received, QList<QList<OpenRequest>>{{}});
 }
 
 TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
@@ -253,7 +248,7 @@ TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
         ASSERT_TRUE(client.isValid()) << error;
         ::send(client.descriptor(), sent.constData(), sent.size(), MSG_NOSIGNAL);
         bool closedWithoutAnswer = false;
-        processEventsUntil([&] {
+        waitFor([&] {
             char answer[8];
             const ssize_t size = ::recv(client.descriptor(), answer, sizeof answer, MSG_DONTWAIT);
             closedWithoutAnswer = size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
@@ -263,7 +258,7 @@ TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
     }
     SingleInstance later(folder.path(), shortWaits());
     EXPECT_TRUE(handOverWhileRunning(later, {{"/ok.md", std::nullopt}}));
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/ok.md", std::nullopt}}}));
 }
 
@@ -299,6 +294,7 @@ TEST_F(SingleInstanceTest, IdleLaunchesGetAFewPlacesAndDoNotKeepTheInstanceBusy)
         // Room for the places and a few more: without the cap the instance would run out of descriptors.
         const DescriptorShortage shortage(40);
         const int before = openDescriptors();
+        EXPECT_TRUE(waitFor([&] { return openDescriptors() - before >= options.connectionLimit; }));
         EXPECT_LT(runEventLoop(400ms), 0.5);
         EXPECT_EQ(openDescriptors() - before, options.connectionLimit) << "connections served at once";
     }
@@ -326,7 +322,7 @@ TEST_F(SingleInstanceTest, AFailedAcceptDoesNotStopTheInstance) {
     }
     const QByteArray message = SingleInstanceMessage::encode({{"/late.md", 2}});
     ASSERT_EQ(::send(client.descriptor(), message.constData(), message.size(), MSG_NOSIGNAL), message.size());
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/late.md", 2}}}));
     char answer[8] = {};
     EXPECT_EQ(::recv(client.descriptor(), answer, sizeof answer, MSG_DONTWAIT), 3);
