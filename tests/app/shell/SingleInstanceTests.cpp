@@ -144,7 +144,7 @@ TEST_F(SingleInstanceTest, ALaunchIsAnsweredWhileTheUIThreadIsBusy) {
     SingleInstance launch(folder.path(), patient);
     ASSERT_TRUE(launch.handOver({{"/notes/today.md", 2}})) << launch.errorString().toStdString();
     EXPECT_TRUE(received.isEmpty()) << "taken on the UI thread only";
-    processEventsUntil([&] { return !received.isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/notes/today.md", 2}}}));
 }
 
