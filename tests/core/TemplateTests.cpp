@@ -18,12 +18,46 @@ TEST(TemplateInsertion, StartsAnEmptyDocumentWithoutBlankLines) {
 }
 
 TEST(TemplateInsertion, UsesTheDocumentNewlineThroughout) {
-    const Text text = u"# Title\r\n\r\nText\r\n";
-    const auto edit = Templates::insertion(text, {9, 0}, flowchart, u"Input");
+    const Text text = u"# Title\r\nText\r\n";
+    const auto edit = Templates::insertion(text, {7, 0}, flowchart, u"Input");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->replacement,
-              u"\r\n\r\n```mermaid\r\nflowchart LR\r\n  A[Input] --> B[Process] --> C[Output]\r\n```\r\n\r\n");
-    EXPECT_EQ(edit->selection, (TextRange{9 + 4 + 12 + 14 + 4, 5}));
+              u"\r\n\r\n```mermaid\r\nflowchart LR\r\n  A[Input] --> B[Process] --> C[Output]\r\n```\r\n");
+    EXPECT_EQ(edit->selection, (TextRange{7 + 4 + 12 + 14 + 4, 5}));
+}
+
+// Blocks inserted one after another, or between paragraphs, stand one blank line apart: never more.
+TEST(TemplateInsertion, AddsOnlyTheBlankLineThatIsMissing) {
+    const struct {
+        const char16_t* text;
+        TextRange selected;
+        const char16_t* replacement;
+    } cases[] = {
+        {u"a\n\nb", {1, 0}, u"\n\nT"},          // at the end of a line before a blank line
+        {u"a\n\nb", {2, 0}, u"\nT\n"},          // on the blank line
+        {u"a\n\nb", {3, 0}, u"T\n\n"},          // at the start of the next paragraph
+        {u"a\n\n", {3, 0}, u"T\n\n"},           // after an earlier block, at the end
+        {u"a\r\n\r\n\r\nb", {3, 0}, u"\r\nT"},  // after CR LF, before more blank lines
+        {u"a\rb", {1, 0}, u"\r\rT\r"},          // a lone CR is a line break too
+    };
+    for (const auto& each : cases) {
+        const auto edit = Templates::insertion(each.text, each.selected, u"T", u"T");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->replacement, Text(each.replacement))
+            << Text(each.text).size() << " at " << each.selected.location;
+    }
+}
+
+TEST(TemplateInsertion, RepeatedUseKeepsOneBlankLineBetweenBlocks) {
+    Text text = u"# Notes";
+    for (int i = 0; i < 4; ++i) {
+        const TextRange end{static_cast<int64_t>(text.size()), 0};
+        const auto edit = Templates::insertion(text, end, u"- [ ] Task", u"nothing selected");
+        ASSERT_TRUE(edit);
+        text.replace(static_cast<size_t>(edit->range.location), static_cast<size_t>(edit->range.length),
+                     edit->replacement);
+    }
+    EXPECT_EQ(text, u"# Notes\n\n- [ ] Task\n\n- [ ] Task\n\n- [ ] Task\n\n- [ ] Task\n\n");
 }
 
 TEST(TemplateInsertion, ReplacesTheSelectionAndSelectsTheFirstOccurrence) {

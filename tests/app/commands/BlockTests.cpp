@@ -46,7 +46,7 @@ TEST_F(Blocks, ABlockGoesInWithTheDocumentsNewlinesAndSelectsItsPlaceholder) {
          "one\r\ntwo\r\n",
          {5, 0},
          0,
-         "one\r\n\r\n\r\n" + flowchart + "\r\n\r\ntwo\r\n",
+         "one\r\n\r\n" + flowchart + "\r\n\r\ntwo\r\n",  // one blank line before, not two
          "Input"},
         {"equation over a selection", "a sum here", {2, 3}, 4, "a \n\n$$\nE = mc^2\n$$\n\n here", "E = mc^2"},
     };
