@@ -7,6 +7,7 @@
 
 #include "shell/Block.h"
 #include "shell/Localization.h"
+#include "window/HeadingText.h"
 #include "source/QtText.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool addOutlineItems(QMenu& menu, const std::vector<EditorCore::Heading>& headin
         const int level = heading.level - 1;
         // A menu item has no indentation of its own: em spaces, as wide in every font, stand in for it.
         const QString indent(level * indentation, QChar(0x2003));
-        QAction* item = menu.addAction(indent + withoutMnemonic(QtText::string(heading.title)));
+        QAction* item = menu.addAction(indent + withoutMnemonic(HeadingText::readable(QtText::string(heading.title))));
         const qint64 offset = heading.offset;
         item->setProperty("tag", QVariant::fromValue(offset));
         item->setProperty("indentationLevel", level);

@@ -1,6 +1,7 @@
 // Blocks, the outline, jumps to a source line and the inline wrappings, through the window's menus.
 #include "CommandFixture.h"
 #include "source/LineFlash.h"
+#include "window/HeadingText.h"
 
 using EditorCore::TextRange;
 
@@ -110,6 +111,32 @@ TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     EXPECT_EQ(window->text()->primarySelection(), (TextRange{28, 0}));
     EXPECT_TRUE(window->lineFlash().isShowing());
     EXPECT_TRUE(waitFor([window] { return !window->lineFlash().isShowing(); })) << "and fades";
+}
+
+TEST_F(Blocks, TheOutlineShowsHeadingsAsTheyRead) {
+    EditorWindow* window = editor(QStringLiteral("# *The Lighthouse Keeper*\n## A [map](x.md) of `**bold**`\n"));
+    const std::unique_ptr<QMenu> menu = outlineOf(window);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("The Lighthouse Keeper"));
+    EXPECT_TRUE(menu->actions()[1]->text().endsWith(QStringLiteral("A map of **bold**")));
+}
+
+TEST(HeadingText, DropsMarkersAndKeepsWhatIsLiteral) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"**Bold** and _emphasis_ and ~~gone~~", "Bold and emphasis and gone"},
+        {"***both*** and __strong__", "both and strong"},
+        {"snake_case_name stays", "snake_case_name stays"},
+        {"2 * 3 * 4", "2 * 3 * 4"},
+        {"a [link](https://x.org) and ![a picture](p.png)", "a link and a picture"},
+        {"a [reference][ref] and <https://x.org>", "a reference and https://x.org"},
+        {"`*code*` keeps `a\\*b`", "*code* keeps a\\*b"},
+        {"escaped \\*stars\\* stay", "escaped *stars* stay"},
+        {"``a ` tick``", "a ` tick"},
+        {"*nested **strong** text*", "nested strong text"},
+    };
+    for (const auto& [markdown, shown] : cases)
+        EXPECT_EQ(HeadingText::readable(QString::fromUtf8(markdown)), QString::fromUtf8(shown)) << markdown;
 }
 
 TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading) {
