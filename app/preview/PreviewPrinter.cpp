@@ -1,6 +1,9 @@
 #include "PreviewPrinter.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -17,10 +20,25 @@ namespace {
 // Paper margins, all round: the page's own print style has none.
 constexpr qreal margin = 15;  // mm
 
+// The engine writes its PDF readable by the owner alone; a file the person saves gets the mode any new file of
+// theirs gets: read and write for all, less their umask (read from the kernel, as setting it to learn it would
+// race with other threads making files).
+void giveUsualPermissions(const QString& path) {
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) mask = mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
 }  // namespace
 
 PreviewPrinter::PreviewPrinter(QWebEngineView& view, PreviewHost& owner) : QObject(&view), view(&view), owner(owner) {
     connect(view.page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
+        if (ok && path == newPdf) giveUsualPermissions(path);
         if (!ok) {
             QWidget* window = this->owner.reader() ? this->owner.reader()->window() : nullptr;
             auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
@@ -84,5 +102,7 @@ void PreviewPrinter::accepted() {
 }
 
 void PreviewPrinter::savePdf(const QString& path, const QPageLayout& layout, const QPageRanges& ranges) {
+    // A file that is there keeps the permissions it has.
+    newPdf = QFileInfo::exists(path) ? QString() : path;
     view->page()->printToPdf(path, layout, ranges);
 }

@@ -12,7 +12,7 @@ class QPageRanges;
 class QPrinter;
 class QWebEngineView;
 
-// Print Preview / Save PDF: the print dialog, offering a PDF named after the document in its folder.
+// Print / Save PDF: the print dialog, offering a PDF named after the document in its folder.
 // A PDF is written by the engine's own PDF printing (text that can be selected and searched, working
 // links, vector diagrams and maths); a printer gets the page as the engine prints it.
 class PreviewPrinter : public QObject {
@@ -39,4 +39,5 @@ private:
     QPointer<QWebEngineView> view;
     PreviewHost& owner;
     std::unique_ptr<QPrinter> printer;
+    QString newPdf;  // the PDF being written where no file was, which takes the user's usual permissions
 };

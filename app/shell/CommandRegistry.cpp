@@ -102,7 +102,7 @@ QList<CommandRegistry::Menu> makeMenuBar() {
                  "Revert to Saved…", Id::revertToSaved, {}, [](D& target, const Context&) { target.confirmRevert(); },
                  [](const D& target, const Context&) { return when(target.canRevert()); }),
              Separator{},
-             editor("Print Preview / Save PDF…", Id::printPreview, {"p", ctrl | alt},
+             editor("Print / Save PDF…", Id::printPreview, {"p", ctrl | alt},
                     [](E& target, const Context&) { target.printPreview(); }),
          }},
         {"Edit",

@@ -36,7 +36,7 @@ const QHash<QString, QString>& synonyms() {
         {"State Diagram", "mermaid 상태"},
         {"Pie Chart", "mermaid 파이"},
         {"Equation", "latex katex formula 수학"},
-        {"Print Preview / Save PDF…", "export 내보내기"},
+        {"Print / Save PDF…", "export 내보내기"},
         {"Add Next Occurrence", "multi cursor multiple select 멀티 커서 다중 선택"},
         {"Select All Occurrences", "multi cursor multiple select 멀티 커서 다중 선택"},
     };

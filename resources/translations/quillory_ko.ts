@@ -96,8 +96,8 @@
         <translation>저장된 상태로 되돌리기…</translation>
     </message>
     <message>
-        <source>Print Preview / Save PDF…</source>
-        <translation>인쇄 미리보기 / PDF로 저장…</translation>
+        <source>Print / Save PDF…</source>
+        <translation>인쇄 / PDF로 저장…</translation>
     </message>
     <message>
         <source>Clear Menu</source>

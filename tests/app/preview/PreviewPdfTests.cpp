@@ -1,5 +1,6 @@
-// Print Preview / Save PDF as a person uses it: the dialog proposes the PDF, the file read back has text.
+// Print / Save PDF as a person uses it: the dialog proposes the PDF, the file read back has text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFile>
@@ -59,6 +60,11 @@ TEST_F(PreviewTest, SavePdfWritesTextLinksAndMarginsThroughTheEnginesPdfPrinting
     ASSERT_TRUE(waitFor([&] { return saved.has_value(); }, 60000));
     EXPECT_EQ(saved->first, pdf);
     EXPECT_TRUE(saved->second);
+    const mode_t mask = ::umask(022);  // no other thread of the test makes files
+    ::umask(mask);
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0666 & ~mask) << "the user's usual mode, not private";
 
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

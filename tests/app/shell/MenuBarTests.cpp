@@ -49,7 +49,7 @@ TEST_F(MenuBar, FixedItemsThenOneSeparatorThenTheExtraCommands) {
               (QStringList{"About Quillory", "Set as Default Markdown App…", "-", "Quit Quillory"}));
     EXPECT_EQ(titles(menu("File")).mid(0, 14),
               (QStringList{"New", "New Tab", "Open…", "Open Folder…", "Open Recent", "-", "Close", "Save…", "Save As…",
-                           "Save All", "Revert to Saved…", "-", "Print Preview / Save PDF…", "-"}));
+                           "Save All", "Revert to Saved…", "-", "Print / Save PDF…", "-"}));
     EXPECT_EQ(titles(menu("File")).at(14), "New Markdown File…");
     EXPECT_EQ(titles(menu("Edit")).mid(0, 13),
               (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All", "-", "Find…", "Find Next",
