@@ -7,8 +7,8 @@
 
 #include "shell/Block.h"
 #include "shell/Localization.h"
-#include "window/HeadingText.h"
 #include "source/QtText.h"
+#include "window/HeadingText.h"
 
 namespace {
 constexpr int indentation = 2;  // em spaces per outline level
