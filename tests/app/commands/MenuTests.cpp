@@ -60,8 +60,7 @@ TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
     bar->setActiveAction(menu("File")->menuAction());
     ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }));
     EXPECT_EQ(openMenu(), menu("File"));
-    EXPECT_EQ(disabled(menu("File"), {"Save…", "Save As…", "New Tab", "Print / Save PDF…", "Close"}),
-              QStringList{});
+    EXPECT_EQ(disabled(menu("File"), {"Save…", "Save As…", "New Tab", "Print / Save PDF…", "Close"}), QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Right);
     ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }));
