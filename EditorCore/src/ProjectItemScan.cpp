@@ -45,12 +45,11 @@ unsigned char entryType(int directory, const char* name, unsigned char reported)
 // order is total and a plain sort is as stable as it needs to be. Children share their parent's path,
 // so each name starts at the same offset of its relative path.
 void sortChildren(ProjectItem& folder) {
-    const size_t nameStart = folder.relativePath.empty() ? 0 : folder.relativePath.size() + 1;
+    const size_t nameStart = folder.relativePath().empty() ? 0 : folder.relativePath().size() + 1;
     std::sort(folder.children.begin(), folder.children.end(), [nameStart](const Ptr& a, const Ptr& b) {
         if (a->isFolder != b->isFolder) return a->isFolder;
-        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart),
-                                             TextView(b->relativePath).substr(nameStart));
-        return order != 0 ? order < 0 : a->url.native() < b->url.native();
+        const int order = Collation::compare(a->relativePath().substr(nameStart), b->relativePath().substr(nameStart));
+        return order != 0 ? order < 0 : a->urlBytes() < b->urlBytes();
     });
 }
 
@@ -75,12 +74,17 @@ size_t visibleEntries(const char* buffer, ssize_t filled) {
 // until after rootReady.
 Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& cancelled) {
     // A folder found during the walk is opened without following a link that replaced it meanwhile.
-    const int directory = open(folder.url.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
+    const int directory =
+        open(folder.urlBytes().data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
     if (directory < 0) {
         folder.inaccessible = true;
         return Listing::complete;
     }
-    const std::string& parentPath = folder.url.native();
+    const std::string_view parentPath = folder.urlBytes();
+    const TextView parentRelativePath = folder.relativePath();
+    // Reused for every entry: an item copies what it keeps.
+    std::string path;
+    Text relativePath;
     alignas(8) char buffer[32 * 1024];
     for (;;) {
         const ssize_t filled = getdents64(directory, buffer, sizeof buffer);
@@ -109,17 +113,14 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
             if (type == DT_UNKNOWN || type == DT_LNK) continue;  // unreadable, or a link we never follow
             const bool isFolder = type == DT_DIR;
             if (isFolder && isIgnoredFolder(name)) continue;
-            std::string path;
-            path.reserve(parentPath.size() + 1 + name.size());
-            path.append(parentPath);
+            path.assign(parentPath);
             if (parentPath.back() != '/') path.push_back('/');
             path.append(name);
-            Text relativePath;
-            relativePath.reserve(folder.relativePath.size() + 1 + name.size());
-            if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
+            relativePath.assign(parentRelativePath);
+            if (!relativePath.empty()) relativePath += u'/';
             appendPathText(relativePath, name);
-            folder.children.push_back(std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)),
-                                                                    std::move(relativePath), isFolder, type == DT_REG));
+            folder.children.push_back(
+                std::make_shared<ProjectItem>(ProjectItem::NormalURL{path}, relativePath, isFolder, type == DT_REG));
         }
     }
     close(directory);
@@ -128,11 +129,13 @@ Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& canc
 
 // The tree as far as the top level is known: file nodes shared, folder nodes empty stand-ins.
 Ptr provisional(const ProjectItem& root) {
-    auto shallow = std::make_shared<ProjectItem>(root.url, Text(), true, true);
+    auto shallow = std::make_shared<ProjectItem>(ProjectItem::NormalURL{root.urlBytes()}, Text(), true, true);
     shallow->children.reserve(root.children.size());
     for (const Ptr& child : root.children)
-        shallow->children.push_back(
-            child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true) : child);
+        shallow->children.push_back(child->isFolder
+                                        ? std::make_shared<ProjectItem>(ProjectItem::NormalURL{child->urlBytes()},
+                                                                        child->relativePath(), true, true)
+                                        : child);
     return shallow;
 }
 

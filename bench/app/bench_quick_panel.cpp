@@ -120,7 +120,7 @@ std::filesystem::path largeNotesFolder(const PanelFolder& notes) {
         if (!joined.is_open() || size_t(joined.tellp()) >= fileSize)
             joined = std::ofstream(
                 scratch.filePath(QStringLiteral("joined-%1.md").arg(++count, 2, 10, QChar('0'))).toStdString());
-        std::ifstream part(note->url);
+        std::ifstream part(note->url());
         joined << part.rdbuf() << '\n';
     }
     return scratch.path().toStdString();
@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
     made.treeList = (tree.parent_path() / "panel-paths.txt").string();
     {
         std::ofstream list(made.treeList);
-        for (const auto& file : *made.tree->files()) list << file->url.lexically_relative(tree).string() << '\n';
+        for (const auto& file : *made.tree->files()) list << file->url().lexically_relative(tree).string() << '\n';
     }
     made.small = editorWith("# Notes\n\nA line to duplicate.\n");
     made.large = editorWith(largeMarkdown());

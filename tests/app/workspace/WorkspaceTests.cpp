@@ -98,7 +98,7 @@ TEST_F(WorkspaceTest, TheFirstReadListsEveryEditableFileOfTheTree) {
     ASSERT_TRUE(scanned(*workspace));
     QStringList files;
     for (const Workspace::Item::Ptr& file : workspace->files())
-        files.append(QString::fromStdU16String(file->relativePath));
+        files.append(QString::fromStdU16String(EditorCore::Text(file->relativePath())));
     EXPECT_EQ(files, (QStringList{"a.md", "notes.txt", "b/deep/c.md"}));
 }
 
