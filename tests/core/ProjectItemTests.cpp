@@ -46,6 +46,16 @@ protected:
         for (const auto& item : files) result.emplace_back(item->relativePath());
         return result;
     }
+    // Every item below `item`, depth first: its relative path, "/" after a folder, "*" after an editable file.
+    static std::vector<std::string> outline(const ProjectItem& item) {
+        std::vector<std::string> lines;
+        for (const auto& c : item.children) {
+            const TextView path = c->relativePath();
+            lines.push_back(std::string(path.begin(), path.end()) + (c->isFolder ? "/" : c->canEdit ? "*" : ""));
+            for (std::string& line : outline(*c)) lines.push_back(std::move(line));
+        }
+        return lines;
+    }
     static const ProjectItem& child(const ProjectItem& item, const std::string& name) {
         for (const auto& c : item.children)
             if (c->url().filename() == name) return *c;
@@ -209,6 +219,31 @@ TEST_F(ProjectItemScan, StopsWhenCancelled) {
     const auto [partial, files] = ProjectItem::scan(root, {}, [&] { return ++answers > 3; });
     EXPECT_EQ(partial->children.size(), 2u);
     EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ProjectItemScan, ARescanReadsWhatChangedAndAgreesWithAFullScan) {
+    for (const char* f : {"keep/a.md", "keep/deep/b.md", "edit/old.md", "edit/gone.md", "moved/x.md", "swap/f.md"})
+        file(f);
+    const ProjectItem::Scan before = scan(root);
+    const std::vector<std::string> outlineBefore = outline(*before.tree);
+
+    fs::remove(root / "edit/gone.md");
+    file("edit/new.md");
+    file("made/inner/c.md");
+    fs::rename(root / "moved", root / "edit/moved");
+    fs::remove_all(root / "swap");  // another folder of the same name: nothing of the old one may stay
+    file("swap/other.md");
+    const auto at = [this](const char* path) { return (root / path).string(); };
+    const ProjectItem::Changes changes{{root.string(), at("edit"), "/nowhere/else"},
+                                       {at("made"), at("edit/moved"), at("swap")}};
+
+    const ProjectItem::Scan after = ProjectItem::rescan(before.tree, changes, [] { return false; });
+    const ProjectItem::Scan full = scan(root);
+
+    EXPECT_EQ(outline(*after.tree), outline(*full.tree));
+    EXPECT_EQ(paths(after.files), paths(full.files));
+    EXPECT_EQ(outline(*before.tree), outlineBefore) << "the tree it started from stays as it was";
+    EXPECT_EQ(&child(*after.tree, "keep"), &child(*before.tree, "keep")) << "an unchanged folder is not read again";
 }
 
 TEST_F(ProjectItemScan, KeepsNamesThatAreNotUtf8) {

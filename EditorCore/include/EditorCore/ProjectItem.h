@@ -53,6 +53,15 @@ public:
     static Scan scan(const std::filesystem::path& root,
                      std::function<void(Ptr)> rootReady,  // may be empty
                      std::function<bool()> cancelled);
+    // What changed on disk since a scan, by the bytes of the folders' paths (as urlBytes() gives them).
+    struct Changes {
+        std::vector<std::string> folders;     // entries made, removed or renamed in these folders
+        std::vector<std::string> newFolders;  // made or moved in since: read whole
+    };
+    // The tree `previous` as it is on disk after `changes`: only the folders changed are read again, and the new ones
+    // whole; every other node is shared with `previous`, which stays as it was. A change outside the tree is passed
+    // over. Synchronous, like scan().
+    static Scan rescan(const Ptr& previous, const Changes& changes, const std::function<bool()>& cancelled);
 
 private:
     // Offsets into buffer_, which holds relativePath, then key and nameKey unless they are already part of what

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "WorkspaceFixture.h"
 #include "workspace/FolderObserver.h"
@@ -42,9 +44,10 @@ protected:
     std::unique_ptr<FolderObserver> observe(std::optional<int> watchLimit = std::nullopt) {
         std::unique_ptr<FolderObserver> observer = FolderObserver::make(
             root,
-            [this] {
+            [this](const FolderChanges& reported) {
                 ++calls;
                 lastCall.start();
+                changes = reported;
             },
             watchLimit);
         wait(100);  // the folders below the root are watched on the watch's own thread
@@ -57,8 +60,17 @@ protected:
         return std::exchange(calls, 0);
     }
 
+    // The bytes of the paths of `folders`, below the root ("" for the root itself).
+    std::set<std::string> paths(std::initializer_list<QString> folders) const {
+        std::set<std::string> result;
+        for (const QString& folder : folders)
+            result.insert(QFile::encodeName(folder.isEmpty() ? root : root + '/' + folder).toStdString());
+        return result;
+    }
+
     int calls = 0;
     QElapsedTimer lastCall;
+    FolderChanges changes;  // as the last call reported them
 };
 
 TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
@@ -67,6 +79,8 @@ TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
     ASSERT_TRUE(observer);
     write("sub/deeper/new.md");
     EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(changes.folders, paths({"sub/deeper"})) << "the folder whose entries changed, and no other";
+    EXPECT_TRUE(changes.newFolders.empty());
 }
 
 TEST_F(FolderObserverTest, AFolderKeptInsideAHiddenFolderIsWatchedAllTheSame) {
@@ -91,10 +105,15 @@ TEST_F(FolderObserverTest, FoldersMadeLaterAreWatchedToo) {
     const auto observer = observe();
     mkdir("new/inner");
     EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_TRUE(changes.folders.contains(*paths({""}).begin()));
+    EXPECT_TRUE(changes.newFolders.contains(*paths({"new"}).begin())) << "a new folder is to be read whole";
     write("new/inner/file.md");
     EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(changes.folders, paths({"new/inner"}));
     ASSERT_TRUE(QDir(root + "/new").rename("inner", "renamed"));
     EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(changes.folders, paths({"new"}));
+    EXPECT_EQ(changes.newFolders, paths({"new/renamed"}));
     write("new/renamed/file2.md");
     EXPECT_EQ(callsWithin(700), 1) << "a folder renamed keeps its watch under its new name";
 }
@@ -125,20 +144,24 @@ TEST_F(FolderObserverTest, MovingTheRootCounts) {
     QTemporaryDir outside;
     const QString watched = outside.path() + "/watched";
     QDir().mkpath(watched);
-    std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this] { ++calls; });
+    std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this](const FolderChanges& reported) {
+        ++calls;
+        changes = reported;
+    });
     wait(100);
     ASSERT_TRUE(QDir(outside.path()).rename("watched", "moved"));
     EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_TRUE(changes.everything) << "the root itself moved: all of it is to be read again";
 }
 
 TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
     mkdir("a");
     mkdir("b");
     EXPECT_FALSE(FolderObserver::make(
-        root, [] {}, 0));
-    EXPECT_FALSE(FolderObserver::make(root + "/missing", [] {}));
+        root, [](const FolderChanges&) {}, 0));
+    EXPECT_FALSE(FolderObserver::make(root + "/missing", [](const FolderChanges&) {}));
     const auto observer = FolderObserver::make(
-        root, [] {}, 2);
+        root, [](const FolderChanges&) {}, 2);
     ASSERT_TRUE(observer);
     bool failed = false;
     QObject::connect(observer.get(), &FolderObserver::failed, [&failed] { failed = true; });

@@ -123,13 +123,18 @@ TEST_F(WorkspaceTest, AFolderThatDisappearsIsShownUnavailable) {
     EXPECT_EQ(side->model().rowCount(), 0);
 }
 
-TEST_F(WorkspaceTest, AFileMadeByAnotherProgramAppears) {
+TEST_F(WorkspaceTest, AFileMadeByAnotherProgramAppearsAndOnlyItsFolderIsReadAgain) {
     write("a.md");
+    write("other/b.md");
+    mkdir("sub");
     EditorWindow* shown = editorInFolder();
-    ASSERT_TRUE(Workspace::of(*shown)->isWatched());
+    const std::shared_ptr<Workspace> workspace = Workspace::of(*shown);
+    ASSERT_TRUE(workspace->isWatched());
+    const Workspace::Item* other = workspace->tree()->children[0].get();
     write("sub/made elsewhere.md");
-    EXPECT_TRUE(waitFor([shown] { return Workspace::of(*shown)->files().size() == 2; }, 5000));
-    EXPECT_EQ(sidebar(shown)->status(), "2 documents");
+    EXPECT_TRUE(waitFor([&workspace] { return workspace->files().size() == 3; }));
+    EXPECT_EQ(sidebar(shown)->status(), "3 documents");
+    EXPECT_EQ(workspace->tree()->children[0].get(), other) << "a folder nothing changed in is kept, not read again";
 }
 
 TEST_F(WorkspaceTest, WithoutWatchesTheWorkspaceGoesOnWithoutAnObserver) {
