@@ -45,4 +45,6 @@ BackgroundPool::BackgroundPool(int maximumThreads) : threads_(new QThreadPool) {
 
 void BackgroundPool::start(std::function<void()> work) { threads_->start(std::move(work)); }
 
+void BackgroundPool::waitForDone() { threads_->waitForDone(); }
+
 bool BackgroundPool::quitting() { return pools().quitting; }

@@ -20,6 +20,8 @@ public:
     BackgroundPool& operator=(const BackgroundPool&) = delete;
 
     void start(std::function<void()> work);
+    // Blocks until the work started so far has ended: for callers that must see its results now.
+    void waitForDone();
 
     // The application is ending: work still running should stop as soon as it can.
     static bool quitting();

@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 
 #include <QFile>
+#include <utility>
 
 #include "workspace/InotifyWatch.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<FolderObserver> FolderObserver::make(const QString& root, std::f
                 Qt::QueuedConnection);
         },
         [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::failed, Qt::QueuedConnection); },
+        [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::finishSettling, Qt::QueuedConnection); },
     };
     observer->watch_ = InotifyWatch::start(QFile::encodeName(root).toStdString(), watchLimit, std::move(reports));
     if (!observer->watch_) return nullptr;
@@ -37,6 +39,17 @@ FolderObserver::~FolderObserver() {
 void FolderObserver::schedule(const FolderChanges& changes) {
     changes_.merge(changes);
     pending_.start();
+}
+
+void FolderObserver::settle() { watch_->settle(); }
+
+void FolderObserver::finishSettling() {
+    // The batch the watch ended was reported before this: its call is made now rather than after the quiet time.
+    if (pending_.isActive()) {
+        pending_.stop();
+        didChange_(std::exchange(changes_, {}));
+    }
+    Q_EMIT settled();
 }
 
 bool FolderObserver::isRelevant(uint32_t mask, std::string_view path) {

@@ -141,6 +141,12 @@ void Workspace::startScan(std::optional<Item::Changes> changes) {
     });
 }
 
+void Workspace::settleScans() {
+    scanThreads().waitForDone();
+    // Their results come through events posted to the application.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance());
+}
+
 void Workspace::deliverTopLevel(int generation, Item::Ptr node) {
     if (generation != generation_ || !scanning_) {
         BackgroundRelease::release(std::move(node));

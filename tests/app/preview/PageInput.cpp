@@ -44,6 +44,14 @@ QVariant evaluate(QWebEngineView& view, const QString& script) {
     return result->value_or(QVariant());
 }
 
+void waitForFrames(QWebEngineView& view) {
+    if (!view.isVisible()) return;  // a page not on screen draws no frames
+    evaluate(view, QStringLiteral(
+                       "window.testFramesDrawn = false;"
+                       "requestAnimationFrame(() => requestAnimationFrame(() => { window.testFramesDrawn = true; }))"));
+    waitFor([&view] { return evaluate(view, QStringLiteral("window.testFramesDrawn")).toBool(); });
+}
+
 namespace {
 
 // The middle of the first element `selector` finds, in the view's pixels, once the page around it has been
@@ -55,7 +63,7 @@ std::optional<QPointF> centre(QWebEngineView& view, const QString& selector) {
                       .arg(quoted(selector)))
              .toBool())
         return std::nullopt;
-    waitFor([] { return false; }, 100);
+    waitForFrames(view);
     const QVariantList box =
         evaluate(view,
                  QStringLiteral(

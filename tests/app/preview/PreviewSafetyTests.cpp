@@ -61,7 +61,7 @@ TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
     for (const char* selector : {"'h1'", "'main p'", "'button.task-box'", "'main .group:last-child > p:last-child'"}) {
         evaluate(*preview, QStringLiteral("document.querySelector(%1).scrollIntoView({block: 'center'})")
                                .arg(QString::fromLatin1(selector)));
-        waitFor([] { return false; }, 100);
+        PageInput::waitForFrames(*preview->web());
         EXPECT_TRUE(evaluate(*preview, hit.arg(QString::fromLatin1(selector))).toBool()) << selector;
     }
     EXPECT_TRUE(

@@ -1,10 +1,8 @@
 #include <sys/inotify.h>
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "WorkspaceFixture.h"
 #include "workspace/FolderObserver.h"
@@ -41,24 +39,43 @@ TEST(FolderObserverFilter, StructuralChangesOutsideHiddenAndBuildFoldersCount) {
 
 class FolderObserverTest : public WorkspaceFixture {
 protected:
+    // An observer of the root that watches its whole tree already.
     std::unique_ptr<FolderObserver> observe(std::optional<int> watchLimit = std::nullopt) {
         std::unique_ptr<FolderObserver> observer = FolderObserver::make(
             root,
             [this](const FolderChanges& reported) {
                 ++calls;
-                lastCall.start();
-                changes = reported;
+                changes.merge(reported);
             },
             watchLimit);
-        wait(100);  // the folders below the root are watched on the watch's own thread
+        if (observer) settleObserver(*observer);
         return observer;
     }
 
-    // The calls made within `milliseconds`.
-    int callsWithin(int milliseconds) {
-        wait(milliseconds);
+    // Returns once every change made so far has made its call, if it makes one.
+    static void settleObserver(FolderObserver& observer) {
+        bool settled = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&observer, &FolderObserver::settled, [&settled] { settled = true; });
+        observer.settle();
+        EXPECT_TRUE(waitFor([&settled] { return settled; }));
+        QObject::disconnect(connection);
+    }
+
+    // The calls made since the last look, once every change made so far has made its call.
+    int callsAfterSettling(FolderObserver& observer) {
+        settleObserver(observer);
         return std::exchange(calls, 0);
     }
+
+    // Waits for the call of a change after its quiet time, then for any other call it makes.
+    int callsOf(FolderObserver& observer) {
+        EXPECT_TRUE(waitFor([this] { return calls > 0; }));
+        return callsAfterSettling(observer);
+    }
+
+    // What the calls since the last look reported, together.
+    FolderChanges reported() { return std::exchange(changes, {}); }
 
     // The bytes of the paths of `folders`, below the root ("" for the root itself).
     std::set<std::string> paths(std::initializer_list<QString> folders) const {
@@ -69,8 +86,7 @@ protected:
     }
 
     int calls = 0;
-    QElapsedTimer lastCall;
-    FolderChanges changes;  // as the last call reported them
+    FolderChanges changes;
 };
 
 TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
@@ -78,66 +94,70 @@ TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
     const auto observer = observe();
     ASSERT_TRUE(observer);
     write("sub/deeper/new.md");
-    EXPECT_EQ(callsWithin(700), 1);
-    EXPECT_EQ(changes.folders, paths({"sub/deeper"})) << "the folder whose entries changed, and no other";
-    EXPECT_TRUE(changes.newFolders.empty());
+    EXPECT_EQ(callsOf(*observer), 1);
+    const FolderChanges made = reported();
+    EXPECT_EQ(made.folders, paths({"sub/deeper"})) << "the folder whose entries changed, and no other";
+    EXPECT_TRUE(made.newFolders.empty());
 }
 
 TEST_F(FolderObserverTest, AFolderKeptInsideAHiddenFolderIsWatchedAllTheSame) {
     root = mkdir(".config/notes");  // only names below the root are tested for a leading dot
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     write("new.md");
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
 }
 
 TEST_F(FolderObserverTest, HiddenNamesAndContentChangesDoNotCount) {
     const QString note = write("note.md");
     mkdir(".git");
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     write(".hidden.md");
     write(".git/index");
     write("note.md", "changed contents\n");
     QFile::setPermissions(note, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    EXPECT_EQ(callsWithin(700), 0);
+    EXPECT_EQ(callsAfterSettling(*observer), 0);
 }
 
 TEST_F(FolderObserverTest, FoldersMadeLaterAreWatchedToo) {
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     mkdir("new/inner");
-    EXPECT_EQ(callsWithin(700), 1);
-    EXPECT_TRUE(changes.folders.contains(*paths({""}).begin()));
-    EXPECT_TRUE(changes.newFolders.contains(*paths({"new"}).begin())) << "a new folder is to be read whole";
+    // Two folders: two batches if the machine paused between them for longer than the quiet time.
+    EXPECT_GE(callsOf(*observer), 1);
+    FolderChanges made = reported();
+    EXPECT_TRUE(made.folders.contains(*paths({""}).begin()));
+    EXPECT_TRUE(made.newFolders.contains(*paths({"new"}).begin())) << "a new folder is to be read whole";
     write("new/inner/file.md");
-    EXPECT_EQ(callsWithin(700), 1);
-    EXPECT_EQ(changes.folders, paths({"new/inner"}));
+    EXPECT_EQ(callsOf(*observer), 1);
+    EXPECT_EQ(reported().folders, paths({"new/inner"}));
     ASSERT_TRUE(QDir(root + "/new").rename("inner", "renamed"));
-    EXPECT_EQ(callsWithin(700), 1);
-    EXPECT_EQ(changes.folders, paths({"new"}));
-    EXPECT_EQ(changes.newFolders, paths({"new/renamed"}));
+    EXPECT_EQ(callsOf(*observer), 1);
+    made = reported();
+    EXPECT_EQ(made.folders, paths({"new"}));
+    EXPECT_EQ(made.newFolders, paths({"new/renamed"}));
     write("new/renamed/file2.md");
-    EXPECT_EQ(callsWithin(700), 1) << "a folder renamed keeps its watch under its new name";
+    EXPECT_EQ(callsOf(*observer), 1) << "a folder renamed keeps its watch under its new name";
 }
 
-TEST_F(FolderObserverTest, ABurstOfFilesCallsOnceAfterItEnds) {
+// How the changes of a burst fall into batches is ChangeBatch's rule, tested with given times; here a burst as the
+// disk makes it reaches the callback in fewer calls than it has files, the last of which sees them all.
+TEST_F(FolderObserverTest, ABurstOfFilesCallsFewerTimesThanItHasFilesAndTheLastCallSeesThemAll) {
     mkdir("burst");
-    const auto observer = observe();
-    QElapsedTimer burst;
-    burst.start();
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    for (int i = 0; i < 500; ++i) {
-        if (sinceLast.isValid()) longestGap = std::max(longestGap, sinceLast.elapsed());
-        write(QStringLiteral("burst/file%1.md").arg(i));
-        sinceLast.start();
-        if (i % 25 == 24) wait(100);  // 500 files over about two seconds
-    }
-    wait(900);
-    // A pause the machine stretched to the quiet time ends a batch there: that proves nothing about the rule.
-    const bool stretched = longestGap >= 180;
-    EXPECT_TRUE(calls == 1 || (stretched && calls > 1)) << calls << " calls, burst of " << burst.elapsed() << " ms";
-    // The call comes 0.12 s after the batch that ends 0.18 s after the last change.
-    EXPECT_GE(sinceLast.elapsed() - lastCall.elapsed(), 250);
-    EXPECT_LE(sinceLast.elapsed() - lastCall.elapsed(), 700);
+    constexpr int files = 500;
+    qsizetype seen = 0;
+    std::unique_ptr<FolderObserver> observer = FolderObserver::make(root, [&](const FolderChanges&) {
+        ++calls;
+        seen = QDir(root + "/burst").entryList(QDir::Files).size();
+    });
+    ASSERT_TRUE(observer);
+    settleObserver(*observer);
+    for (int i = 0; i < files; ++i) write(QStringLiteral("burst/file%1.md").arg(i));
+    EXPECT_TRUE(waitFor([&seen] { return seen == files; }));
+    settleObserver(*observer);
+    EXPECT_LT(calls, files);
+    EXPECT_EQ(seen, files);
 }
 
 TEST_F(FolderObserverTest, MovingTheRootCounts) {
@@ -146,12 +166,13 @@ TEST_F(FolderObserverTest, MovingTheRootCounts) {
     QDir().mkpath(watched);
     std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this](const FolderChanges& reported) {
         ++calls;
-        changes = reported;
+        changes.merge(reported);
     });
-    wait(100);
+    ASSERT_TRUE(observer);
+    settleObserver(*observer);
     ASSERT_TRUE(QDir(outside.path()).rename("watched", "moved"));
-    EXPECT_EQ(callsWithin(700), 1);
-    EXPECT_TRUE(changes.everything) << "the root itself moved: all of it is to be read again";
+    EXPECT_EQ(callsOf(*observer), 1);
+    EXPECT_TRUE(reported().everything) << "the root itself moved: all of it is to be read again";
 }
 
 TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
@@ -165,7 +186,7 @@ TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
     ASSERT_TRUE(observer);
     bool failed = false;
     QObject::connect(observer.get(), &FolderObserver::failed, [&failed] { failed = true; });
-    EXPECT_TRUE(waitFor([&failed] { return failed; }, 3000));
+    EXPECT_TRUE(waitFor([&failed] { return failed; }));
 }
 
 }  // namespace
