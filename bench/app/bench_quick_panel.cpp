@@ -29,9 +29,9 @@
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
 #include "quickpanel/FolderTextSearch.h"
-#include "quickpanel/ResultList.h"
 #include "quickpanel/PanelViews.h"
 #include "quickpanel/QuickPanel.h"
+#include "quickpanel/ResultList.h"
 #include "quickpanel/SearchField.h"
 #include "shell/Application.h"
 #include "window/DocumentWindow.h"
@@ -491,7 +491,9 @@ int main(int argc, char** argv) {
                                             std::vector<std::string>{"fzf", "--filter", query.toStdString()},
                                             made.treeList, "fzf --filter"),
                10);
-    const auto rg = [](const std::string& arguments) { return std::vector<std::string>{"sh", "-c", "rg " + arguments}; };
+    const auto rg = [](const std::string& arguments) {
+        return std::vector<std::string>{"sh", "-c", "rg " + arguments};
+    };
     const std::string common = "-i -F -n meeting '" + notes.string() + "' | head -200";
     // "zeugma" occurs 150 times: a search for it reads every file and shows every match.
     const std::string fullScan = "-i -F -n zeugma '" + notes.string() + "'";
@@ -501,8 +503,7 @@ int main(int argc, char** argv) {
     manual(benchmark::RegisterBenchmark("folder common 200 search", FolderSearch, made.notes.get(), "meeting",
                                         "folder common 200 search"),
            20);
-    manual(benchmark::RegisterBenchmark("rg | head -200", Peer, rg(common), std::string("/dev/null"),
-                                        "rg | head -200"),
+    manual(benchmark::RegisterBenchmark("rg | head -200", Peer, rg(common), std::string("/dev/null"), "rg | head -200"),
            20);
     manual(benchmark::RegisterBenchmark("folder full scan", FolderPanel, "zeugma", 150, "folder full scan"), 10);
     manual(benchmark::RegisterBenchmark("folder full scan search", FolderSearch, made.notes.get(), "zeugma",
