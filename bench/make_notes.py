@@ -4,7 +4,8 @@
     bench/make_notes.py DIR [--megabytes 203] [--seed 1]
 
 About 20,000 notes of prose, lists and code in 400 folders. The word "meeting" is common (most notes hold it);
-the word "xylograph" occurs exactly 300 times, in notes picked at random, so a search for it reads every file.
+the word "xylograph" occurs exactly 300 times and "zeugma" exactly 150 times, in notes picked at random, so a search
+for either reads every file, and one for "zeugma" finds all of its matches within the 200 rows a search shows.
 DIR must not exist yet or be empty; put it under a temporary folder (mktemp -d), never in the repository.
 The same seed always gives the same notes.
 """
@@ -17,6 +18,8 @@ import sys
 COMMON = "meeting"
 RARE = "xylograph"
 RARE_COUNT = 300
+SCARCE = "zeugma"
+SCARCE_COUNT = 150
 
 WORDS = """the a of to and in is that for it as with on be by this are from at or an was but not have
 project design release notes plan review draft agenda decision status report team client roadmap budget
@@ -80,6 +83,11 @@ def main():
         parts = rng.choice(notes)
         at = rng.randrange(1, len(parts) + 1)
         parts.insert(at, f"A line about the {RARE} we found.")
+    # Drawn apart from the rest, so that the notes stay as they were without it.
+    scarce_rng = random.Random(args.seed + 1)
+    for _ in range(SCARCE_COUNT):
+        parts = scarce_rng.choice(notes)
+        parts.insert(scarce_rng.randrange(1, len(parts) + 1), f"The {SCARCE} in the last line.")
 
     for index, parts in enumerate(notes):
         path = os.path.join(args.dir, rng.choice(folders), f"note-{index:05d}.md")
@@ -87,7 +95,7 @@ def main():
             note.write("\n\n".join(parts) + "\n")
 
     print(f"make_notes: {len(notes)} notes, {total // (1024 * 1024)} MB under {args.dir}; "
-          f"common word '{COMMON}', rare word '{RARE}' ({RARE_COUNT} times)", file=sys.stderr)
+          f"common word '{COMMON}', rare words '{RARE}' ({RARE_COUNT} times) and '{SCARCE}' ({SCARCE_COUNT} times)", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Generates one tree of 100,000 files in 5,000 folders and 203 MB of Markdown notes in a temporary folder and
 # runs the quick-open ranking against `fzf --filter` and the folder scan against `find DIR -type f | sort` on
-# the tree, and the quick panel (Quick Open against `fzf --filter`, Find in Folder against ripgrep) on both.
-# Each benchmark prints its medians, its budget and the ratio to its peer.
+# the tree, and the quick panel (Quick Open against `fzf --filter`, Find in Folder against ripgrep) on both,
+# in process and then in the application on screen (folder_on_screen.sh). Each benchmark prints its medians, its
+# budget and the ratio to its peer.
 #
 #   bench/search_vs_peers.sh [BUILD_DIR]      (default: build/default, built with the default preset)
 set -eu
@@ -20,3 +21,4 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs (figures ar
 "$build/bench/bench_quick_search"
 "$build/bench/bench_project_scan"
 "$build/bench/app/bench_quick_panel"
+"$here/folder_on_screen.sh" "$build/app/quillory"

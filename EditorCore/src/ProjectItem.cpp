@@ -36,35 +36,95 @@ std::filesystem::path standardized(std::filesystem::path url) {
     return url;
 }
 
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+char16_t lowered(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
 // QuickSearch::normalized of a name given as bytes, in one step for the usual ASCII name.
-Text keyOf(std::string_view bytes) {
-    for (const char byte : bytes)
-        if (static_cast<unsigned char>(byte) >= 0x80) return QuickSearch::normalized(pathText(bytes));
-    Text key(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        key[i] = static_cast<char16_t>(bytes[i] >= 'A' && bytes[i] <= 'Z' ? bytes[i] + ('a' - 'A') : bytes[i]);
-    return key;
+void normalizeName(std::string_view bytes, Text& into) {
+    if (!isAscii(bytes)) {
+        into = QuickSearch::normalized(pathText(bytes));
+        return;
+    }
+    into.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) into[i] = lowered(static_cast<char16_t>(bytes[i]));
+}
+
+void normalizePath(TextView path, Text& into) {
+    if (!std::all_of(path.begin(), path.end(), [](char16_t unit) { return unit < 0x80; })) {
+        into = QuickSearch::normalized(path);
+        return;
+    }
+    into.resize(path.size());
+    std::transform(path.begin(), path.end(), into.begin(), lowered);
+}
+
+bool isEditable(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    // A leading dot starts a hidden name, not an extension.
+    if (dot == std::string_view::npos || dot == 0) return false;
+    Text extension;
+    normalizeName(name.substr(dot + 1), extension);
+    return ProjectItem::extensions().contains(extension);
 }
 
 }  // namespace
 
 ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool regular)
-    : url(standardized(std::move(url))), isFolder(folder), canEdit(false), relativePath(std::move(path)) {
-    const std::string_view native = this->url.native();
-    const std::string_view name = native.substr(native.rfind('/') + 1);
-    // A leading dot starts a hidden name, not an extension.
-    if (const size_t dot = name.rfind('.'); !folder && regular && dot != std::string_view::npos && dot > 0)
-        canEdit = extensions().contains(keyOf(name.substr(dot + 1)));
-    key = QuickSearch::normalized(relativePath);
-    nameKey = keyOf(name);
+    : ProjectItem(NormalURL{standardized(std::move(url)).native()}, path, folder, regular) {}
+
+ProjectItem::ProjectItem(NormalURL url, TextView path, bool folder, bool regular)
+    : isFolder(folder), canEdit(!folder && regular && isEditable(url.bytes.substr(url.bytes.rfind('/') + 1))) {
+    // Made anew for each item only when they grow: a scan makes items by the hundred thousand.
+    thread_local Text key;
+    thread_local Text nameKey;
+    normalizePath(path, key);
+    normalizeName(url.bytes.substr(url.bytes.rfind('/') + 1), nameKey);
+
+    // Most keys equal their path, and a name's key is the key's last component: each is stored once.
+    const TextView keyView = key;
+    const bool keyIsPath = keyView == path;
+    const bool nameKeyIsLast =
+        keyView.ends_with(nameKey) && (key.size() == nameKey.size() || key[key.size() - nameKey.size() - 1] == u'/');
+    pathLength_ = static_cast<uint32_t>(path.size());
+    keyStart_ = keyIsPath ? 0 : pathLength_;
+    keyLength_ = static_cast<uint32_t>(key.size());
+    const uint32_t keyEnd = keyStart_ + keyLength_;
+    nameKeyLength_ = static_cast<uint32_t>(nameKey.size());
+    nameKeyStart_ = nameKeyIsLast ? keyEnd - nameKeyLength_ : keyEnd;
+    urlStart_ = std::max(keyEnd, nameKeyStart_ + nameKeyLength_);
+    urlLength_ = static_cast<uint32_t>(url.bytes.size());
+    const size_t urlUnits = (url.bytes.size() + 1 + sizeof(char16_t) - 1) / sizeof(char16_t);  // with its NUL
+
+    buffer_ = std::make_unique_for_overwrite<char16_t[]>(urlStart_ + urlUnits);
+    std::copy(path.begin(), path.end(), buffer_.get());
+    if (!keyIsPath) std::copy(key.begin(), key.end(), buffer_.get() + keyStart_);
+    if (!nameKeyIsLast) std::copy(nameKey.begin(), nameKey.end(), buffer_.get() + nameKeyStart_);
+    char* const urlAt = reinterpret_cast<char*>(buffer_.get() + urlStart_);
+    std::copy(url.bytes.begin(), url.bytes.end(), urlAt);
+    urlAt[url.bytes.size()] = '\0';
     keyUnits_ = FuzzyScore::unitSet(key) | FuzzyScore::unitSet(nameKey);
 }
+
+std::string_view ProjectItem::urlBytes() const {
+    return {reinterpret_cast<const char*>(buffer_.get() + urlStart_), urlLength_};
+}
+
+TextView ProjectItem::relativePath() const { return {buffer_.get(), pathLength_}; }
+
+TextView ProjectItem::key() const { return {buffer_.get() + keyStart_, keyLength_}; }
+
+TextView ProjectItem::nameKey() const { return {buffer_.get() + nameKeyStart_, nameKeyLength_}; }
 
 std::optional<int64_t> ProjectItem::score(TextView normalizedQuery) const {
     const FuzzyScore::Query query(normalizedQuery);
     if (!FuzzyScore::mayMatch(query, keyUnits_)) return std::nullopt;
-    if (const std::optional<int64_t> name = FuzzyScore::score(query, nameKey)) return *name + 100;
-    return FuzzyScore::score(query, key);
+    if (const std::optional<int64_t> name = FuzzyScore::score(query, nameKey())) return *name + 100;
+    return FuzzyScore::score(query, key());
 }
 
 std::vector<std::optional<int64_t>> ProjectItem::scores(const std::vector<Ptr>& items, TextView normalizedQuery) {

@@ -1,232 +1,99 @@
-// The folder walk behind ProjectItem::scan: Linux directory reads (getdents64) on several threads, each folder sorted;
-// the file list depth first in sorted order.
+// ProjectItem::scan, and the update of a scanned tree after changes on disk.
 
 #include <EditorCore/ProjectItem.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
-#include <cstring>
-#include <mutex>
 #include <string_view>
-#include <thread>
+#include <unordered_map>
 
-#include "Collation.h"
-#include "PathText.h"
+#include "FolderWalk.h"
 
 namespace EditorCore {
 namespace {
 
 using Ptr = ProjectItem::Ptr;
 
-enum class Listing { complete, cancelled };
-
-// Build output and package caches that hold thousands of files nobody edits by hand.
-bool isIgnoredFolder(std::string_view name) { return name == "node_modules" || name == "DerivedData"; }
-
-// The file type without following a symbolic link; DT_UNKNOWN when it cannot be read.
-unsigned char entryType(int directory, const char* name, unsigned char reported) {
-    if (reported != DT_UNKNOWN) return reported;  // most file systems report it: no stat needed
-    struct stat status {};
-    if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
-    if (S_ISDIR(status.st_mode)) return DT_DIR;
-    if (S_ISREG(status.st_mode)) return DT_REG;
-    if (S_ISLNK(status.st_mode)) return DT_LNK;
-    return DT_FIFO;  // any other kind: neither folder nor regular file
-}
-
-// Folders first, then by name as people sort them; the bytes settle names that read the same, so the
-// order is total and a plain sort is as stable as it needs to be. Children share their parent's path,
-// so each name starts at the same offset of its relative path.
-void sortChildren(ProjectItem& folder) {
-    const size_t nameStart = folder.relativePath.empty() ? 0 : folder.relativePath.size() + 1;
-    std::sort(folder.children.begin(), folder.children.end(), [nameStart](const Ptr& a, const Ptr& b) {
-        if (a->isFolder != b->isFolder) return a->isFolder;
-        const int order = Collation::compare(TextView(a->relativePath).substr(nameStart),
-                                             TextView(b->relativePath).substr(nameStart));
-        return order != 0 ? order < 0 : a->url.native() < b->url.native();
-    });
-}
-
-// Visible entries in a filled listing buffer, to size the children in one allocation.
-size_t visibleEntries(const char* buffer, ssize_t filled) {
-    size_t count = 0;
-    for (ssize_t offset = 0; offset < filled;) {
-        unsigned short length = 0;
-        std::memcpy(&length, buffer + offset + offsetof(dirent64, d_reclen), sizeof length);
-        count += buffer[offset + static_cast<ssize_t>(offsetof(dirent64, d_name))] != '.';
-        offset += length;
-    }
-    return count;
-}
-
-// Reads the entries of `folder` into its children. A folder that cannot be read is marked and stays empty.
-//
-// No allocation here is larger than it must be: getdents64 fills a buffer on the stack (opendir would
-// take 32 KiB from malloc for each folder) and the children are sized once from the first buffer. A
-// request above 1 KiB makes glibc's malloc consolidate the small blocks freed since the last one, which
-// after a previous tree was released costs ~100 ms; for a top level of up to 62 entries that now waits
-// until after rootReady.
-Listing list(ProjectItem& folder, bool isRoot, const std::function<bool()>& cancelled) {
-    // A folder found during the walk is opened without following a link that replaced it meanwhile.
-    const int directory = open(folder.url.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
-    if (directory < 0) {
-        folder.inaccessible = true;
-        return Listing::complete;
-    }
-    const std::string& parentPath = folder.url.native();
-    alignas(8) char buffer[32 * 1024];
-    for (;;) {
-        const ssize_t filled = getdents64(directory, buffer, sizeof buffer);
-        if (filled == 0) break;
-        if (filled < 0) {  // the listing broke off: keep nothing half-read
-            folder.children.clear();
-            folder.inaccessible = true;
-            break;
-        }
-        if (folder.children.empty()) folder.children.reserve(visibleEntries(buffer, filled));
-        for (ssize_t offset = 0; offset < filled;) {
-            unsigned short length = 0;
-            unsigned char reported = DT_UNKNOWN;
-            std::memcpy(&length, buffer + offset + offsetof(dirent64, d_reclen), sizeof length);
-            std::memcpy(&reported, buffer + offset + offsetof(dirent64, d_type), sizeof reported);
-            const char* entryName = buffer + offset + offsetof(dirent64, d_name);
-            offset += length;
-
-            const std::string_view name = entryName;
-            if (name.front() == '.') continue;  // hidden, and "." and ".."
-            if (cancelled && cancelled()) {
-                close(directory);
-                return Listing::cancelled;
-            }
-            const unsigned char type = entryType(directory, entryName, reported);
-            if (type == DT_UNKNOWN || type == DT_LNK) continue;  // unreadable, or a link we never follow
-            const bool isFolder = type == DT_DIR;
-            if (isFolder && isIgnoredFolder(name)) continue;
-            std::string path;
-            path.reserve(parentPath.size() + 1 + name.size());
-            path.append(parentPath);
-            if (parentPath.back() != '/') path.push_back('/');
-            path.append(name);
-            Text relativePath;
-            relativePath.reserve(folder.relativePath.size() + 1 + name.size());
-            if (!folder.relativePath.empty()) (relativePath += folder.relativePath) += u'/';
-            appendPathText(relativePath, name);
-            folder.children.push_back(std::make_shared<ProjectItem>(std::filesystem::path(std::move(path)),
-                                                                    std::move(relativePath), isFolder, type == DT_REG));
-        }
-    }
-    close(directory);
-    return Listing::complete;
-}
-
 // The tree as far as the top level is known: file nodes shared, folder nodes empty stand-ins.
 Ptr provisional(const ProjectItem& root) {
-    auto shallow = std::make_shared<ProjectItem>(root.url, Text(), true, true);
+    auto shallow = std::make_shared<ProjectItem>(ProjectItem::NormalURL{root.urlBytes()}, Text(), true, true);
     shallow->children.reserve(root.children.size());
     for (const Ptr& child : root.children)
-        shallow->children.push_back(
-            child->isFolder ? std::make_shared<ProjectItem>(child->url, child->relativePath, true, true) : child);
+        shallow->children.push_back(child->isFolder
+                                        ? std::make_shared<ProjectItem>(ProjectItem::NormalURL{child->urlBytes()},
+                                                                        child->relativePath(), true, true)
+                                        : child);
     return shallow;
 }
 
-// The folders of one scan still to be listed, shared by the threads that list them.
-class FolderQueue {
+// Whether `path` lies below the folder at `folder`.
+bool isBelow(std::string_view path, std::string_view folder) {
+    if (folder == "/") return path.size() > 1 && path.front() == '/';
+    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+bool isAmong(std::string_view path, const std::vector<std::string>& paths) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// A tree brought up to date along the paths to the folders that changed; new folders are collected to be read whole.
+class Update {
 public:
-    void push(Ptr folder) {
-        const std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(folder));
-        ++outstanding_;
-        ready_.notify_one();
+    Update(const ProjectItem::Changes& changes, const std::function<bool()>& cancelled)
+        : changes_(changes), cancelled_(cancelled) {}
+
+    // The folder as it is now, as far as the changes reach into it.
+    Ptr updated(const ProjectItem& folder, bool isRoot) {
+        if (isAmong(folder.urlBytes(), changes_.folders)) return reread(folder, isRoot);
+        auto copy =
+            std::make_shared<ProjectItem>(ProjectItem::NormalURL{folder.urlBytes()}, folder.relativePath(), true, true);
+        copy->inaccessible = folder.inaccessible;
+        copy->children = folder.children;
+        for (Ptr& child : copy->children)
+            if (child->isFolder && reaches(child->urlBytes())) child = updated(*child, false);
+        return copy;
     }
 
-    // The next folder to list; none once all are listed or the scan stopped. Given `cancelled`, the caller also
-    // polls it while it waits, and stops the scan when it says so.
-    Ptr pop(const std::function<bool()>* cancelled) {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            if (stopped_) return nullptr;
-            if (!pending_.empty()) {
-                Ptr folder = std::move(pending_.back());
-                pending_.pop_back();
-                return folder;
-            }
-            if (outstanding_ == 0) return nullptr;
-            if (!cancelled) {
-                ready_.wait(lock);
-                continue;
-            }
-            ready_.wait_for(lock, std::chrono::milliseconds(2));
-            lock.unlock();
-            const bool stop = (*cancelled)();
-            lock.lock();
-            if (stop) stopLocked();
-        }
-    }
-
-    // A folder popped is listed (or given up).
-    void done() {
-        const std::lock_guard lock(mutex_);
-        if (--outstanding_ == 0) ready_.notify_all();
-    }
-
-    void stop() {
-        const std::lock_guard lock(mutex_);
-        stopLocked();
-    }
-
+    const std::vector<Ptr>& newFolders() const { return newFolders_; }
     bool stopped() const { return stopped_; }
 
 private:
-    void stopLocked() {
-        stopped_ = true;
-        ready_.notify_all();
+    // Whether a change lies in the folder at `path` or below it.
+    bool reaches(std::string_view path) const {
+        const auto within = [path](const std::string& changed) { return changed == path || isBelow(changed, path); };
+        return std::any_of(changes_.folders.begin(), changes_.folders.end(), within) ||
+               std::any_of(changes_.newFolders.begin(), changes_.newFolders.end(), within);
     }
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<Ptr> pending_;
-    size_t outstanding_ = 0;
-    std::atomic<bool> stopped_{false};
-};
-
-// Lists and sorts folders from `queue` until none is left, queueing the folders found in them.
-void listFolders(FolderQueue& queue, const std::function<bool()>* cancelled) {
-    const std::function<bool()> stopping = [&queue, cancelled] {
-        if (cancelled && *cancelled && (*cancelled)()) queue.stop();
-        return queue.stopped();
-    };
-    while (const Ptr folder = queue.pop(cancelled)) {
-        if (list(*folder, false, stopping) == Listing::complete && !queue.stopped()) {
-            sortChildren(*folder);
-            for (auto child = folder->children.rbegin(); child != folder->children.rend(); ++child)
-                if ((*child)->isFolder) queue.push(*child);
+    // The folder's entries read anew; a subfolder read before is kept (updated where changes reach into it), unless
+    // it is new since or could not be read then.
+    Ptr reread(const ProjectItem& folder, bool isRoot) {
+        auto fresh =
+            std::make_shared<ProjectItem>(ProjectItem::NormalURL{folder.urlBytes()}, folder.relativePath(), true, true);
+        if (FolderWalk::list(*fresh, isRoot, cancelled_) == FolderWalk::Listing::cancelled) {
+            stopped_ = true;
+            return fresh;
         }
-        queue.done();
+        FolderWalk::sortChildren(*fresh);
+        std::unordered_map<std::string_view, const Ptr*> before;
+        for (const Ptr& child : folder.children)
+            if (child->isFolder && !child->inaccessible) before.emplace(child->urlBytes(), &child);
+        for (Ptr& child : fresh->children) {
+            if (!child->isFolder) continue;
+            const auto old = before.find(child->urlBytes());
+            if (old == before.end() || isAmong(child->urlBytes(), changes_.newFolders)) {
+                newFolders_.push_back(child);
+            } else {
+                child = reaches(child->urlBytes()) ? updated(**old->second, false) : *old->second;
+            }
+        }
+        return fresh;
     }
-}
 
-// The editable files of the tree below `root`, depth first in sorted order: a folder's own files before those of
-// its subfolders.
-std::vector<Ptr> editableFiles(const Ptr& root) {
-    std::vector<Ptr> files;
-    std::vector<const ProjectItem*> pending{root.get()};
-    while (!pending.empty()) {
-        const ProjectItem* folder = pending.back();
-        pending.pop_back();
-        for (const Ptr& child : folder->children)
-            if (child->canEdit) files.push_back(child);
-        for (auto child = folder->children.rbegin(); child != folder->children.rend(); ++child)
-            if ((*child)->isFolder) pending.push_back(child->get());
-    }
-    return files;
-}
+    const ProjectItem::Changes& changes_;
+    const std::function<bool()>& cancelled_;
+    std::vector<Ptr> newFolders_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -240,29 +107,30 @@ ProjectItem::Scan ProjectItem::scan(const std::filesystem::path& root,
     Scan result{std::make_shared<ProjectItem>(root, Text(), true, true), {}};
     const Ptr& tree = result.tree;
     if (cancelled && cancelled()) return result;
-    if (list(*tree, true, cancelled) == Listing::cancelled) return result;
-    sortChildren(*tree);
-    const bool hasFolders =
-        std::any_of(tree->children.begin(), tree->children.end(), [](const Ptr& child) { return child->isFolder; });
-    if (rootReady && hasFolders) rootReady(provisional(*tree));
+    if (FolderWalk::list(*tree, true, cancelled) == FolderWalk::Listing::cancelled) return result;
+    FolderWalk::sortChildren(*tree);
+    std::vector<Ptr> folders;
+    for (const Ptr& child : tree->children)
+        if (child->isFolder) folders.push_back(child);
+    if (rootReady && !folders.empty()) rootReady(provisional(*tree));
 
-    FolderQueue queue;
-    for (auto child = tree->children.rbegin(); child != tree->children.rend(); ++child)
-        if ((*child)->isFolder) queue.push(*child);
-    if (hasFolders) {
-        constexpr unsigned maximumThreads = 4;
-        const unsigned helpers = std::min(std::max(1u, std::thread::hardware_concurrency()), maximumThreads) - 1;
-        std::vector<std::jthread> threads;  // each joins when the block ends
-        for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([&queue] { listFolders(queue, nullptr); });
-        listFolders(queue, &cancelled);
-    }
-    if (queue.stopped()) {
+    if (!FolderWalk::walk(folders, cancelled)) {
         // Cancelled: what was read stays; only the root's own files are listed.
         for (const Ptr& child : tree->children)
             if (child->canEdit) result.files.push_back(child);
         return result;
     }
-    result.files = editableFiles(tree);
+    result.files = FolderWalk::editableFiles(tree);
+    return result;
+}
+
+// Reads the folders that changed on the caller's thread, and the new ones as a scan reads folders.
+ProjectItem::Scan ProjectItem::rescan(const Ptr& previous, const Changes& changes,
+                                      const std::function<bool()>& cancelled) {
+    Update update(changes, cancelled);
+    Scan result{update.updated(*previous, true), {}};
+    if (update.stopped() || !FolderWalk::walk(update.newFolders(), cancelled)) return result;
+    result.files = FolderWalk::editableFiles(result.tree);
     return result;
 }
 

@@ -22,9 +22,9 @@ struct Descriptor {
 
 }  // namespace
 
-FileBytes::FileBytes(const std::filesystem::path& path, std::string& buffer, const std::function<bool()>& stop) {
+FileBytes::FileBytes(const char* path, std::string& buffer, const std::function<bool()>& stop) {
     // O_NONBLOCK: opening a named pipe otherwise waits for a writer, forever. A regular file reads as it would.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const Descriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.number < 0) return;
     struct stat status {};
     if (::fstat(file.number, &status) != 0 || !S_ISREG(status.st_mode)) return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +12,7 @@ public:
     static constexpr size_t blockSize = 4 * 1024 * 1024;
 
     // Opening never waits: a named pipe or a device put in place of a file is not read at all.
-    FileBytes(const std::filesystem::path& path, std::string& buffer, const std::function<bool()>& stop);
+    FileBytes(const char* path, std::string& buffer, const std::function<bool()>& stop);
 
     // A regular file, read to its end; one that shrank meanwhile ends where the read found its end.
     bool isReadable() const { return readable_; }

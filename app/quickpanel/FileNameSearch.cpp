@@ -20,33 +20,32 @@ struct Hit {
 };
 
 QuickResult row(const EditorCore::ProjectItem& file, const std::optional<int64_t>& line) {
-    const EditorCore::TextView path = file.relativePath;
+    const EditorCore::TextView path = file.relativePath();
     const size_t slash = path.rfind(u'/');
-    return QuickResult{QFile::decodeName(QByteArray::fromStdString(file.url.filename().native())),
+    const std::string_view location = file.urlBytes();
+    return QuickResult{QFile::decodeName(location.substr(location.rfind('/') + 1).data()),
                        slash == EditorCore::TextView::npos ? QString() : QtText::string(path.substr(0, slash)),
                        QStringLiteral("doc.text"),
                        line ? QStringLiteral(":%1").arg(*line) : QString(),
-                       QuickResult::File{url(file.url), line},
+                       QuickResult::File{url(location), line},
                        true};
 }
 
 }  // namespace
 
-QUrl url(const std::filesystem::path& path) {
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path.native())));
-}
+QUrl url(std::string_view path) { return QUrl::fromLocalFile(QFile::decodeName(QByteArrayView(path).toByteArray())); }
 
 QList<QuickResult> search(const Request& request, const std::function<bool()>& cancelled) {
     if (cancelled() || !request.files) return {};
     const std::vector<EditorCore::ProjectItem::Ptr>& files = *request.files;
     const EditorCore::QuickSearch::FileAndLine parts = EditorCore::QuickSearch::fileAndLine(request.query);
 
-    std::unordered_map<std::string, int64_t> weights;
+    std::unordered_map<std::string_view, int64_t> weights;
     for (size_t i = 0; i < request.recent.size(); ++i)
         weights.emplace(request.recent[i].native(), int64_t(request.recent.size() - i));
     const auto bonus = [&](const EditorCore::ProjectItem& file) -> int64_t {
-        if (request.current && file.url == *request.current) return -1;
-        const auto weight = weights.find(file.url.native());
+        if (request.current && file.urlBytes() == request.current->native()) return -1;
+        const auto weight = weights.find(file.urlBytes());
         return weight == weights.end() ? 0 : weight->second;
     };
 

@@ -28,6 +28,6 @@ struct Request {
 QList<QuickResult> search(const Request& request, const std::function<bool()>& cancelled);
 
 // A file's location as the panel shows and opens it.
-QUrl url(const std::filesystem::path& path);
+QUrl url(std::string_view path);
 
 }  // namespace FileNameSearch

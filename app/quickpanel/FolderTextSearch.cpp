@@ -93,12 +93,15 @@ struct Work {
 FileMatches searchFile(const EditorCore::ProjectItem& file, const Work& work) {
     const std::function<bool()> stop = [&work] { return work.stop.load(); };
     FileMatches matches;
-    if (const auto opened = work.request.opened.find(file.url.native()); opened != work.request.opened.end()) {
-        matchLines(QtText::view(opened->second), work.matcher, stop, matches);
-        return matches;
+    if (!work.request.opened.empty()) {
+        if (const auto opened = work.request.opened.find(std::string(file.urlBytes()));
+            opened != work.request.opened.end()) {
+            matchLines(QtText::view(opened->second), work.matcher, stop, matches);
+            return matches;
+        }
     }
     thread_local std::string buffer;
-    const FileBytes read(file.url, buffer, stop);
+    const FileBytes read(file.urlBytes().data(), buffer, stop);
     const std::string_view bytes = read.bytes();
     // Most files are turned away on their bytes; only a file that may match is decoded.
     if (!read.isReadable() || !work.matcher.mayMatch(bytes)) return matches;
@@ -177,9 +180,9 @@ QList<QuickResult> search(const Request& request, const std::function<bool()>& c
         const EditorCore::ProjectItem& file = *work->files()[index];
         for (const Match& match : matches) {
             if (rows.size() >= rowLimit) break;
-            rows.append(QuickResult{match.snippet, QtText::string(file.relativePath),
+            rows.append(QuickResult{match.snippet, QtText::string(file.relativePath()),
                                     QStringLiteral("text.magnifyingglass"), QStringLiteral(":%1").arg(match.line),
-                                    QuickResult::File{FileNameSearch::url(file.url), match.line}, true});
+                                    QuickResult::File{FileNameSearch::url(file.urlBytes()), match.line}, true});
         }
     }
     {

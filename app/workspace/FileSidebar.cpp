@@ -20,6 +20,7 @@
 #include "shell/Icons.h"
 #include "shell/Localization.h"
 #include "source/EditorColor.h"
+#include "source/QtText.h"
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
@@ -52,7 +53,7 @@ QToolButton* imageButton(const char* symbol, const char* title) {
     return button;
 }
 
-QString pathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString pathText(std::string_view path) { return QFile::decodeName(QByteArrayView(path).toByteArray()); }
 
 }  // namespace
 
@@ -146,10 +147,10 @@ void FileSidebar::restore(const QModelIndex& folder, const std::string& current)
     for (size_t row = 0; row < item.children.size(); ++row) {
         const EditorCore::ProjectItem& child = *item.children[row];
         if (!child.isFolder) break;  // folders come first
-        const std::string& path = child.url.native();
+        const std::string_view path = child.urlBytes();
         const bool leadsToCurrent =
             current.size() > path.size() && current.starts_with(path) && current[path.size()] == '/';
-        if (!leadsToCurrent && !project_->expanded().contains(QString::fromStdU16String(child.relativePath))) continue;
+        if (!leadsToCurrent && !project_->expanded().contains(QtText::string(child.relativePath()))) continue;
         const QModelIndex index = model_->index(static_cast<int>(row), 0, folder);
         outline_->expand(index);
         restore(index, current);
@@ -158,7 +159,7 @@ void FileSidebar::restore(const QModelIndex& folder, const std::string& current)
 
 void FileSidebar::saveState(const QModelIndex& index, bool expanded) {
     if (restoring_ || !index.isValid()) return;
-    const QString path = QString::fromStdU16String(model_->item(index).relativePath);
+    const QString path = QtText::string(model_->item(index).relativePath());
     if (expanded) {
         project_->expanded().insert(path);
     } else {
@@ -171,7 +172,7 @@ void FileSidebar::selectDocument() {
     if (current.empty()) return;
     const auto& files = project_->files();
     const bool listed = std::any_of(files.begin(), files.end(), [&current](const EditorCore::ProjectItem::Ptr& file) {
-        return file->url.native() == current;
+        return file->urlBytes() == current;
     });
     if (!listed) return;
     const QModelIndex row = model_->indexOf(current);
@@ -205,12 +206,12 @@ void FileSidebar::activate(const QModelIndex& row) {
         // Opened once the click or key is handled: opening from an untouched window closes it, sidebar and all.
         QMetaObject::invokeMethod(
             this,
-            [this, path = pathText(item.url.native())] {
+            [this, path = pathText(item.urlBytes())] {
                 if (owner_) owner_->openFile(path);
             },
             Qt::QueuedConnection);
     } else {
-        FileManager::reveal(pathText(item.url.native()));
+        FileManager::reveal(pathText(item.urlBytes()));
     }
 }
 
@@ -219,7 +220,7 @@ void FileSidebar::menuNeedsUpdate(QMenu& menu, const QModelIndex& clicked) {
     menuItem_.reset();
     if (clicked.isValid()) {
         const EditorCore::ProjectItem& item = model_->item(clicked);
-        menuItem_ = MenuItem{item.url.native(), item.isFolder};
+        menuItem_ = MenuItem{std::string(item.urlBytes()), item.isFolder};
     }
     connect(menu.addAction(Localization::text("New Markdown File…")), &QAction::triggered, this,
             [this] { createFile(true); });

@@ -3,16 +3,21 @@
 #include <sys/inotify.h>
 
 #include <QFile>
+#include <utility>
 
 #include "workspace/InotifyWatch.h"
 
-std::unique_ptr<FolderObserver> FolderObserver::make(const QString& root, std::function<void()> onChange,
+std::unique_ptr<FolderObserver> FolderObserver::make(const QString& root, std::function<void(FolderChanges)> onChange,
                                                      std::optional<int> watchLimit) {
     std::unique_ptr<FolderObserver> observer(new FolderObserver(std::move(onChange)));
     FolderObserver* receiver = observer.get();
     // The watch stops in this observer's destructor before anything posted to it could outlive it.
     InotifyWatch::Reports reports{
-        [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::schedule, Qt::QueuedConnection); },
+        [receiver](FolderChanges changes) {
+            QMetaObject::invokeMethod(
+                receiver, [receiver, changes = std::move(changes)] { receiver->schedule(changes); },
+                Qt::QueuedConnection);
+        },
         [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::failed, Qt::QueuedConnection); },
         [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::finishSettling, Qt::QueuedConnection); },
     };
@@ -21,17 +26,20 @@ std::unique_ptr<FolderObserver> FolderObserver::make(const QString& root, std::f
     return observer;
 }
 
-FolderObserver::FolderObserver(std::function<void()> onChange) : didChange_(std::move(onChange)) {
+FolderObserver::FolderObserver(std::function<void(FolderChanges)> onChange) : didChange_(std::move(onChange)) {
     pending_.setSingleShot(true);
     pending_.setInterval(debounce);
-    connect(&pending_, &QTimer::timeout, this, [this] { didChange_(); });
+    connect(&pending_, &QTimer::timeout, this, [this] { didChange_(std::exchange(changes_, {})); });
 }
 
 FolderObserver::~FolderObserver() {
     if (watch_) watch_->stop();
 }
 
-void FolderObserver::schedule() { pending_.start(); }
+void FolderObserver::schedule(const FolderChanges& changes) {
+    changes_.merge(changes);
+    pending_.start();
+}
 
 void FolderObserver::settle() { watch_->settle(); }
 
@@ -39,7 +47,7 @@ void FolderObserver::finishSettling() {
     // The batch the watch ended was reported before this: its call is made now rather than after the quiet time.
     if (pending_.isActive()) {
         pending_.stop();
-        didChange_();
+        didChange_(std::exchange(changes_, {}));
     }
     Q_EMIT settled();
 }

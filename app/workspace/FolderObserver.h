@@ -9,12 +9,14 @@
 #include <optional>
 #include <string_view>
 
+#include "workspace/FolderChanges.h"
+
 class InotifyWatch;
 
 // Watches one folder tree for structural changes (files or folders created, removed, moved or renamed anywhere
 // below it, or the folder itself moved or removed) and calls back on the UI thread once per burst: 0.12 s after the
-// last batch of changes the watch reports. Changes inside hidden folders and build output, and edits of file
-// contents, do not count.
+// last batch of changes the watch reports, with what the batches changed. Changes inside hidden folders and build
+// output, and edits of file contents, do not count.
 class FolderObserver final : public QObject {
     Q_OBJECT
 
@@ -23,7 +25,7 @@ public:
 
     // None when the system refuses to watch the folder at `root`. `watchLimit` pretends the system has no more
     // watches than that (tests).
-    static std::unique_ptr<FolderObserver> make(const QString& root, std::function<void()> onChange,
+    static std::unique_ptr<FolderObserver> make(const QString& root, std::function<void(FolderChanges)> onChange,
                                                 std::optional<int> watchLimit = std::nullopt);
     ~FolderObserver() override;
 
@@ -43,12 +45,13 @@ Q_SIGNALS:
     void settled();
 
 private:
-    explicit FolderObserver(std::function<void()> onChange);
-    // (Re)arms the delayed call of the callback.
-    void schedule();
+    explicit FolderObserver(std::function<void(FolderChanges)> onChange);
+    // Adds what a batch changed and (re)arms the delayed call of the callback.
+    void schedule(const FolderChanges& changes);
     void finishSettling();
 
-    std::function<void()> didChange_;
+    std::function<void(FolderChanges)> didChange_;
     QTimer pending_;
+    FolderChanges changes_;  // what the batches since the last call changed
     std::shared_ptr<InotifyWatch> watch_;
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "workspace/ChangeBatch.h"
@@ -84,6 +85,26 @@ void InotifyWatch::report(const std::function<void()>& what) {
     if (!stopped_ && what) what();
 }
 
+void InotifyWatch::reportBatch() {
+    FolderChanges changes = std::exchange(batch_, {});
+    const std::lock_guard lock(reporting_);
+    if (!stopped_ && reports_.batch) reports_.batch(std::move(changes));
+}
+
+std::string InotifyWatch::fullPath(const std::string& path) const {
+    if (path.empty()) return root_;
+    return root_ == "/" ? path : root_ + path;
+}
+
+void InotifyWatch::noteChange(uint32_t mask, const std::string& folder, const std::string& path) {
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+        if (folder.empty()) batch_ = FolderChanges::all();  // the root itself; any other folder's parent hears of it
+        return;
+    }
+    batch_.addFolder(fullPath(folder));
+    if ((mask & IN_ISDIR) && (mask & (IN_CREATE | IN_MOVED_TO))) batch_.addNewFolder(fullPath(path));
+}
+
 void InotifyWatch::run() {
     if (!watchTree(std::string())) {
         report(reports_.failed);
@@ -109,14 +130,15 @@ void InotifyWatch::run() {
         bool rootGone = false;
         if ((waiting[0].revents & POLLIN) || settling) {
             if (!readEvents(relevant, rootGone)) {
-                report(reports_.batch);
+                batch_ = FolderChanges::all();
+                reportBatch();
                 report(reports_.failed);
                 return;
             }
         }
         const ChangeBatch::Clock::time_point now = ChangeBatch::Clock::now();
         if (relevant) batch.note(now);
-        if ((settling || rootGone) ? batch.close() : batch.closeIfEnded(now)) report(reports_.batch);
+        if ((settling || rootGone) ? batch.close() : batch.closeIfEnded(now)) reportBatch();
         if (rootGone) {
             report(reports_.failed);
             return;
@@ -136,15 +158,20 @@ bool InotifyWatch::readEvents(bool& relevant, bool& rootGone) {
             if (event->mask & IN_Q_OVERFLOW) {
                 // Events were lost, folders created meanwhile among them: watch whatever is not watched yet.
                 relevant = true;
+                batch_ = FolderChanges::all();
                 if (!watchTree(std::string())) return false;
                 continue;
             }
             const auto folder = folders_.find(event->wd);
             if (folder == folders_.end()) continue;
             const std::string name = event->len ? std::string(event->name) : std::string();
-            const std::string path = name.empty() ? folder->second : folder->second + '/' + name;
+            const std::string where = folder->second;  // watching a new folder below may move the map's entries
+            const std::string path = name.empty() ? where : where + '/' + name;
             if (event->mask & IN_IGNORED) {
-                if (folder->second.empty()) rootGone = relevant = true;
+                if (folder->second.empty()) {
+                    rootGone = relevant = true;
+                    batch_ = FolderChanges::all();
+                }
                 folders_.erase(folder);
                 continue;
             }
@@ -152,7 +179,10 @@ bool InotifyWatch::readEvents(bool& relevant, bool& rootGone) {
                 if ((event->mask & (IN_CREATE | IN_MOVED_TO)) && !watchTree(path)) return false;
                 if (event->mask & IN_MOVED_FROM) forget(path);
             }
-            if (FolderObserver::isRelevant(event->mask, path)) relevant = true;
+            if (FolderObserver::isRelevant(event->mask, path)) {
+                relevant = true;
+                noteChange(event->mask, where, path);
+            }
         }
     }
 }

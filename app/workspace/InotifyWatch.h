@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -8,15 +9,18 @@
 #include <string>
 #include <unordered_map>
 
+#include "workspace/FolderChanges.h"
+
 // The watch behind FolderObserver: one inotify instance with a watch on every folder of a tree (hidden folders and
 // build output left out, symbolic links never followed), read on a thread of its own. Folders created or moved in
 // are watched as they appear. Relevant events are gathered into batches as ChangeBatch says (a batch ends once no
-// relevant event came for 0.18 s, or 3 s after it began), and each batch is reported once.
+// relevant event came for 0.18 s, or 3 s after it began), and each batch is reported once, with the folders it
+// changed.
 class InotifyWatch : public std::enable_shared_from_this<InotifyWatch> {
 public:
     // Called on the watch's thread.
     struct Reports {
-        std::function<void()> batch;
+        std::function<void(FolderChanges)> batch;
         // No watch is left for a folder of the tree, or the root itself is gone: the watch ended.
         std::function<void()> failed;
         // What settle() asked for is done.
@@ -40,8 +44,12 @@ private:
     InotifyWatch(std::string root, std::optional<int> watchLimit, Reports reports);
     bool isStopped();
     void run();
-    // Reads the events waiting; false when the watch cannot go on.
+    // Reads the events waiting, noting what they changed; false when the watch cannot go on.
     bool readEvents(bool& relevant, bool& rootGone);
+    void noteChange(uint32_t mask, const std::string& folder, const std::string& path);
+    // The bytes of the full path of `path` (below the root, "/"-led).
+    std::string fullPath(const std::string& path) const;
+    void reportBatch();
     // Watches the folder at `path` (below the root, "/"-led), then every folder below it. False when the system
     // has no watch left; a folder that vanished or cannot be read is passed over.
     bool watchTree(const std::string& path);
@@ -56,6 +64,7 @@ private:
     int inotify_ = -1;
     int wake_ = -1;                                 // an eventfd that stop() and settle() write to
     std::unordered_map<int, std::string> folders_;  // watch → path below the root ("" for the root)
+    FolderChanges batch_;                           // what the batch under way changed
     std::mutex reporting_;
     bool stopped_ = false;
     std::atomic<bool> settling_ = false;

@@ -7,6 +7,7 @@
 #include "shell/Icons.h"
 #include "shell/Localization.h"
 #include "source/EditorColor.h"
+#include "source/QtText.h"
 #include "workspace/BackgroundRelease.h"
 
 namespace {
@@ -96,7 +97,7 @@ bool ProjectTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 QString ProjectTreeModel::label(const Item& item) {
-    const EditorCore::TextView path = item.relativePath;
+    const EditorCore::TextView path = item.relativePath();
     const EditorCore::TextView name = path.substr(path.rfind(u'/') + 1);
     QString text = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     for (QChar& character : text)
@@ -118,7 +119,7 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
             return shown.isFolder ? folderIcon_ : shown.canEdit ? documentIcon_ : otherIcon_;
         case Qt::ToolTipRole:
             if (!shown.isFolder && !shown.canEdit) return Localization::text("Show in File Manager");
-            return QString::fromStdU16String(shown.relativePath);
+            return QtText::string(shown.relativePath());
         case Qt::SizeHintRole:
             return QSize(-1, rowHeight);
         default:
@@ -134,7 +135,7 @@ QModelIndex ProjectTreeModel::indexOf(const std::string& path) const {
         bool descended = false;
         for (size_t row = 0; row < folder->children.size(); ++row) {
             const Item& child = *folder->children[row];
-            const std::string& at = child.url.native();
+            const std::string_view at = child.urlBytes();
             if (at == path) return index(static_cast<int>(row), 0, parent);
             if (child.isFolder && path.size() > at.size() && path.starts_with(at) && path[at.size()] == '/') {
                 parent = index(static_cast<int>(row), 0, parent);

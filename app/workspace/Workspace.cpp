@@ -58,8 +58,8 @@ void Workspace::startObserving(std::optional<int> watchLimit) {
     std::weak_ptr<Workspace> weak = weak_from_this();
     observer_ = FolderObserver::make(
         rootPath_,
-        [weak] {
-            if (const std::shared_ptr<Workspace> workspace = weak.lock()) workspace->folderChanged();
+        [weak](const FolderChanges& changes) {
+            if (const std::shared_ptr<Workspace> workspace = weak.lock()) workspace->folderChanged(changes);
         },
         watchLimit);
     if (!observer_) return;
@@ -86,6 +86,20 @@ bool Workspace::contains(const QUrl& url) const {
 }
 
 void Workspace::refresh() {
+    pendingChanges_ = {};
+    startScan(std::nullopt);
+}
+
+void Workspace::refreshChanged() {
+    // A tree not yet read whole has nothing to start from.
+    if (!lastRead_ || pendingChanges_.everything || pendingChanges_.isEmpty()) {
+        refresh();
+        return;
+    }
+    startScan(std::exchange(pendingChanges_, {}).forRescan());
+}
+
+void Workspace::startScan(std::optional<Item::Changes> changes) {
     const int generation = ++generation_;
     scans_->generation = generation;
     pendingRefresh_ = false;
@@ -94,15 +108,17 @@ void Workspace::refresh() {
     std::weak_ptr<Workspace> weak = weak_from_this();
     std::shared_ptr<ScanState> state = scans_;
     const std::filesystem::path root = QFile::encodeName(rootPath_).toStdString();
-    scanThreads().start([weak, state, generation, firstRead, root] {
+    Item::Ptr previous = changes ? tree_ : nullptr;
+    scanThreads().start([weak, state, generation, firstRead, root, previous, changes = std::move(changes)] {
         const auto cancelled = [&state, generation] {
             return !state->alive || state->generation != generation || BackgroundPool::quitting();
         };
         if (cancelled()) return;
         const std::lock_guard serial(state->serial);
         if (cancelled()) return;
+        const bool whole = !changes;
         std::function<void(Item::Ptr)> rootReady;
-        if (firstRead) {
+        if (firstRead && whole) {
             rootReady = [weak, generation](Item::Ptr node) {
                 onUIThread([weak, generation, node]() mutable {
                     if (const std::shared_ptr<Workspace> workspace = weak.lock()) {
@@ -113,11 +129,11 @@ void Workspace::refresh() {
                 });
             };
         }
-        Item::Scan scan = Item::scan(root, rootReady, cancelled);
+        Item::Scan scan = whole ? Item::scan(root, rootReady, cancelled) : Item::rescan(previous, *changes, cancelled);
         if (cancelled()) return;  // the partial tree is freed here, off the UI thread
-        onUIThread([weak, generation, scan = std::move(scan)]() mutable {
+        onUIThread([weak, generation, whole, scan = std::move(scan)]() mutable {
             if (const std::shared_ptr<Workspace> workspace = weak.lock()) {
-                workspace->deliver(generation, std::move(scan));
+                workspace->deliver(generation, std::move(scan), whole);
             } else {
                 BackgroundRelease::release(std::move(scan));
             }
@@ -144,17 +160,17 @@ void Workspace::deliverTopLevel(int generation, Item::Ptr node) {
     Q_EMIT changed();
 }
 
-void Workspace::deliver(int generation, Item::Scan scan) {
+void Workspace::deliver(int generation, Item::Scan scan, bool whole) {
     if (generation != generation_) {
         BackgroundRelease::release(std::move(scan));
         return;
     }
     replaceTree(std::move(scan.tree), std::move(scan.files));
-    lastRead_ = Clock::now();
+    if (whole) lastRead_ = Clock::now();
     scanning_ = false;
     reloadSidebars();
     Q_EMIT changed();
-    if (pendingRefresh_) refresh();
+    if (pendingRefresh_) refreshChanged();
 }
 
 void Workspace::replaceTree(Item::Ptr tree, std::vector<Item::Ptr> files) {
@@ -174,11 +190,12 @@ void Workspace::refreshIfStale() {
     if (isStale(scanning_, lastRead_, isWatched(), Clock::now())) refresh();
 }
 
-void Workspace::folderChanged() {
+void Workspace::folderChanged(const FolderChanges& changes) {
+    pendingChanges_.merge(changes);
     if (scanning_) {
         pendingRefresh_ = true;
     } else {
-        refresh();
+        refreshChanged();
     }
 }
 

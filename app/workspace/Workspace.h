@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "workspace/FolderChanges.h"
+
 class EditorWindow;
 class FolderObserver;
 class WorkspaceBinding;
@@ -61,7 +63,7 @@ public:
     // The number of the latest scan request.
     int generation() const { return generation_; }
 
-    // Starts a background scan; an older one still running stops, and its result is dropped.
+    // Starts a background scan of the whole folder; an older one still running stops, and its result is dropped.
     void refresh();
     // Waits for the scans of every workspace to end and hands their results over, delivered or dropped: for tests
     // and benchmarks.
@@ -69,8 +71,9 @@ public:
     // Rescans when the folder was not read recently enough (the staleness rule).
     void refreshIfStale();
     static bool isStale(bool scanning, std::optional<Clock::time_point> lastRead, bool watched, Clock::time_point now);
-    // A change reported on disk: rescans now, or once more after the scan under way.
-    void folderChanged();
+    // A change reported on disk: rescans now, or once more after the scan under way. Once the whole folder has been
+    // read, only the folders `changes` names are read again.
+    void folderChanged(const FolderChanges& changes = FolderChanges::all());
     void noteOpened(const QUrl& url);
     // Every window leaves the workspace.
     void detach();
@@ -95,8 +98,12 @@ private:
 
     explicit Workspace(const QString& root);
     void startObserving(std::optional<int> watchLimit);
+    // Reads the folders changed since the last scan, or the whole folder when that is what they amount to.
+    void refreshChanged();
+    // A scan of the whole folder, or with `changes` of the folders they name in the tree shown.
+    void startScan(std::optional<Item::Changes> changes);
     void deliverTopLevel(int generation, Item::Ptr node);
-    void deliver(int generation, Item::Scan scan);
+    void deliver(int generation, Item::Scan scan, bool whole);
     void replaceTree(Item::Ptr tree, std::vector<Item::Ptr> files);
     void reloadSidebars();
 
@@ -113,5 +120,6 @@ private:
     std::optional<Clock::time_point> lastRead_;
     std::unique_ptr<FolderObserver> observer_;
     bool pendingRefresh_ = false;
+    FolderChanges pendingChanges_;  // what changed on disk since the scan under way began
     QList<QUrl> recent_;
 };

@@ -2,7 +2,8 @@
 // keystroke in the palette, Go to Heading in a 10 MB document, Quick Open over the 100,000 files of
 // bench/make_tree.py (against `fzf --filter`), and Find in Folder over the 203 MB of notes of bench/make_notes.py
 // (against ripgrep), as notes and joined into files of 16 MB. Paints go to the offscreen platform's backing store,
-// as they would to a window's.
+// as they would to a window's: every figure here is a lower bound of what a person sees on a screen
+// (bench/folder_on_screen.sh measures Find in Folder in the application under X).
 //
 //   QUILLORY_BENCH_TREE=DIR QUILLORY_BENCH_NOTES=DIR build/default/bench/app/bench_quick_panel
 //   (either folder is generated in a temporary folder when not given)
@@ -30,6 +31,7 @@
 #include "quickpanel/FolderTextSearch.h"
 #include "quickpanel/PanelViews.h"
 #include "quickpanel/QuickPanel.h"
+#include "quickpanel/ResultList.h"
 #include "quickpanel/SearchField.h"
 #include "shell/Application.h"
 #include "window/DocumentWindow.h"
@@ -58,15 +60,19 @@ std::map<std::string, Figure>& figures() {
         {"quick open UI block", {4, nullptr, 0, {}}},
         {"quick open UI block (wall)", {0, nullptr, 0, {}}},
         {"fzf --filter", {0, nullptr, 0, {}}},
+        // Typed into the panel until its rows are painted (offscreen: a lower bound of what a person sees).
         {"folder common 200", {0, "rg | head -200", 3, {}}},
-        {"folder rare full", {0, "rg full", 2, {}}},
+        {"folder full scan", {0, "rg full scan", 2, {}}},
+        // The search alone, without the panel.
+        {"folder common 200 search", {0, "rg | head -200", 0, {}}},
+        {"folder full scan search", {0, "rg full scan", 0, {}}},
         // No budget: each large file that may match is decoded whole before it is searched, which ripgrep never does.
-        {"folder rare 16 MB files", {0, "rg 16 MB files", 0, {}}},
+        {"folder full scan 16 MB files", {0, "rg full scan 16 MB files", 0, {}}},
         {"folder UI block", {4, nullptr, 0, {}}},
         {"folder UI block (wall)", {0, nullptr, 0, {}}},
         {"rg | head -200", {0, nullptr, 0, {}}},
-        {"rg full", {0, nullptr, 0, {}}},
-        {"rg 16 MB files", {0, nullptr, 0, {}}},
+        {"rg full scan", {0, nullptr, 0, {}}},
+        {"rg full scan 16 MB files", {0, nullptr, 0, {}}},
     };
     return all;
 }
@@ -120,7 +126,7 @@ std::filesystem::path largeNotesFolder(const PanelFolder& notes) {
         if (!joined.is_open() || size_t(joined.tellp()) >= fileSize)
             joined = std::ofstream(
                 scratch.filePath(QStringLiteral("joined-%1.md").arg(++count, 2, 10, QChar('0'))).toStdString());
-        std::ifstream part(note->url);
+        std::ifstream part(note->url());
         joined << part.rdbuf() << '\n';
     }
     return scratch.path().toStdString();
@@ -304,6 +310,49 @@ void Background(benchmark::State& state, EditorWindow* editor, QuickMode mode, c
     close(editor);
 }
 
+// Notes the list's paints that show rows.
+class RowPaints final : public QObject {
+public:
+    explicit RowPaints(QuickPanel* panel) : panel_(panel) { panel->views().list->viewport()->installEventFilter(this); }
+    ~RowPaints() override { panel_->views().list->viewport()->removeEventFilter(this); }
+
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !panel_->results().isEmpty()) painted = true;
+        return false;
+    }
+
+private:
+    QuickPanel* panel_;
+};
+
+// Find in Folder as a person meets it: the word arrives in the panel's field at once (as a paste does), and the
+// figure ends when the list has painted the rows it answers with.
+void FolderPanel(benchmark::State& state, const char* word, qsizetype expectedRows, const char* name) {
+    EditorWindow* editor = shared->inNotes;
+    editor->showPanel(QuickMode::contents);
+    QuickPanel* panel = panelOf(editor);
+    SearchField* field = panel->views().input;
+    {
+        RowPaints paints(panel);
+        for (auto _ : state) {
+            field->clear();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            paints.painted = false;
+            QElapsedTimer timer;
+            timer.start();
+            field->setText(QString::fromUtf8(word));
+            while (!paints.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            record(state, name, millisecondsOf(timer));
+            if (panel->results().size() != expectedRows) state.SkipWithError("the panel showed other rows");
+        }
+        state.counters["rows"] = double(panel->results().size());
+    }
+    close(editor);
+}
+
 void FolderSearch(benchmark::State& state, const PanelFolder* folder, const char* word, const char* name) {
     const FolderTextSearch::Request request{word, folder->files(), {}, 0};
     size_t rows = 0;
@@ -399,7 +448,7 @@ int main(int argc, char** argv) {
     made.treeList = (tree.parent_path() / "panel-paths.txt").string();
     {
         std::ofstream list(made.treeList);
-        for (const auto& file : *made.tree->files()) list << file->url.lexically_relative(tree).string() << '\n';
+        for (const auto& file : *made.tree->files()) list << file->url().lexically_relative(tree).string() << '\n';
     }
     made.small = editorWith("# Notes\n\nA line to duplicate.\n");
     made.large = editorWith(largeMarkdown());
@@ -442,27 +491,32 @@ int main(int argc, char** argv) {
                                             std::vector<std::string>{"fzf", "--filter", query.toStdString()},
                                             made.treeList, "fzf --filter"),
                10);
-    manual(benchmark::RegisterBenchmark("folder common 200", FolderSearch, made.notes.get(), "meeting",
+    const auto rg = [](const std::string& arguments) {
+        return std::vector<std::string>{"sh", "-c", "rg " + arguments};
+    };
+    const std::string common = "-i -F -n meeting '" + notes.string() + "' | head -200";
+    // "zeugma" occurs 150 times: a search for it reads every file and shows every match.
+    const std::string fullScan = "-i -F -n zeugma '" + notes.string() + "'";
+    manual(benchmark::RegisterBenchmark("folder common 200", FolderPanel, "meeting", FolderTextSearch::rowLimit,
                                         "folder common 200"),
            20);
-    manual(benchmark::RegisterBenchmark(
-               "rg | head -200", Peer,
-               std::vector<std::string>{"sh", "-c", "rg -i -F -n meeting '" + notes.string() + "' | head -200"},
-               std::string("/dev/null"), "rg | head -200"),
+    manual(benchmark::RegisterBenchmark("folder common 200 search", FolderSearch, made.notes.get(), "meeting",
+                                        "folder common 200 search"),
            20);
-    manual(benchmark::RegisterBenchmark("folder rare full", FolderSearch, made.notes.get(), "xylograph",
-                                        "folder rare full"),
+    manual(benchmark::RegisterBenchmark("rg | head -200", Peer, rg(common), std::string("/dev/null"), "rg | head -200"),
+           20);
+    manual(benchmark::RegisterBenchmark("folder full scan", FolderPanel, "zeugma", 150, "folder full scan"), 10);
+    manual(benchmark::RegisterBenchmark("folder full scan search", FolderSearch, made.notes.get(), "zeugma",
+                                        "folder full scan search"),
            10);
-    manual(benchmark::RegisterBenchmark("rg full", Peer,
-                                        std::vector<std::string>{"rg", "-i", "-F", "xylograph", notes.string()},
-                                        std::string("/dev/null"), "rg full"),
+    manual(benchmark::RegisterBenchmark("rg full scan", Peer, rg(fullScan), std::string("/dev/null"), "rg full scan"),
            10);
-    manual(benchmark::RegisterBenchmark("folder rare 16 MB files", FolderSearch, made.largeNotes.get(), "xylograph",
-                                        "folder rare 16 MB files"),
+    manual(benchmark::RegisterBenchmark("folder full scan 16 MB files", FolderSearch, made.largeNotes.get(), "zeugma",
+                                        "folder full scan 16 MB files"),
            10);
-    manual(benchmark::RegisterBenchmark("rg 16 MB files", Peer,
-                                        std::vector<std::string>{"rg", "-i", "-F", "xylograph", largeNotes.string()},
-                                        std::string("/dev/null"), "rg 16 MB files"),
+    manual(benchmark::RegisterBenchmark("rg full scan 16 MB files", Peer,
+                                        rg("-i -F -n zeugma '" + largeNotes.string() + "'"), std::string("/dev/null"),
+                                        "rg full scan 16 MB files"),
            10);
     manual(benchmark::RegisterBenchmark("folder UI block", Background, made.inNotes, QuickMode::contents,
                                         QStringList{"meeting", "xylograph"}, nullptr, "folder UI block"),

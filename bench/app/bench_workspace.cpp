@@ -1,17 +1,22 @@
 // Opening a large folder (100,000 files in 5,000 folders) as a workspace in an editor window, offscreen, against
 // `find DIR -type f | sort` of the same tree in the same run. One run; each figure is printed beside its budget:
-//   the sidebar shows the top level within 100 ms of opening;
+//   the sidebar paints the top level within 100 ms of opening;
 //   the full scan is delivered within 1.5 times the peer's time;
 //   the UI thread never stalls longer than 16 ms while opening, rescanning after a change, and closing;
-//   a file made by another program shows in the sidebar within 0.6 s;
-//   the workspace adds at most 64 MiB to the process;
+//   the sidebar paints the row of a file made by another program within 0.6 s;
+//   the workspace adds at most 64 MiB to the process (its proportional set size, PSS);
 //   10,000 files made within 2 s cause at most 2 rescans.
+// Paints go to the offscreen platform's backing store: the times are lower bounds of what a person sees on a
+// screen, and the memory that of this one process. bench/folder_on_screen.sh measures the application under X,
+// its whole process tree.
 #include <malloc.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +27,15 @@
 #include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
 #include "document/MarkdownDocumentController.h"
+#include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/PreviewLifecycle.h"
+#include "window/TabGroupWindow.h"
 #include "window/UnavailablePreview.h"
 #include "workspace/BackgroundRelease.h"
 #include "workspace/FileSidebar.h"
+#include "workspace/FileTree.h"
+#include "workspace/ProjectTreeModel.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceBinding.h"
 
@@ -42,6 +51,44 @@ double residentMiB() {
 }
 
 double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+double proportionalMiB() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string field;
+    double kib = 0;
+    while (rollup >> field)
+        if (field == "Pss:" && rollup >> kib) break;
+    return kib / 1024.0;
+}
+
+// The time from its start to the first paint of the sidebar's outline that shows what `shown` looks for.
+class OutlinePaint final : public QObject {
+public:
+    OutlinePaint(FileSidebar& sidebar, std::function<bool(const QPaintEvent&)> shown)
+        : viewport_(sidebar.outline().viewport()), shown_(std::move(shown)) {
+        viewport_->installEventFilter(this);
+        timer_.start();
+    }
+    ~OutlinePaint() override {
+        if (viewport_) viewport_->removeEventFilter(this);  // the window may be closed already
+    }
+
+    // Milliseconds; negative until it painted.
+    double painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_ < 0 && shown_(static_cast<const QPaintEvent&>(*event)))
+            painted_ = double(timer_.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> viewport_;
+    std::function<bool(const QPaintEvent&)> shown_;
+    QElapsedTimer timer_;
+    double painted_ = -1;
+};
 
 const char* verdict(bool within) { return within ? "within budget" : "OVER BUDGET"; }
 
@@ -66,9 +113,12 @@ int main(int argc, char** argv) {
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     EditorWindow* editor = controller.newTab(nullptr);
+    editor->present();
+    editor->window()->tabGroup()->resize(1200, 1400);  // tall enough to show every row of the top level
     runFor(300);
     malloc_trim(0);
     const double residentBefore = residentMiB();
+    const double proportionalBefore = proportionalMiB();
     const double heapBefore = heapMiB();
 
     // Opening.
@@ -77,45 +127,55 @@ int main(int argc, char** argv) {
     QElapsedTimer opening;
     opening.start();
     std::shared_ptr<Workspace> workspace = Workspace::make(tree);
-    double topLevel = -1;
-    QObject::connect(workspace.get(), &Workspace::changed, [&] {
-        if (topLevel < 0) topLevel = double(opening.nsecsElapsed()) / 1e6;
-    });
     WorkspaceBinding::attach(*editor, workspace);
+    FileSidebar& sidebar = dynamic_cast<WorkspaceBinding*>(editor->folder())->fileSidebar();
+    const double attached = double(opening.nsecsElapsed()) / 1e6;
+    const OutlinePaint topLevelPaint(sidebar,
+                                     [&sidebar](const QPaintEvent&) { return sidebar.model().rowCount() > 0; });
     const bool delivered = runUntil([&] { return !workspace->scanning(); }, patience);
     const double full = double(opening.nsecsElapsed()) / 1e6;
     runFor(300);  // the released stand-in tree, the observer's first walk
     const double openStall = probe.stop();
-    const FileSidebar& sidebar = dynamic_cast<WorkspaceBinding*>(editor->folder())->fileSidebar();
+    const double topLevel = topLevelPaint.painted() < 0 ? -1 : attached + topLevelPaint.painted();
     const QString status = sidebar.status();
 
     BackgroundRelease::wait();
     malloc_trim(0);
     const double residentAdded = residentMiB() - residentBefore;
+    const double proportionalAdded = proportionalMiB() - proportionalBefore;
     const double heapAdded = heapMiB() - heapBefore;
 
-    // A file made by another program, and the rescan it causes.
-    QDir().mkpath(scratch);
-    runFor(500);  // the new folder's own rescan
+    // A file made by another program at the top of the folder, where its row is in view, and the rescan it causes.
+    const QString madeName = "0 made elsewhere.md";  // the first file of the top level, below its folders
+    const std::string madePath = QFile::encodeName(tree + '/' + madeName).toStdString();
+    QFile::remove(tree + '/' + madeName);
+    runFor(500);
     runUntil([&] { return !workspace->scanning(); }, patience);
-    const size_t filesBefore = workspace->files().size();
     probe.start();
+    const int generationAtChange = workspace->generation();
+    const OutlinePaint madePaint(sidebar, [&](const QPaintEvent& event) {
+        const QModelIndex row = sidebar.model().indexOf(madePath);
+        return row.isValid() && event.rect().intersects(sidebar.outline().visualRect(row));
+    });
     QElapsedTimer appearing;
     appearing.start();
-    const int generationAtChange = workspace->generation();
-    QFile(scratch + "/made elsewhere.md").open(QIODevice::WriteOnly);
+    QFile(tree + '/' + madeName).open(QIODevice::WriteOnly);
     double noticed = -1;
     const bool appeared = runUntil(
         [&] {
             if (noticed < 0 && workspace->generation() != generationAtChange)
                 noticed = double(appearing.nsecsElapsed()) / 1e6;
-            return workspace->files().size() == filesBefore + 1;
+            return madePaint.painted() >= 0;
         },
         10000);
-    const double appear = double(appearing.nsecsElapsed()) / 1e6;
+    const double appear = madePaint.painted();
     runUntil([&] { return !workspace->scanning(); }, patience);
     runFor(200);
     const double rescanStall = probe.stop();
+    QFile::remove(tree + '/' + madeName);
+    QDir().mkpath(scratch);
+    runFor(500);  // the rescans of the file removed and the new folder
+    runUntil([&] { return !workspace->scanning(); }, patience);
 
     // A burst of 10,000 files within 2 s.
     runFor(500);
@@ -145,17 +205,18 @@ int main(int argc, char** argv) {
     BackgroundRelease::wait();
     QDir(scratch).removeRecursively();
 
-    std::printf("\nscan of the whole tree delivered: %s\n", delivered ? qPrintable(status) : "NOT DELIVERED");
-    std::printf("top level shown       %7.1f ms   budget 100 ms              %s\n", topLevel,
+    std::printf("\nin-process, offscreen: lower bounds of what a person sees (bench/folder_on_screen.sh: on screen)\n");
+    std::printf("scan of the whole tree delivered: %s\n", delivered ? qPrintable(status) : "NOT DELIVERED");
+    std::printf("top level painted     %7.1f ms   budget 100 ms              %s\n", topLevel,
                 verdict(topLevel >= 0 && topLevel <= 100));
     std::printf("full scan delivered   %7.1f ms   find | sort %.1f ms: %.2fx, budget 1.5x   %s\n", full, peer,
                 full / peer, verdict(full <= 1.5 * peer));
     std::printf("longest UI stall      %7.1f ms opening, %.1f ms rescanning, %.1f ms closing; budget 16 ms   %s\n",
                 openStall, rescanStall, closeStall, verdict(std::max({openStall, rescanStall, closeStall}) <= 16));
-    std::printf("new file shown after  %7.1f ms   (rescan started after %.1f ms) budget 600 ms   %s\n", appear, noticed,
-                verdict(appeared && appear <= 600));
-    std::printf("workspace adds        %7.1f MiB resident (%.1f MiB of heap); budget 64 MiB   %s\n", residentAdded,
-                heapAdded, verdict(residentAdded <= 64));
+    std::printf("new file painted after %6.1f ms   (rescan started after %.1f ms) budget 600 ms   %s\n", appear,
+                noticed, verdict(appeared && appear <= 600));
+    std::printf("workspace adds        %7.1f MiB PSS (%.1f MiB resident, %.1f MiB of heap); budget 64 MiB   %s\n",
+                proportionalAdded, residentAdded, heapAdded, verdict(proportionalAdded <= 64));
     std::printf("10,000 files in %lld ms: %d rescans; budget 2   %s\n", static_cast<long long>(burstTime), rescans,
                 verdict(rescans <= 2));
     return 0;

@@ -49,7 +49,7 @@ const Corpus& corpus() {
         collectFiles(ProjectItem::scan(tree, {}, [] { return false; }).tree, result.files);
         result.listPath = (tree.parent_path() / "ranking-paths.txt").string();
         std::ofstream list(result.listPath);
-        for (const ProjectItem::Ptr& file : result.files) list << file->url.lexically_relative(tree).string() << '\n';
+        for (const ProjectItem::Ptr& file : result.files) list << file->url().lexically_relative(tree).string() << '\n';
         return result;
     }();
     return loaded;

@@ -38,17 +38,27 @@ protected:
 
     static std::vector<std::string> names(const ProjectItem& item) {
         std::vector<std::string> result;
-        for (const auto& child : item.children) result.push_back(child->url.filename().string());
+        for (const auto& child : item.children) result.push_back(child->url().filename().string());
         return result;
     }
     static std::vector<Text> paths(const std::vector<ProjectItem::Ptr>& files) {
         std::vector<Text> result;
-        for (const auto& item : files) result.push_back(item->relativePath);
+        for (const auto& item : files) result.emplace_back(item->relativePath());
         return result;
+    }
+    // Every item below `item`, depth first: its relative path, "/" after a folder, "*" after an editable file.
+    static std::vector<std::string> outline(const ProjectItem& item) {
+        std::vector<std::string> lines;
+        for (const auto& c : item.children) {
+            const TextView path = c->relativePath();
+            lines.push_back(std::string(path.begin(), path.end()) + (c->isFolder ? "/" : c->canEdit ? "*" : ""));
+            for (std::string& line : outline(*c)) lines.push_back(std::move(line));
+        }
+        return lines;
     }
     static const ProjectItem& child(const ProjectItem& item, const std::string& name) {
         for (const auto& c : item.children)
-            if (c->url.filename() == name) return *c;
+            if (c->url().filename() == name) return *c;
         throw std::runtime_error("no child " + name);
     }
 
@@ -78,9 +88,9 @@ TEST_F(ProjectItemScan, SortsFoldersFirstThenNamesAsPeopleReadThem) {
     EXPECT_FALSE(child(*tree, "docs.md").canEdit);
     EXPECT_FALSE(child(*tree, "pipe.md").canEdit);  // neither folder nor regular file
     EXPECT_FALSE(child(*tree, "pic.png").canEdit);
-    EXPECT_EQ(tree->relativePath, u"");
-    EXPECT_EQ(child(child(*tree, "A"), "sub").key, u"a/sub");
-    EXPECT_EQ(child(*tree, "README.MD").nameKey, u"readme.md");
+    EXPECT_EQ(tree->relativePath(), u"");
+    EXPECT_EQ(child(child(*tree, "A"), "sub").key(), u"a/sub");
+    EXPECT_EQ(child(*tree, "README.MD").nameKey(), u"readme.md");
 }
 
 // More entries than one directory read returns.
@@ -92,9 +102,9 @@ TEST_F(ProjectItemScan, ReadsALargeFolderCompletely) {
     const auto [tree, files] = scan(root);
 
     ASSERT_EQ(files.size(), 2000u);
-    EXPECT_EQ(files.front()->relativePath, u"a fairly long file name number 1.md");
-    EXPECT_EQ(files[1]->relativePath, u"a fairly long file name number 2.md");
-    EXPECT_EQ(files.back()->relativePath, u"a fairly long file name number 2000.md");
+    EXPECT_EQ(files.front()->relativePath(), u"a fairly long file name number 1.md");
+    EXPECT_EQ(files[1]->relativePath(), u"a fairly long file name number 2.md");
+    EXPECT_EQ(files.back()->relativePath(), u"a fairly long file name number 2000.md");
 }
 
 TEST_F(ProjectItemScan, LeavesOutLinksHiddenEntriesAndBuildFolders) {
@@ -157,7 +167,7 @@ TEST_F(ProjectItemScan, KeepsAFolderItCannotOpenAsInaccessible) {
     for (size_t level = 1; level < depth && !item->inaccessible; ++level) item = item->children.front().get();
     EXPECT_TRUE(item->inaccessible);
     EXPECT_TRUE(item->children.empty());
-    EXPECT_GT(item->url.native().size(), size_t{PATH_MAX});
+    EXPECT_GT(item->url().native().size(), size_t{PATH_MAX});
     EXPECT_EQ(paths(files), (std::vector<Text>{u"open/visible.md"}));
 }
 
@@ -185,7 +195,7 @@ TEST_F(ProjectItemScan, HandsOutTheTopLevelFirstWhenThereAreSubfolders) {
     EXPECT_EQ(names(early), (std::vector<std::string>{"sub", "top.md"}));
     EXPECT_TRUE(early.children[0]->children.empty());  // a stand-in, not the scanned folder
     EXPECT_NE(early.children[0], tree->children[0]);
-    EXPECT_EQ(early.children[0]->relativePath, u"sub");
+    EXPECT_EQ(early.children[0]->relativePath(), u"sub");
     EXPECT_EQ(early.children[1], tree->children[1]);  // file nodes are shared
     EXPECT_EQ(names(*tree->children[0]), (std::vector<std::string>{"deep.md"}));
 
@@ -211,6 +221,31 @@ TEST_F(ProjectItemScan, StopsWhenCancelled) {
     EXPECT_TRUE(files.empty());
 }
 
+TEST_F(ProjectItemScan, ARescanReadsWhatChangedAndAgreesWithAFullScan) {
+    for (const char* f : {"keep/a.md", "keep/deep/b.md", "edit/old.md", "edit/gone.md", "moved/x.md", "swap/f.md"})
+        file(f);
+    const ProjectItem::Scan before = scan(root);
+    const std::vector<std::string> outlineBefore = outline(*before.tree);
+
+    fs::remove(root / "edit/gone.md");
+    file("edit/new.md");
+    file("made/inner/c.md");
+    fs::rename(root / "moved", root / "edit/moved");
+    fs::remove_all(root / "swap");  // another folder of the same name: nothing of the old one may stay
+    file("swap/other.md");
+    const auto at = [this](const char* path) { return (root / path).string(); };
+    const ProjectItem::Changes changes{{root.string(), at("edit"), "/nowhere/else"},
+                                       {at("made"), at("edit/moved"), at("swap")}};
+
+    const ProjectItem::Scan after = ProjectItem::rescan(before.tree, changes, [] { return false; });
+    const ProjectItem::Scan full = scan(root);
+
+    EXPECT_EQ(outline(*after.tree), outline(*full.tree));
+    EXPECT_EQ(paths(after.files), paths(full.files));
+    EXPECT_EQ(outline(*before.tree), outlineBefore) << "the tree it started from stays as it was";
+    EXPECT_EQ(&child(*after.tree, "keep"), &child(*before.tree, "keep")) << "an unchanged folder is not read again";
+}
+
 TEST_F(ProjectItemScan, KeepsNamesThatAreNotUtf8) {
     const std::string name = "bad\xff\xfe.md";
     std::ofstream(root / name) << "x";
@@ -218,20 +253,27 @@ TEST_F(ProjectItemScan, KeepsNamesThatAreNotUtf8) {
     const auto [tree, files] = scan(root);
 
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0]->url, root / name);
-    EXPECT_EQ(files[0]->relativePath, u"bad\ufffd\ufffd.md");
-    EXPECT_EQ(files[0]->nameKey, u"bad\ufffd\ufffd.md");
-    EXPECT_TRUE(fs::exists(files[0]->url));
+    EXPECT_EQ(files[0]->url(), root / name);
+    EXPECT_EQ(files[0]->relativePath(), u"bad\ufffd\ufffd.md");
+    EXPECT_EQ(files[0]->nameKey(), u"bad\ufffd\ufffd.md");
+    EXPECT_TRUE(fs::exists(files[0]->url()));
 }
 
 TEST(ProjectItem, ConstructsStandardUrlsAndKeys) {
     const ProjectItem item("/notes/./drafts/../Ideas/Été.MD/", u"Ideas/E\u0301te\u0301.MD", false, true);
-    EXPECT_EQ(item.url, fs::path("/notes/Ideas/Été.MD"));
+    EXPECT_EQ(item.url(), fs::path("/notes/Ideas/Été.MD"));
     EXPECT_TRUE(item.canEdit);
-    EXPECT_EQ(item.key, u"ideas/\u00e9t\u00e9.md");
-    EXPECT_EQ(item.nameKey, QuickSearch::normalized(u"Été.md"));
+    EXPECT_EQ(item.key(), u"ideas/\u00e9t\u00e9.md");
+    EXPECT_EQ(item.nameKey(), QuickSearch::normalized(u"Été.md"));
+    EXPECT_EQ(item.relativePath(), u"Ideas/E\u0301te\u0301.MD");
+    EXPECT_EQ(item.urlBytes(), "/notes/Ideas/Été.MD");
+    EXPECT_EQ(item.urlBytes().data()[item.urlBytes().size()], '\0') << "a C string for the system's calls";
+    // The name's key comes from the location, whatever the path given says.
+    const ProjectItem abbreviated("/home/me/notes/Plan.md", u"~/notes/Draft.md", false, true);
+    EXPECT_EQ(abbreviated.key(), u"~/notes/draft.md");
+    EXPECT_EQ(abbreviated.nameKey(), u"plan.md");
 
-    EXPECT_TRUE(ProjectItem("relative.md", u"relative.md", false, true).url.is_absolute());
+    EXPECT_TRUE(ProjectItem("relative.md", u"relative.md", false, true).url().is_absolute());
     EXPECT_FALSE(ProjectItem("/a/folder.md", u"folder.md", true, true).canEdit);
     EXPECT_FALSE(ProjectItem("/a/fifo.md", u"fifo.md", false, false).canEdit);
     EXPECT_FALSE(ProjectItem("/a/.md", u".md", false, true).canEdit);
@@ -257,8 +299,9 @@ TEST(ProjectItem, ScoresExactlyAsTheNameAndPathKeysDo) {
                                true);
         for (const Text& raw : queries) {
             const Text query = QuickSearch::normalized(raw);
-            const auto byName = QuickSearch::score(query, item.nameKey);
-            const auto expected = byName ? std::optional<int64_t>(*byName + 100) : QuickSearch::score(query, item.key);
+            const auto byName = QuickSearch::score(query, item.nameKey());
+            const auto expected =
+                byName ? std::optional<int64_t>(*byName + 100) : QuickSearch::score(query, item.key());
             EXPECT_EQ(item.score(query), expected) << std::string(path.begin(), path.end());
         }
     }

@@ -1,5 +1,7 @@
 #include <sys/inotify.h>
 
+#include <set>
+#include <string>
 #include <utility>
 
 #include "WorkspaceFixture.h"
@@ -40,7 +42,12 @@ protected:
     // An observer of the root that watches its whole tree already.
     std::unique_ptr<FolderObserver> observe(std::optional<int> watchLimit = std::nullopt) {
         std::unique_ptr<FolderObserver> observer = FolderObserver::make(
-            root, [this] { ++calls; }, watchLimit);
+            root,
+            [this](const FolderChanges& reported) {
+                ++calls;
+                changes.merge(reported);
+            },
+            watchLimit);
         if (observer) settleObserver(*observer);
         return observer;
     }
@@ -67,7 +74,19 @@ protected:
         return callsAfterSettling(observer);
     }
 
+    // What the calls since the last look reported, together.
+    FolderChanges reported() { return std::exchange(changes, {}); }
+
+    // The bytes of the paths of `folders`, below the root ("" for the root itself).
+    std::set<std::string> paths(std::initializer_list<QString> folders) const {
+        std::set<std::string> result;
+        for (const QString& folder : folders)
+            result.insert(QFile::encodeName(folder.isEmpty() ? root : root + '/' + folder).toStdString());
+        return result;
+    }
+
     int calls = 0;
+    FolderChanges changes;
 };
 
 TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
@@ -76,6 +95,9 @@ TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
     ASSERT_TRUE(observer);
     write("sub/deeper/new.md");
     EXPECT_EQ(callsOf(*observer), 1);
+    const FolderChanges made = reported();
+    EXPECT_EQ(made.folders, paths({"sub/deeper"})) << "the folder whose entries changed, and no other";
+    EXPECT_TRUE(made.newFolders.empty());
 }
 
 TEST_F(FolderObserverTest, AFolderKeptInsideAHiddenFolderIsWatchedAllTheSame) {
@@ -104,10 +126,17 @@ TEST_F(FolderObserverTest, FoldersMadeLaterAreWatchedToo) {
     mkdir("new/inner");
     // Two folders: two batches if the machine paused between them for longer than the quiet time.
     EXPECT_GE(callsOf(*observer), 1);
+    FolderChanges made = reported();
+    EXPECT_TRUE(made.folders.contains(*paths({""}).begin()));
+    EXPECT_TRUE(made.newFolders.contains(*paths({"new"}).begin())) << "a new folder is to be read whole";
     write("new/inner/file.md");
     EXPECT_EQ(callsOf(*observer), 1);
+    EXPECT_EQ(reported().folders, paths({"new/inner"}));
     ASSERT_TRUE(QDir(root + "/new").rename("inner", "renamed"));
     EXPECT_EQ(callsOf(*observer), 1);
+    made = reported();
+    EXPECT_EQ(made.folders, paths({"new"}));
+    EXPECT_EQ(made.newFolders, paths({"new/renamed"}));
     write("new/renamed/file2.md");
     EXPECT_EQ(callsOf(*observer), 1) << "a folder renamed keeps its watch under its new name";
 }
@@ -118,7 +147,7 @@ TEST_F(FolderObserverTest, ABurstOfFilesCallsFewerTimesThanItHasFilesAndTheLastC
     mkdir("burst");
     constexpr int files = 500;
     qsizetype seen = 0;
-    std::unique_ptr<FolderObserver> observer = FolderObserver::make(root, [&] {
+    std::unique_ptr<FolderObserver> observer = FolderObserver::make(root, [&](const FolderChanges&) {
         ++calls;
         seen = QDir(root + "/burst").entryList(QDir::Files).size();
     });
@@ -135,21 +164,25 @@ TEST_F(FolderObserverTest, MovingTheRootCounts) {
     QTemporaryDir outside;
     const QString watched = outside.path() + "/watched";
     QDir().mkpath(watched);
-    std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this] { ++calls; });
+    std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this](const FolderChanges& reported) {
+        ++calls;
+        changes.merge(reported);
+    });
     ASSERT_TRUE(observer);
     settleObserver(*observer);
     ASSERT_TRUE(QDir(outside.path()).rename("watched", "moved"));
     EXPECT_EQ(callsOf(*observer), 1);
+    EXPECT_TRUE(reported().everything) << "the root itself moved: all of it is to be read again";
 }
 
 TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
     mkdir("a");
     mkdir("b");
     EXPECT_FALSE(FolderObserver::make(
-        root, [] {}, 0));
-    EXPECT_FALSE(FolderObserver::make(root + "/missing", [] {}));
+        root, [](const FolderChanges&) {}, 0));
+    EXPECT_FALSE(FolderObserver::make(root + "/missing", [](const FolderChanges&) {}));
     const auto observer = FolderObserver::make(
-        root, [] {}, 2);
+        root, [](const FolderChanges&) {}, 2);
     ASSERT_TRUE(observer);
     bool failed = false;
     QObject::connect(observer.get(), &FolderObserver::failed, [&failed] { failed = true; });

@@ -86,7 +86,7 @@ protected:
     }
 
     static QString sidebarRoot(FileSidebar& sidebar) {
-        return QFile::decodeName(QByteArray::fromStdString(sidebar.model().root()->url.native()));
+        return QFile::decodeName(sidebar.model().root()->urlBytes().data());
     }
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();

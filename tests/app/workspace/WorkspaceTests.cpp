@@ -98,7 +98,7 @@ TEST_F(WorkspaceTest, TheFirstReadListsEveryEditableFileOfTheTree) {
     ASSERT_TRUE(scanned(*workspace));
     QStringList files;
     for (const Workspace::Item::Ptr& file : workspace->files())
-        files.append(QString::fromStdU16String(file->relativePath));
+        files.append(QString::fromStdU16String(EditorCore::Text(file->relativePath())));
     EXPECT_EQ(files, (QStringList{"a.md", "notes.txt", "b/deep/c.md"}));
 }
 
@@ -123,13 +123,18 @@ TEST_F(WorkspaceTest, AFolderThatDisappearsIsShownUnavailable) {
     EXPECT_EQ(side->model().rowCount(), 0);
 }
 
-TEST_F(WorkspaceTest, AFileMadeByAnotherProgramAppears) {
+TEST_F(WorkspaceTest, AFileMadeByAnotherProgramAppearsAndOnlyItsFolderIsReadAgain) {
     write("a.md");
+    write("other/b.md");
+    mkdir("sub");
     EditorWindow* shown = editorInFolder();
-    ASSERT_TRUE(Workspace::of(*shown)->isWatched());
+    const std::shared_ptr<Workspace> workspace = Workspace::of(*shown);
+    ASSERT_TRUE(workspace->isWatched());
+    const Workspace::Item* other = workspace->tree()->children[0].get();
     write("sub/made elsewhere.md");
-    EXPECT_TRUE(waitFor([shown] { return Workspace::of(*shown)->files().size() == 2; }));
-    EXPECT_EQ(sidebar(shown)->status(), "2 documents");
+    EXPECT_TRUE(waitFor([&workspace] { return workspace->files().size() == 3; }));
+    EXPECT_EQ(sidebar(shown)->status(), "3 documents");
+    EXPECT_EQ(workspace->tree()->children[0].get(), other) << "a folder nothing changed in is kept, not read again";
 }
 
 TEST_F(WorkspaceTest, WithoutWatchesTheWorkspaceGoesOnWithoutAnObserver) {
