@@ -47,10 +47,9 @@
 
 namespace {
 
-// ms after the last keystroke before the folder's text is searched: long enough to let key repeat and a quick
-// burst of keys start one search, short enough that the rows follow the last key as closely as a search of the
-// folder allows (a search itself takes a few ms for a common word). A keystroke cancels a search under way.
-constexpr int folderTextDelay = 50;
+// ms after the last keystroke before the folder's text is searched: typing that pauses starts one search. This wait,
+// not the search (a few ms for a common word), is most of the time to the first rows.
+constexpr int folderTextDelay = 160;
 constexpr int searchingNoticeDelay = 200;  // ms a running search may take before "Searching…" replaces the rows
 constexpr double dimming = 0.18;
 
