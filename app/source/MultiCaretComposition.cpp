@@ -1,22 +1,31 @@
 #include "source/MultiCaretComposition.h"
 
-#include <EditorCore/Editing.h>
-
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <algorithm>
 #include <utility>
 
 #include "source/CaretSet.h"
+#include "source/Indicators.h"
 #include "source/MultiCursorView.h"
-#include "source/QtText.h"
+#include "source/TextOffsets.h"
 
-using EditorCore::Text;
-using EditorCore::TextEdit;
 using EditorCore::TextRange;
 
+namespace {
+
+constexpr auto placesIndicator = static_cast<unsigned long>(Indicators::composingOver);
+
+}  // namespace
+
 MultiCaretComposition::MultiCaretComposition(MultiCursorView& view, CaretSet& carets, Forward forward)
-    : view_(view), carets_(carets), forward_(std::move(forward)) {}
+    : view_(view), carets_(carets), forward_(std::move(forward)) {
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, placesIndicator,
+                        static_cast<long>(QsciScintillaBase::INDIC_STRAIGHTBOX));
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, placesIndicator, 255L);
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, placesIndicator, 1L);
+}
 
 void MultiCaretComposition::handle(QInputMethodEvent* event) {
     event->accept();
@@ -43,29 +52,64 @@ void MultiCaretComposition::handle(QInputMethodEvent* event) {
 }
 
 void MultiCaretComposition::compose(QInputMethodEvent* event) {
-    const bool commits = !event->commitString().isEmpty();
-    const bool several = carets_.several();
-    if (!marked_ && several && commits && event->preeditString().isEmpty()) {
-        view_.insertText(event->commitString());
+    const QString commitString = event->commitString();
+    const bool starts = !marked_ && !event->preeditString().isEmpty();
+    if (!marked_ && !commitString.isEmpty() && event->preeditString().isEmpty() && carets_.several()) {
+        view_.insertText(commitString);
         return;
     }
-    if (!marked_ && several && !event->preeditString().isEmpty()) {
-        // The input method composes at the first place only; the commit is mirrored to the others.
+    if (starts && (carets_.several() || carets_.primary().length > 0)) {
+        // The component would delete a selection as composing starts, and keep only the first place: it composes
+        // at a caret after the first place instead, and the commit goes to every place.
         const std::vector<TextRange> ranges = carets_.ranges();
-        composition_ = Composition{ranges, view_.textLength()};
-        carets_.selectSingle(ranges.front());
+        places_ = Places{ranges, view_.textLength()};
+        carets_.selectSingle({ranges.front().end(), 0});
     }
-    std::optional<Composition> committed;
-    if (commits) committed = std::exchange(composition_, std::nullopt);
+    if (!commitString.isEmpty() && places_) {
+        commitAtEveryPlace(*std::exchange(places_, std::nullopt), commitString);
+        return;
+    }
     forward_(event);
     preedit_ = event->preeditString();
     marked_ = !preedit_.isEmpty();
-    if (!marked_ && !commits && composition_) {
-        // Cancelled: nothing was typed, and every caret comes back.
-        const Composition cancelled = *std::exchange(composition_, std::nullopt);
+    if (marked_ && places_) {
+        showPlaces();
+    } else if (!marked_ && places_) {
+        // Cancelled: nothing was typed, and every place comes back.
+        const Places cancelled = *std::exchange(places_, std::nullopt);
+        showPlaces();
         if (view_.textLength() == cancelled.length) carets_.select(cancelled.ranges);
     }
-    if (committed) mirror(*committed);
+}
+
+void MultiCaretComposition::commitAtEveryPlace(const Places& places, const QString& text) {
+    // The component takes back the text it shows, then the commit is typed at every place as one edit.
+    QInputMethodEvent withdraw;
+    forward_(&withdraw);
+    preedit_.clear();
+    marked_ = false;
+    showPlaces();
+    // Text changed under the composition by other means: the commit goes where the caret is.
+    if (view_.textLength() == places.length) carets_.select(places.ranges);
+    view_.insertText(text);
+}
+
+void MultiCaretComposition::showPlaces() {
+    view_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, placesIndicator);
+    view_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                        view_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (!places_) return;
+    // Places after the first moved by the text composed at the first.
+    const qint64 shift = view_.textLength() - places_->length;
+    const TextOffsets& offsets = view_.offsets();
+    for (size_t i = 0; i < places_->ranges.size(); ++i) {
+        const TextRange range = places_->ranges[i];
+        if (range.length == 0) continue;
+        const qint64 from = offsets.position(range.location + (i == 0 ? 0 : shift));
+        const qint64 to = offsets.position(range.end() + (i == 0 ? 0 : shift));
+        view_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from),
+                            static_cast<long>(to - from));
+    }
 }
 
 void MultiCaretComposition::commit() {
@@ -78,22 +122,4 @@ void MultiCaretComposition::commit() {
     compose(&committing);
     QGuiApplication::inputMethod()->reset();
     committedForMethod_ = kept;
-}
-
-void MultiCaretComposition::mirror(const Composition& composition) {
-    if (composition.ranges.empty()) return;
-    const TextRange first = composition.ranges.front();
-    const qint64 delta = view_.textLength() - composition.length;
-    const qint64 committed = first.length + delta;
-    if (committed <= 0) return;
-    const qint64 end = first.location + committed;
-    const TextRange caret = carets_.primary();
-    if (caret.location != end || end > view_.textLength()) return;
-    const Text text = QtText::text(view_.textIn({first.location, committed}));
-    std::vector<TextEdit> edits{TextEdit({end, 0}, Text{}, TextRange{end, 0})};
-    for (size_t i = 1; i < composition.ranges.size(); ++i) {
-        const TextRange& range = composition.ranges[i];
-        edits.push_back(EditorCore::Editing::type(text, {range.location + delta, range.length}));
-    }
-    view_.apply(edits);
 }

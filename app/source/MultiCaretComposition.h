@@ -11,8 +11,9 @@ class CaretSet;
 class MultiCursorView;
 class QInputMethodEvent;
 
-// Input-method composition in a view with several carets. The input method composes at the first place only;
-// its commit goes to every place as one edit.
+// Input-method composition at several carets, or over selections. The input method composes at one place, after
+// the first; the selections keep their text (shown as selected) until the commit, which replaces every selection
+// and goes to every caret as one edit. A cancelled composition leaves the text and every place as they were.
 class MultiCaretComposition {
 public:
     // `forward` hands an event to the component's own input-method handling.
@@ -28,19 +29,22 @@ public:
     void keyPressed() { committedForMethod_.reset(); }
 
 private:
-    struct Composition {
+    // The places a composition goes to, and the text length when it started.
+    struct Places {
         std::vector<EditorCore::TextRange> ranges;
         qint64 length = 0;
     };
 
     // One input-method event whose commit and preedit are not both set.
     void compose(QInputMethodEvent* event);
-    void mirror(const Composition& composition);
+    void commitAtEveryPlace(const Places& places, const QString& text);
+    // Marks the places' selections as selected while the component shows only its caret.
+    void showPlaces();
 
     MultiCursorView& view_;
     CaretSet& carets_;
     Forward forward_;
-    std::optional<Composition> composition_;
+    std::optional<Places> places_;
     bool marked_ = false;
     QString preedit_;
     // What commit() kept for the input method, until its next event: a method that commits when it is reset sends
