@@ -73,7 +73,14 @@ fcitx_state() {
     dbus-send --session --print-reply=literal --dest=org.fcitx.Fcitx5 /controller \
         org.fcitx.Fcitx.Controller1.State 2>/dev/null | awk '{print $2}'
 }
-until_true test -n "$(fcitx_state)" || fail "fcitx5 did not take its name on the bus"
+# Asked before it is there, the bus would start another fcitx5 of its own.
+fcitx_on_bus() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
+}
+until_true fcitx_on_bus || fail "fcitx5 did not take its name on the bus"
+# It answers once it has loaded every input method, and only then takes the program's input contexts.
+until_true test -n "$(fcitx_state)" || fail "fcitx5 did not answer on the bus"
 
 export QT_IM_MODULE=fcitx
 # The preview's web engine cannot sandbox its renderer under root.
@@ -88,10 +95,13 @@ find_window() { window=$(xdotool search --onlyvisible --name 'notes\.md' 2>/dev/
 until_true find_window || fail "the window did not show"
 until_true xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 
-# Geometry of the window, and the mean brightness of a part of it (1 is white).
+# Geometry of the window (which may still be settling as it starts), and the mean brightness of a part of the
+# screen (1 is white).
 eval "$(xdotool getwindowgeometry --shell "$window")"
 brightness() { import -window root -crop "$1" +repage -format '%[fx:mean]' info: 2>/dev/null; }
 drawn() { [[ $(brightness "$1") < 0.99 ]]; }
+# Whether a part of the window changed from the brightness it had, by more than a blinking caret makes it.
+changed_from() { awk -v a="$(brightness "$1")" -v b="$2" 'BEGIN { d = a - b; exit !(d > 0.001 || d < -0.001) }'; }
 
 # Saves, and waits for the file to hold exactly these lines.
 expect_saved() {
@@ -102,13 +112,25 @@ expect_saved() {
     until_true cmp -s "$file" "$work/expected" || fail "$what: the file holds $(od -An -c "$file")"
 }
 
-# Into the source view, then Hangul on: its state says so once fcitx5 has taken the key.
-xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 2)) click 1
+# Into the source view, then Hangul on: its state says so once fcitx5 has taken the key. A click made while the
+# window is still starting may not reach it; it is repeated, three seconds apart so as not to make a double-click.
 focused_context() {
     dbus-send --session --print-reply=literal --dest=org.fcitx.Fcitx5 /controller \
         org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null | grep -q 'program:quillory .*focus:1'
 }
-until_true focused_context || fail "the source view has no focused input context"
+click_into_source() {
+    local end=$((SECONDS + 3))
+    xdotool windowfocus --sync "$window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 2)) click 1
+    until focused_context; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+until_true click_into_source ||
+    fail "the source view has no focused input context: $(dbus-send --session --print-reply=literal \
+        --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.DebugInfo)"
 xdotool key ctrl+space
 until_true test "$(fcitx_state)" -eq 2 || fail "Ctrl+Space did not turn Hangul on"
 
@@ -139,13 +161,20 @@ expect_saved "a composition over a selection, committed" 'ppp한글한글 ' '' '
 # Three selections (Add Next Occurrence), then three carets.
 xdotool key ctrl+End Left Left ctrl+d ctrl+d ctrl+d g BackSpace
 expect_saved "a composition over three selections, cancelled" 'ppp한글한글 ' '' '한 ' '' 'xo xo xo'
-xdotool key g k s space r m f space
+xdotool key g k s space
+expect_saved "a composition over three selections, committed" 'ppp한글한글 ' '' '한 ' '' '한  한  한 '
+xdotool key r m f space
 expect_saved "compositions at three selections and at three carets" 'ppp한글한글 ' '' '한 ' '' '한 글  한 글  한 글 '
 
-# The find bar: the Korean typed into it (한글한, found once) is selected, and a letter with Hangul off replaces it.
-xdotool key Escape ctrl+Home ctrl+f g k s r m f g k s Return Escape ctrl+space
-until_true test "$(fcitx_state)" -eq 1 || fail "Ctrl+Space did not turn Hangul off"
-xdotool key Z
-expect_saved "searching for Korean typed in the find bar" 'pppZ글 ' '' '한 ' '' '한 글  한 글  한 글 '
+# The find bar: the Korean typed into it (한글한, found once) is selected, and a syllable typed over it replaces it.
+# The bar takes the focus once Ctrl+F has been through the input method and back: the keys wait for it to show.
+whole="${WIDTH}x${HEIGHT}+$X+$Y"
+xdotool key Escape ctrl+Home
+expect_saved "leaving three carets" 'ppp한글한글 ' '' '한 ' '' '한 글  한 글  한 글 '
+without_bar=$(brightness "$whole")
+xdotool key ctrl+f
+until_true changed_from "$whole" "$without_bar" || fail "the find bar did not show"
+xdotool key g k s r m f g k s Return Escape z space
+expect_saved "searching for Korean typed in the find bar" 'pppㅋ 글 ' '' '한 ' '' '한 글  한 글  한 글 '
 
 echo "input method: Hangul through fcitx5 is saved as typed in the preview, at carets, over selections, in the find bar"
