@@ -52,7 +52,6 @@ bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     // A key climbs from the focused widget to its ancestors; only its first delivery is routed.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target != focus : !target->isWindow()) return false;
-    if (catchingUp_ && event->spontaneous() && InputMethodHandOver::offer(*static_cast<QKeyEvent*>(event))) return true;
     DocumentWindow* window = documentWindowOf(target);
     if (!window) return false;
     EditorWindow* editor = window->controller();
@@ -66,7 +65,7 @@ bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     QWidget* now = QApplication::focusWidget();
     bool delivered = false;
     if (now && now != target) {
-        if (methodSawKey || !handOver(key)) {
+        if (methodSawKey || !InputMethodHandOver::offer(key)) {
             std::unique_ptr<QEvent> copy(event->clone());
             QCoreApplication::sendEvent(now, copy.get());
         }
@@ -74,14 +73,4 @@ bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     }
     routing_ = false;
     return delivered;
-}
-
-bool KeyDownRouter::handOver(const QKeyEvent& key) {
-    if (!InputMethodHandOver::offer(key)) return false;
-    // The window system's events are delivered in one go before anything posted now: until then, every key
-    // delivered was read while the page had the focus.
-    catchingUp_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { catchingUp_ = false; }, Qt::QueuedConnection);
-    return true;
 }

@@ -146,8 +146,13 @@ xdotool key g k s r m f Return  # 한글, then Return ends the edit
 expect_saved "typing in the preview" 'ppp한글' '' 'aaa bbb' '' 'xo xo xo'
 
 # The edit over, the page keeps the focus: a syllable typed there goes to the source at the page's caret, composed
-# from its first key.
-xdotool key g k s r m f space
+# from its first key. The keys after it wait for its jamo to show in the source: those the window system reads
+# before the focus has moved still skip the input method.
+source_line="$((WIDTH / 2 - 80))x20+$((X + 60))+$((Y + 74))"
+before=$(brightness "$source_line")
+xdotool key g
+until_true changed_from "$source_line" "$before" || fail "the first key typed in the page did not reach the source"
+xdotool key k s r m f space
 expect_saved "typing in the page, which moves to the source" 'ppp한글한글 ' '' 'aaa bbb' '' 'xo xo xo'
 
 # A selection: a cancelled composition keeps it, a committed one replaces it.
