@@ -112,8 +112,9 @@ expect_saved() {
     until_true cmp -s "$file" "$work/expected" || fail "$what: the file holds $(od -An -c "$file")"
 }
 
-# Into the source view, then Hangul on: its state says so once fcitx5 has taken the key. A click made while the
-# window is still starting may not reach it; it is repeated, three seconds apart so as not to make a double-click.
+# Into the source view, then Hangul on: its state says so once fcitx5 has taken the key. Under load the plugin can
+# tell fcitx5 of the focus before fcitx5 has made the window's input context, which then stays unfocused until the
+# focus moves: each try clicks into the page and back into the source, three seconds apart (no double-click).
 focused_context() {
     dbus-send --session --print-reply=literal --dest=org.fcitx.Fcitx5 /controller \
         org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null | grep -q 'program:quillory .*focus:1'
@@ -122,6 +123,7 @@ click_into_source() {
     local end=$((SECONDS + 3))
     xdotool windowfocus --sync "$window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 2)) click 1
     xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 2)) click 1
     until focused_context; do
         ((SECONDS < end)) || return 1
