@@ -38,7 +38,9 @@ quillory_layer(preview-interface KIND interface TARGET QuilloryPreviewInterface
 quillory_layer(window KIND library TARGET QuilloryWindow
     FOLDER app/window
     ROLE "the editor window: tabs, panes, header buttons, the notice bar, the preview's host"
-    USES core platform commands source preview-interface)
+    USES core platform commands source preview-interface
+    # A key that moves the focus from the page to the source is handed to the platform's input method.
+    LIBRARIES Qt6::GuiPrivate)
 
 quillory_layer(workspace KIND library TARGET QuilloryWorkspace
     FOLDER app/workspace

@@ -7,4 +7,6 @@ constexpr int code = syntax + 4;  // inline code, inline math and code fences
 constexpr int findMatch = 14;
 constexpr int misspelled = 15;
 constexpr int lineFlash = 16;  // the brief highlight of the line a jump lands on
+// The selections an input-method composition will replace, drawn as selected while the component shows its caret.
+constexpr int composingOver = 17;
 }  // namespace Indicators

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,10 +14,13 @@
 #include <cstring>
 
 #include "shell/Alerts.h"
+#include "source/CaretSet.h"
 #include "source/DocumentLoad.h"
+#include "source/MultiCaretComposition.h"
 #include "source/QtText.h"
 #include "source/SourceAccessible.h"
 #include "source/TextReplacer.h"
+#include "source/Utf16ChangeTracker.h"
 
 using EditorCore::BatchResult;
 using EditorCore::Text;
@@ -47,25 +49,6 @@ bool isNavigationKey(int key) {
 // character it stands in, however long its line.
 constexpr qint64 clusterReach = 1024;
 
-// Pieces of a pasted text, one per line; CR LF counts as one break and empty pieces are kept.
-QStringList pasteLines(const QString& string) {
-    const EditorCore::TextView text = QtText::view(string);
-    QStringList pieces;
-    int64_t start = 0;
-    for (int64_t i = 0; i < static_cast<int64_t>(text.size());) {
-        const int64_t terminator = EditorCore::TextLines::terminatorLength(text, i);
-        if (terminator == 0) {
-            ++i;
-            continue;
-        }
-        pieces.append(string.mid(start, i - start));
-        i += terminator;
-        start = i;
-    }
-    pieces.append(string.mid(start));
-    return pieces;
-}
-
 // Whether a key's text is typed, by the rule of Qt's own text widgets: a printable character, a format
 // character (the joiners that build emoji and Persian words) or a private one. The component looks at the
 // first UTF-16 unit alone and so drops format characters and everything beyond the basic plane (emoji).
@@ -93,7 +76,15 @@ bool typesText(const QKeyEvent* event) {
 
 }  // namespace
 
-MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offsets_(*this) {
+MultiCursorView::MultiCursorView(QWidget* parent)
+    : QsciScintilla(parent),
+      offsets_(*this),
+      changes_(std::make_unique<Utf16ChangeTracker>(
+          offsets_, this,
+          [this](qint64 location, qint64 removed, qint64 added) { announceEdit(location, removed, added); })),
+      carets_(std::make_unique<CaretSet>(*this, offsets_)),
+      composition_(std::make_unique<MultiCaretComposition>(
+          *this, *carets_, [this](QInputMethodEvent* event) { QsciScintilla::inputMethodEvent(event); })) {
     SourceAccessible::install();
     send(SCI_SETMULTIPLESELECTION, 1);
     send(SCI_SETADDITIONALSELECTIONTYPING, 0);
@@ -105,8 +96,8 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
     send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                if (type & SC_MOD_BEFOREINSERT) noteEdit(position, 0, length);
-                if (type & SC_MOD_BEFOREDELETE) noteEdit(position, length, 0);
+                if (type & SC_MOD_BEFOREINSERT) changes_->note(position, 0, length);
+                if (type & SC_MOD_BEFOREDELETE) changes_->note(position, length, 0);
             });
     // The component scrolls itself (Page Down, going to the end, typing past the bottom, a found match) without
     // a word to its scroll bar's listeners; its own update notification says so every time.
@@ -135,50 +126,7 @@ void MultiCursorView::resizeEvent(QResizeEvent* event) {
     noteViewportChange();
 }
 
-void MultiCursorView::noteEdit(int position, int removedBytes, int insertedBytes) {
-    completeInsertion();
-    if (!pendingEdit_) pendingEdit_.emplace(offsets_.length());
-    if (removedBytes > 0 && offsets_.breaksIndex(position, removedBytes)) indexBroken_ = true;
-    if (insertedBytes > 0) {
-        // Its length in UTF-16 units shows once it is made.
-        pendingInsertion_ = {position, insertedBytes};
-    } else {
-        const qint64 location = offsets_.offset(position);
-        pendingEdit_->add(location, offsets_.offset(position + removedBytes) - location, 0);
-    }
-    if (flushQueued_) return;
-    flushQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            flushQueued_ = false;
-            flushEdits();
-        },
-        Qt::QueuedConnection);
-}
-
-void MultiCursorView::completeInsertion() {
-    // Rebuilt once the edit that broke it is made.
-    if (std::exchange(indexBroken_, false)) offsets_.rebuild();
-    const std::optional<std::pair<int, int>> insertion = std::exchange(pendingInsertion_, std::nullopt);
-    if (!insertion || !pendingEdit_) return;
-    const auto [position, bytes] = *insertion;
-    if (offsets_.breaksIndex(position, bytes)) offsets_.rebuild();
-    const qint64 location = offsets_.offset(position);
-    pendingEdit_->add(location, 0, offsets_.offset(position + bytes) - location);
-}
-
-void MultiCursorView::flushEdits() {
-    completeInsertion();
-    const std::optional<EditorCore::ChangedSpan> span = std::exchange(pendingEdit_, std::nullopt);
-    if (!span) return;
-    const std::optional<EditorCore::ChangedSpan::Replacement> replaced = span->replacement();
-    const qint64 length = offsets_.length();
-    // Edits that do not add up to the text are announced as the whole text replaced.
-    const bool fits = replaced && span->length() == length;
-    const qint64 location = fits ? replaced->from : 0;
-    const qint64 removed = fits ? replaced->oldEnd - replaced->from : span->startLength();
-    const qint64 added = fits ? replaced->newEnd - replaced->from : length;
+void MultiCursorView::announceEdit(qint64 location, qint64 removed, qint64 added) {
     SourceAccessible::textChanged(this, location, added);
     Q_EMIT edited(location, removed, added);
     // The component's own change signal depends on the notifications turned off above.
@@ -187,19 +135,19 @@ void MultiCursorView::flushEdits() {
 
 bool MultiCursorView::event(QEvent* event) {
     const bool handled = QsciScintilla::event(event);
-    flushEdits();
+    changes_->flush();
     return handled;
 }
 
 bool MultiCursorView::viewportEvent(QEvent* event) {
     const bool handled = QsciScintilla::viewportEvent(event);
-    flushEdits();
+    changes_->flush();
     return handled;
 }
 
 void MultiCursorView::setText(const QString& text) {
     QsciScintilla::setText(text);
-    flushEdits();
+    changes_->flush();
 }
 
 void MultiCursorView::takeText(QString text) {
@@ -214,7 +162,7 @@ void MultiCursorView::takeText(QString text) {
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     setReadOnly(readOnly);
-    flushEdits();
+    changes_->flush();
 }
 
 void MultiCursorView::loadText(QString text) {
@@ -229,14 +177,14 @@ void MultiCursorView::finishLoading() {
     if (!document) qBadAlloc();  // as for every allocation that fails
     // The old text goes and the new one comes as one replacement of the whole text.
     const bool readOnly = isReadOnly();
-    noteEdit(0, static_cast<int>(send(SCI_GETLENGTH)), 0);
+    changes_->note(0, static_cast<int>(send(SCI_GETLENGTH)), 0);
     SendScintilla(SCI_SETDOCPOINTER, 0, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0, document);  // the view's now
     setReadOnly(readOnly);
-    noteEdit(0, 0, static_cast<int>(send(SCI_GETLENGTH)));
+    changes_->note(0, 0, static_cast<int>(send(SCI_GETLENGTH)));
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
-    flushEdits();
+    changes_->flush();
     Q_EMIT loaded();
 }
 
@@ -257,63 +205,32 @@ void MultiCursorView::copyUtf8(QByteArray& into) const {
 
 void MultiCursorView::cut() {
     QsciScintilla::cut();
-    flushEdits();
+    changes_->flush();
 }
 
 void MultiCursorView::undo() {
     QsciScintilla::undo();
-    flushEdits();
+    changes_->flush();
 }
 
 void MultiCursorView::redo() {
     QsciScintilla::redo();
-    flushEdits();
+    changes_->flush();
 }
 
 long MultiCursorView::send(unsigned int message, qint64 wParam, qint64 lParam) const {
     return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
 }
 
-std::vector<TextRange> MultiCursorView::editingRanges() const {
-    const long count = send(SCI_GETSELECTIONS);
-    std::vector<TextRange> ranges;
-    ranges.reserve(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        const qint64 start = offsets_.offset(send(SCI_GETSELECTIONNSTART, i));
-        const qint64 end = offsets_.offset(send(SCI_GETSELECTIONNEND, i));
-        ranges.push_back({start, end - start});
-    }
-    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) {
-        return a.location != b.location ? a.location < b.location : a.length < b.length;
-    });
-    // Two carets that met at one place edit it once.
-    ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
-    return ranges;
-}
+std::vector<TextRange> MultiCursorView::editingRanges() const { return carets_->ranges(); }
 
-TextRange MultiCursorView::primarySelection() const {
-    const long main = send(SCI_GETMAINSELECTION);
-    const qint64 start = offsets_.offset(send(SCI_GETSELECTIONNSTART, main));
-    const qint64 end = offsets_.offset(send(SCI_GETSELECTIONNEND, main));
-    return {start, end - start};
-}
+TextRange MultiCursorView::primarySelection() const { return carets_->primary(); }
 
-void MultiCursorView::selectSingle(TextRange range) {
-    send(SCI_SETSELECTION, offsets_.position(range.end()), offsets_.position(range.location));
-}
+void MultiCursorView::selectSingle(TextRange range) { carets_->selectSingle(range); }
 
-void MultiCursorView::selectRanges(const std::vector<TextRange>& ranges) {
-    if (ranges.empty()) return;
-    const qint64 length = textLength();
-    const bool inside = std::all_of(ranges.begin(), ranges.end(), [length](const TextRange& r) {
-        return r.location >= 0 && r.length >= 0 && r.end() <= length;
-    });
-    if (!inside) return;
-    selectSingle(ranges.front());
-    for (size_t i = 1; i < ranges.size(); ++i)
-        send(SCI_ADDSELECTION, offsets_.position(ranges[i].end()), offsets_.position(ranges[i].location));
-    send(SCI_SETMAINSELECTION, 0);
-}
+void MultiCursorView::selectRanges(const std::vector<TextRange>& ranges) { carets_->select(ranges); }
+
+bool MultiCursorView::hasMarkedText() const { return composition_->active(); }
 
 void MultiCursorView::setReplacer(TextReplacer* replacer) { replacer_ = replacer; }
 
@@ -328,7 +245,7 @@ bool MultiCursorView::replaceText(TextRange range, const QString& text, TextRang
     send(SCI_SETTARGETRANGE, offsets_.position(range.location), offsets_.position(range.end()));
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     send(SCI_ENDUNDOACTION);
-    flushEdits();
+    changes_->flush();
     selectSingle(selection);
     if (reveal) scrollToRange(selection);
     return true;
@@ -386,19 +303,16 @@ qint64 MultiCursorView::lineStart(qint64 offset) const {
 void MultiCursorView::typeOverSelection(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_REPLACESEL, bytes.constData());
-    flushEdits();
+    changes_->flush();
 }
 
 void MultiCursorView::insertText(const QString& text) {
     if (text.isEmpty()) return;
-    if (marked_ || send(SCI_GETSELECTIONS) < 2) {
+    if (hasMarkedText() || !carets_->several()) {
         typeOverSelection(text);
         return;
     }
-    const Text typed = QtText::text(text);
-    std::vector<TextEdit> edits;
-    for (const TextRange& range : editingRanges()) edits.push_back(EditorCore::Editing::type(typed, range));
-    apply(edits);
+    apply(carets_->typing(QtText::text(text)));
 }
 
 void MultiCursorView::endTypingStep() {
@@ -413,9 +327,9 @@ void MultiCursorView::forgetUndo() {
 
 void MultiCursorView::paste() {
     QString pasted = QApplication::clipboard()->text();
-    if (marked_ || send(SCI_GETSELECTIONS) < 2 || pasted.isEmpty()) {
+    if (hasMarkedText() || !carets_->several() || pasted.isEmpty()) {
         QsciScintilla::paste();
-        flushEdits();
+        changes_->flush();
         return;
     }
     // The component converts its own pastes to the document's line ending; text pasted at several carets too.
@@ -425,37 +339,30 @@ void MultiCursorView::paste() {
     pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(u'\r', u'\n')
         .replace(QLatin1String("\n"), newline);
-    const std::vector<TextRange> ranges = editingRanges();
-    const QStringList pieces = pasteLines(pasted);
-    const bool onePerRange = static_cast<size_t>(pieces.size()) == ranges.size();
-    std::vector<TextEdit> edits;
-    for (size_t i = 0; i < ranges.size(); ++i)
-        edits.push_back(EditorCore::Editing::type(
-            QtText::text(onePerRange ? pieces.at(static_cast<qsizetype>(i)) : pasted), ranges[i]));
-    apply(edits);
+    apply(carets_->pasting(pasted));
 }
 
 void MultiCursorView::deleteBackward() {
-    if (!marked_ && send(SCI_GETSELECTIONS) > 1) {
-        deleteAtEditingRanges(true);
+    if (!hasMarkedText() && carets_->several()) {
+        apply(carets_->deleting(true, [this](qint64 offset) { return cluster(offset); }));
     } else if (!deleteCharacter(true)) {
         send(SCI_DELETEBACK);
-        flushEdits();
+        changes_->flush();
     }
 }
 
 void MultiCursorView::deleteForward() {
-    if (!marked_ && send(SCI_GETSELECTIONS) > 1) {
-        deleteAtEditingRanges(false);
+    if (!hasMarkedText() && carets_->several()) {
+        apply(carets_->deleting(false, [this](qint64 offset) { return cluster(offset); }));
     } else if (!deleteCharacter(false)) {
         send(SCI_CLEAR);
-        flushEdits();
+        changes_->flush();
     }
 }
 
 bool MultiCursorView::deleteCharacter(bool backwards) {
     const TextRange caret = primarySelection();
-    if (marked_ || caret.length > 0 || isReadOnly()) return false;
+    if (hasMarkedText() || caret.length > 0 || isReadOnly()) return false;
     const qint64 at = backwards ? caret.location - 1 : caret.location;
     if (at < 0 || at >= textLength()) return false;
     // The component's own deletion, so that it joins the typing before it in one undo step as its own does.
@@ -463,7 +370,7 @@ bool MultiCursorView::deleteCharacter(bool backwards) {
     const qint64 from = offsets_.position(gone.location);
     send(SCI_DELETERANGE, from, offsets_.position(gone.end()) - from);
     send(SCI_SCROLLCARET);
-    flushEdits();
+    changes_->flush();
     return true;
 }
 
@@ -481,29 +388,11 @@ TextRange MultiCursorView::cluster(qint64 offset) const {
     return {start + found.location, found.length};
 }
 
-void MultiCursorView::deleteAtEditingRanges(bool backwards) {
-    const qint64 length = textLength();
-    std::vector<TextEdit> edits;
-    for (const TextRange& range : editingRanges()) {
-        TextRange gone = range;
-        const qint64 at = backwards ? range.location - 1 : range.location;
-        if (range.length == 0 && at >= 0 && at < length) gone = cluster(at);
-        edits.emplace_back(gone, Text{}, TextRange{gone.location, 0});
-    }
-    apply(edits);
-}
-
 bool MultiCursorView::cancelOperation() {
-    if (marked_ || send(SCI_GETSELECTIONS) < 2) return false;
+    if (hasMarkedText() || !carets_->several()) return false;
     const TextRange primary = primarySelection();
     selectRanges({{primary.end(), 0}});
     return true;
-}
-
-void MultiCursorView::collapseToPrimary() {
-    if (send(SCI_GETSELECTIONS) < 2) return;
-    const long main = send(SCI_GETMAINSELECTION);
-    send(SCI_SETSELECTION, send(SCI_GETSELECTIONNCARET, main), send(SCI_GETSELECTIONNANCHOR, main));
 }
 
 bool MultiCursorView::handleKey(QKeyEvent* event) {
@@ -513,7 +402,7 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool command = modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    const bool several = !marked_ && send(SCI_GETSELECTIONS) > 1;
+    const bool several = !hasMarkedText() && carets_->several();
     switch (event->key()) {
         case Qt::Key_Backspace:
             if (command) return false;
@@ -540,7 +429,7 @@ bool MultiCursorView::handleKey(QKeyEvent* event) {
 bool MultiCursorView::moveByCharacter(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool left = event->key() == Qt::Key_Left;
-    if ((!left && event->key() != Qt::Key_Right) || (modifiers & ~Qt::ShiftModifier) || marked_ ||
+    if ((!left && event->key() != Qt::Key_Right) || (modifiers & ~Qt::ShiftModifier) || hasMarkedText() ||
         send(SCI_GETSELECTIONS) != 1)
         return false;
     const bool extend = modifiers & Qt::ShiftModifier;
@@ -563,15 +452,15 @@ bool MultiCursorView::moveByCharacter(const QKeyEvent* event) {
 }
 
 void MultiCursorView::keyPressEvent(QKeyEvent* event) {
-    committedForMethod_.reset();
+    composition_->keyPressed();
     // The input method passed on a key while it composes: what it shows is kept as typed, then the key acts.
-    if (marked_ && typesText(event)) commitComposition();
+    if (composition_->active() && typesText(event)) composition_->commit();
     if (handleKey(event)) {
         event->accept();
         return;
     }
     // Moving with the keyboard leaves the primary selection only.
-    if (isNavigationKey(event->key())) collapseToPrimary();
+    if (isNavigationKey(event->key())) carets_->collapseToPrimary();
     if (moveByCharacter(event)) {
         event->accept();
         return;
@@ -582,18 +471,14 @@ void MultiCursorView::keyPressEvent(QKeyEvent* event) {
 void MultiCursorView::mousePressEvent(QMouseEvent* event) {
     // Ctrl+click (the Command role) adds a caret; the primary selection stays the primary one.
     const bool adds = event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier;
-    if (!adds || marked_) {
+    if (!adds || hasMarkedText()) {
         QsciScintilla::mousePressEvent(event);
         return;
     }
     const QPoint point = event->position().toPoint();
     const long position =
         SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
-    std::vector<TextRange> ranges{primarySelection()};
-    for (const TextRange& range : editingRanges())
-        if (range != ranges.front()) ranges.push_back(range);
-    ranges.push_back({offsets_.offset(position), 0});
-    selectRanges(ranges);
+    carets_->addCaret(offsets_.offset(position));
     event->accept();
 }
 
@@ -608,82 +493,4 @@ void MultiCursorView::focusOutEvent(QFocusEvent* event) {
     QsciScintilla::focusOutEvent(event);
 }
 
-void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) {
-    event->accept();
-    // A method that commits when it is reset sends once more what commitComposition kept: it is not typed twice.
-    const std::optional<QString> kept = std::exchange(committedForMethod_, std::nullopt);
-    const bool repeated = !marked_ && !event->commitString().isEmpty() && kept == event->commitString();
-    const QString commit = repeated ? QString() : event->commitString();
-    const QString preedit = event->preeditString();
-    if (!repeated && (commit.isEmpty() || preedit.isEmpty())) {
-        compose(event);
-        return;
-    }
-    // The component shows an event that commits and starts composing again only as the commit: its parts go
-    // one after the other, so that the new composition shows and every caret gets the committed text.
-    if (!commit.isEmpty()) {
-        QInputMethodEvent committing;
-        committing.setCommitString(commit, event->replacementStart(), event->replacementLength());
-        compose(&committing);
-    }
-    if (!preedit.isEmpty()) {
-        QInputMethodEvent composing(preedit, event->attributes());
-        compose(&composing);
-    }
-}
-
-void MultiCursorView::compose(QInputMethodEvent* event) {
-    const bool commits = !event->commitString().isEmpty();
-    const bool several = send(SCI_GETSELECTIONS) > 1;
-    if (!marked_ && several && commits && event->preeditString().isEmpty()) {
-        insertText(event->commitString());
-        return;
-    }
-    if (!marked_ && several && !event->preeditString().isEmpty()) {
-        // The input method composes at the first place only; the commit is mirrored to the others.
-        const std::vector<TextRange> ranges = editingRanges();
-        composition_ = Composition{ranges, textLength()};
-        selectSingle(ranges.front());
-    }
-    std::optional<Composition> committed;
-    if (commits) committed = std::exchange(composition_, std::nullopt);
-    QsciScintilla::inputMethodEvent(event);
-    preedit_ = event->preeditString();
-    marked_ = !preedit_.isEmpty();
-    if (!marked_ && !commits && composition_) {
-        // Cancelled: nothing was typed, and every caret comes back.
-        const Composition cancelled = *std::exchange(composition_, std::nullopt);
-        if (textLength() == cancelled.length) selectRanges(cancelled.ranges);
-    }
-    if (committed) mirror(*committed);
-}
-
-void MultiCursorView::commitComposition() {
-    // Asked to, the platform's input method commits at once, as Qt's own text widgets expect.
-    QGuiApplication::inputMethod()->commit();
-    if (!marked_) return;
-    const QString kept = preedit_;
-    QInputMethodEvent commit;
-    commit.setCommitString(kept);
-    compose(&commit);
-    QGuiApplication::inputMethod()->reset();
-    committedForMethod_ = kept;
-}
-
-void MultiCursorView::mirror(const Composition& composition) {
-    if (composition.ranges.empty()) return;
-    const TextRange first = composition.ranges.front();
-    const qint64 delta = textLength() - composition.length;
-    const qint64 committed = first.length + delta;
-    if (committed <= 0) return;
-    const qint64 end = first.location + committed;
-    const TextRange caret = primarySelection();
-    if (caret.location != end || end > textLength()) return;
-    const Text text = QtText::text(textIn({first.location, committed}));
-    std::vector<TextEdit> edits{TextEdit({end, 0}, Text{}, TextRange{end, 0})};
-    for (size_t i = 1; i < composition.ranges.size(); ++i) {
-        const TextRange& range = composition.ranges[i];
-        edits.push_back(EditorCore::Editing::type(text, {range.location + delta, range.length}));
-    }
-    apply(edits);
-}
+void MultiCursorView::inputMethodEvent(QInputMethodEvent* event) { composition_->handle(event); }

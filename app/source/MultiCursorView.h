@@ -1,6 +1,5 @@
 #pragma once
 
-#include <EditorCore/ChangedSpan.h>
 #include <EditorCore/Editing.h>
 #include <EditorCore/Text.h>
 
@@ -11,8 +10,11 @@
 #include "source/Qsci.h"
 #include "source/TextOffsets.h"
 
+class CaretSet;
 class DocumentLoad;
+class MultiCaretComposition;
 class TextReplacer;
+class Utf16ChangeTracker;
 
 // The plain-text editing view with several carets and selections. The component's own multiple
 // selection holds them all (touching selections stay apart); typing, pasting, deleting and input-method
@@ -51,7 +53,8 @@ public:
     // The start of the line that holds `offset` by the core's line breaks, read from that line alone.
     qint64 lineStart(qint64 offset) const;
     EditorCore::TextRange primarySelection() const;
-    bool hasMarkedText() const { return marked_; }
+    // Input-method text is being composed.
+    bool hasMarkedText() const;
 
     // Typing at every editing range.
     void insertText(const QString& text);
@@ -113,45 +116,21 @@ protected:
     void selectSingle(EditorCore::TextRange range);
 
 private:
-    struct Composition {
-        std::vector<EditorCore::TextRange> ranges;
-        qint64 length = 0;
-    };
-
     std::optional<EditorCore::BatchResult> fold(const std::vector<EditorCore::TextEdit>& edits) const;
     // The user-perceived character that contains the unit at `offset`.
     EditorCore::TextRange cluster(qint64 offset) const;
-    void deleteAtEditingRanges(bool backwards);
     // Left and Right (with Shift to extend) at one caret, by character; false when the component moves.
     bool moveByCharacter(const QKeyEvent* event);
     // Deletes the character before or after the only caret; false when the component deletes.
     bool deleteCharacter(bool backwards);
-    // One input-method event whose commit and preedit are not both set.
-    void compose(QInputMethodEvent* event);
-    // Keeps the text being composed as typed, for a key that reaches the view while it is shown.
-    void commitComposition();
-    void mirror(const Composition& composition);
-    void collapseToPrimary();
-    // A deletion or an insertion of so many bytes is about to be made at `position`.
-    void noteEdit(int position, int removedBytes, int insertedBytes);
-    // Adds the insertion noted last to the pending edit, now that it is made (rebuilding the UTF-16 index first
-    // when the edit made last broke it).
-    void completeInsertion();
-    void flushEdits();
+    void announceEdit(qint64 location, qint64 removed, qint64 added);
     void noteViewportChange();
 
     TextOffsets offsets_;
+    std::unique_ptr<Utf16ChangeTracker> changes_;
+    std::unique_ptr<CaretSet> carets_;
+    std::unique_ptr<MultiCaretComposition> composition_;
     TextReplacer* replacer_ = nullptr;
-    std::optional<Composition> composition_;
-    bool marked_ = false;
-    QString preedit_;
-    // What commitComposition kept for the input method, until its next event: a method that commits when it is
-    // reset sends the same text again, which is not typed twice.
-    std::optional<QString> committedForMethod_;
-    std::optional<EditorCore::ChangedSpan> pendingEdit_;
-    std::optional<std::pair<int, int>> pendingInsertion_;  // component position and bytes
-    bool indexBroken_ = false;
-    bool flushQueued_ = false;
     bool viewportQueued_ = false;
     std::unique_ptr<DocumentLoad> load_;
 };

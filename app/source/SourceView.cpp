@@ -13,6 +13,7 @@
 #include "source/EditorColor.h"
 #include "source/FindBar.h"
 #include "source/Highlighter.h"
+#include "source/Indicators.h"
 #include "source/KeyBindings.h"
 #include "source/LineNumbers.h"
 #include "source/QtText.h"
@@ -100,6 +101,7 @@ void SourceView::applyColors() {
     SendScintilla(SCI_SETADDITIONALCARETFORE, accentColor.resolve(dark));
     setSelectionBackgroundColor(selectionColor.resolve(dark));
     SendScintilla(SCI_SETADDITIONALSELBACK, selectionColor.resolve(dark));
+    SendScintilla(SCI_INDICSETFORE, Indicators::composingOver, selectionColor.resolve(dark));
     if (palette().color(QPalette::Base) != canvas().resolve(dark)) {
         QPalette own = palette();
         own.setColor(QPalette::Base, canvas().resolve(dark));

@@ -10,6 +10,7 @@
 #include "window/DocumentWindow.h"
 #include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
+#include "window/InputMethodHandOver.h"
 #include "window/TabGroupWindow.h"
 
 namespace {
@@ -58,12 +59,16 @@ bool KeyDownRouter::eventFilter(QObject* receiver, QEvent* event) {
     if (first && first == editor->text() && editor->mode() != Mode::reading) return false;
 
     routing_ = true;
-    editor->focus().prepareForKeyDown(*static_cast<QKeyEvent*>(event));
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const bool methodSawKey = InputMethodHandOver::focusTakesInputMethod();
+    editor->focus().prepareForKeyDown(key);
     QWidget* now = QApplication::focusWidget();
     bool delivered = false;
     if (now && now != target) {
-        std::unique_ptr<QEvent> copy(event->clone());
-        QCoreApplication::sendEvent(now, copy.get());
+        if (methodSawKey || !InputMethodHandOver::offer(key)) {
+            std::unique_ptr<QEvent> copy(event->clone());
+            QCoreApplication::sendEvent(now, copy.get());
+        }
         delivered = true;
     }
     routing_ = false;

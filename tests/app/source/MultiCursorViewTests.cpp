@@ -123,6 +123,43 @@ TEST_F(MultiCursorViewTest, CancelledCompositionIsNotMirrored) {
     EXPECT_EQ(view->text(), "x ");
 }
 
+// A composition started over selections keeps them until it commits: a cancelled one leaves text and
+// selections as they were, and a commit replaces every selection in one undo step.
+struct CompositionCase {
+    const char* name;
+    const char16_t* before;
+    const char16_t* committed;  // after committing 한; the text is `before` again after a cancel or an undo
+};
+
+void PrintTo(const CompositionCase& c, std::ostream* out) { *out << c.name; }
+
+class CompositionOverSelectionsTest : public MultiCursorViewTest,
+                                      public ::testing::WithParamInterface<CompositionCase> {};
+
+TEST_P(CompositionOverSelectionsTest, CancelKeepsEverythingAndCommitReplacesEverySelection) {
+    const QString before = QString::fromUtf16(GetParam().before);
+    setMarked(before);
+    compose(QStringLiteral(u"ㅎ"));
+    compose(QStringLiteral(u"하"));
+    EXPECT_TRUE(view->hasMarkedText());
+    compose({});
+    EXPECT_FALSE(view->hasMarkedText());
+    EXPECT_EQ(marked(), before);
+
+    compose(QStringLiteral(u"ㅎ"));
+    compose(QStringLiteral(u"하"));
+    compose({}, QStringLiteral(u"한"));
+    EXPECT_EQ(marked(), QString::fromUtf16(GetParam().committed));
+    view->undo();
+    EXPECT_EQ(view->text(), QString(before).remove(u'«').remove(u'»').remove(u'|'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, CompositionOverSelectionsTest,
+                         ::testing::Values(CompositionCase{"one selection", u"aaa «bbb»", u"aaa 한|"},
+                                           CompositionCase{"three selections", u"«bbb» «bbb» «bbb»", u"한| 한| 한|"},
+                                           CompositionCase{"a selection and a caret", u"«ab» x|y", u"한| x한|y"},
+                                           CompositionCase{"touching selections", u"«ab»«cd»e", u"한|한|e"}));
+
 TEST_F(MultiCursorViewTest, AClickLeavesOneCaretAndCtrlClickAddsOne) {
     setMarked("one| two| three|");
     click(1);
