@@ -11,10 +11,12 @@ QList<DesktopChords::Chord> makeList() {
     const QString terminal = QStringLiteral("opening a terminal in common desktops");
     const QString logOut = QStringLiteral("logging out");
     const std::pair<const char*, const QString*> chords[] = {
-        {"Ctrl+Shift+U", &unicodeEntry}, {"Ctrl+Alt+Shift+U", &unicodeEntry}, {"Ctrl+Alt+Up", &workspaces},
-        {"Ctrl+Alt+Down", &workspaces},  {"Ctrl+Alt+Left", &workspaces},      {"Ctrl+Alt+Right", &workspaces},
-        {"Ctrl+Alt+L", &lockScreen},     {"Meta+L", &lockScreen},             {"Ctrl+Space", &inputSwitch},
-        {"Meta+Space", &inputSwitch},    {"Ctrl+;", &clipboard},              {"Ctrl+Alt+T", &terminal},
+        {"Ctrl+Shift+U", &unicodeEntry}, {"Ctrl+Alt+Shift+U", &unicodeEntry},
+        {"Ctrl+Alt+Up", &workspaces},    {"Ctrl+Alt+Down", &workspaces},
+        {"Ctrl+Alt+Left", &workspaces},  {"Ctrl+Alt+Right", &workspaces},
+        {"Ctrl+Alt+L", &lockScreen},     {"Meta+L", &lockScreen},
+        {"Ctrl+Space", &inputSwitch},    {"Meta+Space", &inputSwitch},
+        {"Ctrl+;", &clipboard},          {"Ctrl+Alt+T", &terminal},
         {"Ctrl+Alt+Del", &logOut},
     };
     QList<DesktopChords::Chord> list;

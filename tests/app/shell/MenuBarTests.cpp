@@ -222,7 +222,8 @@ TEST_F(MenuBar, ShortcutsRenderInSymbols) {
 // A chord the desktop or an input method takes never reaches the program: Ctrl+Shift+U, say, would start Unicode
 // entry over the selection instead of running Uppercase.
 TEST_F(MenuBar, NoItemUsesAChordTheDesktopTakes) {
-    for (const DesktopChords::Chord& chord : DesktopChords::all()) EXPECT_EQ(chord.keys.count(), 1) << chord.takenBy.toStdString();
+    for (const DesktopChords::Chord& chord : DesktopChords::all())
+        EXPECT_EQ(chord.keys.count(), 1) << chord.takenBy.toStdString();
     ASSERT_TRUE(DesktopChords::takenBy(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)));
     ASSERT_TRUE(DesktopChords::takenBy(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)));
     int chords = 0;
