@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "shell/CommandChords.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -70,6 +71,14 @@ void Application::makeMenu() {
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
+    chords_ = new CommandChords(UserChords(), this);
+    chords_->apply(mainMenu_->menus());
+    // Before anyone else hears of a change: the catalog's keywords and shortcuts are the items' keys.
+    connect(chords_, &CommandChords::changed, this, &Application::collectCatalog);
+    collectCatalog();
+}
+
+void Application::collectCatalog() {
     catalog_ = MenuCommand::collect(mainMenu_->menus());
     const QString insertTitle = mainMenu_->insert()->property("shownTitle").toString();
     for (QAction* item : mainMenu_->insert()->actions()) catalog_.append(MenuCommand(item, insertTitle));
