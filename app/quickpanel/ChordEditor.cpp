@@ -80,7 +80,7 @@ bool ChordEditor::change(QWidget* parent, QAction* item, QKeyCombination keys) {
     if (holder == item) return false;
     if (const std::optional<QString> takenBy = DesktopChords::takenBy(key->keySequence())) {
         if (!Alerts::confirm(parent, Localization::text("%1 may never reach Quillory").arg(shown(*key)),
-                             Localization::text("The desktop uses it for %1.").arg(Localization::text(*takenBy)),
+                             Localization::text("It is taken for %1.").arg(Localization::text(*takenBy)),
                              Localization::text("Use Anyway")))
             return false;
     }
