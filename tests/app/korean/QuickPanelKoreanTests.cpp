@@ -68,11 +68,12 @@ TEST_F(KoreanPanel, TheQuestionsOfANewShortcutAreKorean) {
     ChordEditor::change(window->window(), extra("Move Lines Up"), Qt::CTRL | Qt::Key_J);
     ChordEditor::change(window->window(), extra("Move Lines Up"), Qt::CTRL | Qt::SHIFT | Qt::Key_U);
     Alerts::captureConfirmations({});
-    EXPECT_EQ(asked, (QStringList{
-                         QStringLiteral("Ctrl+J 키는 “%1”의 단축키입니다\n대신 “%1”에 Alt+Up 키가 지정됩니다.").arg(join),
-                         "Ctrl+Shift+U 키는 Quillory에 전달되지 않을 수 있습니다\n이 키는 IBus와 fcitx5 입력기의 유니코드 "
-                         "입력에 쓰입니다.",
-                     }));
+    EXPECT_EQ(asked,
+              (QStringList{
+                  QStringLiteral("Ctrl+J 키는 “%1”의 단축키입니다\n대신 “%1”에 Alt+Up 키가 지정됩니다.").arg(join),
+                  "Ctrl+Shift+U 키는 Quillory에 전달되지 않을 수 있습니다\n이 키는 IBus와 fcitx5 입력기의 유니코드 "
+                  "입력에 쓰입니다.",
+              }));
 }
 
 }  // namespace

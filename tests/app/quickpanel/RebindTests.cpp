@@ -1,5 +1,6 @@
 // Changing a command's shortcut from the keyboard shortcuts list, as a person does: select the command, F2, the
 // new chord. The new chord runs the command at once; the freed one no longer does.
+#include <QAbstractButton>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include "PanelFixture.h"
 #include "shell/CommandChords.h"
 #include "shell/UserChords.h"
+#include "window/EditorLayout.h"
 
 namespace {
 
@@ -101,6 +103,19 @@ TEST_F(Rebind, ShiftF2ResetsTheSelectedCommandAndAKeyWithoutModifiersIsRefused) 
     key_(Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(lines("Join Lines")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_TRUE(saved().isEmpty());
+}
+
+TEST_F(Rebind, TheHeaderButtonsToolTipsFollow) {
+    EditorWindow* window = editor();
+    QAction* palette = item(CommandId::commandPalette);
+    const auto tip = [window] {
+        for (QAbstractButton* button : window->layout().header()->findChildren<QAbstractButton*>())
+            if (button->toolTip().startsWith("Command Palette")) return button->toolTip();
+        return QString();
+    };
+    EXPECT_EQ(tip(), "Command Palette (Ctrl+Shift+P)");
+    ASSERT_TRUE(application.chords().assign(palette, {"p", Modifier::alt}));
+    EXPECT_EQ(tip(), "Command Palette (Alt+P)");
 }
 
 }  // namespace
