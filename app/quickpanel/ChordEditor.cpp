@@ -18,8 +18,8 @@ QString shown(const KeyEquivalent& key) { return KeyNames::render(key.chord()); 
 
 QString titleOf(const QAction* item) { return item->text(); }
 
-// Saves, or says why the change holds only until the program ends.
-bool saved(QWidget* parent, bool saved, const CommandChords& chords) {
+// A change that could not be saved holds until the program ends; the person is told why.
+bool changed(QWidget* parent, bool saved, const CommandChords& chords) {
     if (!saved)
         Alerts::showError(parent, Localization::text("Your shortcuts could not be saved"), chords.errorString());
     return true;
@@ -93,13 +93,13 @@ bool ChordEditor::change(QWidget* parent, QAction* item, QKeyCombination keys) {
                              exchange, Localization::text("Swap")))
             return false;
     }
-    return saved(parent, chords.assign(item, *key), chords);
+    return changed(parent, chords.assign(item, *key), chords);
 }
 
 bool ChordEditor::reset(QWidget* parent, QAction* item) {
     Application* application = Application::instance();
     if (!application || !item || !application->chords().isChanged(item)) return false;
-    return saved(parent, application->chords().reset(item), application->chords());
+    return changed(parent, application->chords().reset(item), application->chords());
 }
 
 bool ChordEditor::resetAll(QWidget* parent) {
@@ -109,5 +109,5 @@ bool ChordEditor::resetAll(QWidget* parent) {
                          Localization::text("Every command gets its original shortcut back."),
                          Localization::text("Reset All")))
         return false;
-    return saved(parent, application->chords().resetAll(), application->chords());
+    return changed(parent, application->chords().resetAll(), application->chords());
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 
 #include "FakeDocumentController.h"
@@ -92,6 +93,19 @@ TEST_F(CommandChordsTest, ChoicesAreReadAtStartAndWinOverADefaultOfTheSameChord)
     EXPECT_EQ(chord(item("Format", "Link")), "⌘K") << "the unknown name takes nothing";
     application.chords().assign(item("Edit", "Lowercase"), {"l", Modifier::alt});
     EXPECT_EQ(saved().value("Renamed Long Ago").toString(), "Ctrl+K");
+}
+
+// The file names commands by their English titles: two items of one title would share a chord.
+TEST_F(CommandChordsTest, EveryItemThatTakesAChordHasATitleOfItsOwn) {
+    makeMenu();
+    QSet<QString> seen;
+    forEachItem(application.menus(), [&seen](QMenu*, QAction* item) {
+        const QString title = englishTitle(item);
+        if (title.isEmpty() || item->property("command").isNull()) return;
+        EXPECT_FALSE(seen.contains(title)) << title.toStdString();
+        seen.insert(title);
+    });
+    EXPECT_GT(seen.size(), 100);
 }
 
 }  // namespace
