@@ -46,7 +46,7 @@ public:
     QMenuBar* makeMenuBar(QWidget* window) const;
     // Every menu command, built at the end of makeMenu() and again whenever a chord changes; empty before.
     const QList<MenuCommand>& catalog() const { return catalog_; }
-    // The chords of the menu commands, with the person's own choices; made by makeMenu().
+    // The chords of the menu commands, with the person's own choices (given to the items by makeMenu()).
     CommandChords& chords() const { return *chords_; }
     ResponderChain& chain() const { return *chain_; }
     // Runs the menu item of the command `id` (of the extra command `extra` for CommandId::extra) from `from`, as if
@@ -100,8 +100,8 @@ private:
     QWidget* dialogParent() const;
 
     std::unique_ptr<ResponderChain> chain_;
+    CommandChords* chords_;
     std::unique_ptr<MainMenu> mainMenu_;
-    CommandChords* chords_ = nullptr;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
     PanelOpener panelOpener_;
