@@ -44,10 +44,20 @@ PanelGeometry PanelGeometry::compute(const Input& input) {
     if (shortcuts) {
         const int lw = input.listenWidth + 6;
         g.listen = QRect(cw - lw - 14, tb + 13, lw, 30);
+        // The shortcut of the selected command is changed and reset beside the lookup.
+        int left = g.listen.left();
+        if (input.resetWidth > 0) {
+            left -= input.resetWidth + 10;
+            g.reset = QRect(left, tb + 13, input.resetWidth + 6, 30);
+        }
+        if (input.changeWidth > 0) {
+            left -= input.changeWidth + 10;
+            g.change = QRect(left, tb + 13, input.changeWidth + 6, 30);
+        }
         g.mapToggle = QRect(16, tb + 58, input.mapToggleWidth + 6, 22);
         g.mapHint = QRect(cw - 306, tb + 62, 288, 17);
         g.map = QRect(17, tb + 83, cw - 34, mh);
-        bw = lw;
+        bw = g.listen.right() + 1 - left;
     } else if (!input.badgeHidden) {
         bw = std::min(input.badgeWidth + 3, 145);
     }

@@ -19,6 +19,8 @@ struct PanelGeometry {
         bool showMap = true;
         int results = 0;
         int listenWidth = 0;       // the width the key lookup button needs
+        int changeWidth = 0;       // the width the change-shortcut button needs
+        int resetWidth = 0;        // the width the reset button needs
         int mapToggleWidth = 0;    // the width the keymap toggle needs
         int badgeWidth = 0;        // the width the mode badge needs
         int switchHintWidth = 82;  // the width the tab switch hint needs
@@ -32,6 +34,8 @@ struct PanelGeometry {
     QRect scroll;
     QRect icon;
     QRect listen;
+    QRect change;
+    QRect reset;
     QRect mapToggle;
     QRect mapHint;
     QRect map;

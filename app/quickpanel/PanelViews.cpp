@@ -84,6 +84,16 @@ PanelViews::PanelViews(QWidget& panel, QuickMode mode, const QList<MenuCommand>&
         listen->setFocusPolicy(Qt::NoFocus);
         listen->setFont(sized(*listen, 12));
         listen->setToolTip(Localization::text("Press a shortcut to look up its command without running it."));
+        change = new QPushButton(Localization::text("Change…"), card);
+        change->setFocusPolicy(Qt::NoFocus);
+        change->setFont(listen->font());
+        change->setToolTip(Localization::text("Give the selected command the next shortcut you press (F2)."));
+        reset = new QPushButton(Localization::text("Reset"), card);
+        reset->setFocusPolicy(Qt::NoFocus);
+        reset->setFont(listen->font());
+        reset->setToolTip(
+            Localization::text("Give the selected command its original shortcut back (Shift+F2), or every command "
+                               "(Ctrl+Shift+F2)."));
     }
 }
 
@@ -109,6 +119,8 @@ PanelGeometry::Input PanelViews::measure(QSize panel, QuickMode mode, bool showM
         measured.switchHintWidth =
             int(std::ceil(QFontMetricsF(switchHint->font()).horizontalAdvance(switchHint->text())));
     if (listen) measured.listenWidth = listen->sizeHint().width();
+    if (change) measured.changeWidth = change->sizeHint().width();
+    if (reset) measured.resetWidth = reset->sizeHint().width();
     if (mapToggle) measured.mapToggleWidth = mapToggle->sizeHint().width();
     return measured;
 }
@@ -121,6 +133,8 @@ void PanelViews::place(const PanelGeometry& geometry) {
     list->setGeometry(geometry.scroll);
     icon->setGeometry(geometry.icon);
     if (listen) listen->setGeometry(geometry.listen);
+    if (change) change->setGeometry(geometry.change);
+    if (reset) reset->setGeometry(geometry.reset);
     if (mapToggle) mapToggle->setGeometry(geometry.mapToggle);
     if (mapHint) mapHint->setGeometry(geometry.mapHint);
     if (keymap) keymap->setGeometry(geometry.map);

@@ -43,6 +43,8 @@ struct PanelViews {
     std::array<PanelTab*, 2> tabs{};
     QLabel* switchHint = nullptr;
     QPushButton* listen = nullptr;
+    QPushButton* change = nullptr;  // gives the selected command the next chord pressed
+    QPushButton* reset = nullptr;   // its menu resets the selected command's chord or all of them
     QToolButton* mapToggle = nullptr;
     QLabel* mapHint = nullptr;
     ShortcutMap* keymap = nullptr;

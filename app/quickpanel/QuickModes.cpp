@@ -57,7 +57,7 @@ std::optional<QuickMode> fromTitle(const QString& title) {
 }
 
 QString footerHint(QuickMode mode) {
-    const char* hint = mode == QuickMode::shortcuts ? "↑ ↓  Explore      %1  Run      Esc  Close"
+    const char* hint = mode == QuickMode::shortcuts ? "↑ ↓  Explore      %1  Run      F2  Change      Esc  Close"
                                                     : "↑ ↓  Navigate      %1  Run      Esc  Close";
     return Localization::text(hint).arg(KeyNames::render(QStringLiteral("↩")));
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 #include "platform/KeyNames.h"
 #include "preview/PreviewController.h"
+#include "quickpanel/ChordEditor.h"
 #include "quickpanel/CommandResults.h"
 #include "quickpanel/FileNameSearch.h"
 #include "quickpanel/FolderTextSearch.h"
@@ -31,6 +33,7 @@
 #include "quickpanel/WorkspaceFolder.h"
 #include "shell/Alerts.h"
 #include "shell/Application.h"
+#include "shell/CommandChords.h"
 #include "shell/CommandRegistry.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
@@ -124,6 +127,17 @@ QuickPanel::QuickPanel(EditorWindow& editor, QuickMode mode)
         if (tab) connect(tab, &PanelTab::clicked, this, [this, tab] { chooseTab(tab); });
     if (views_->listen) connect(views_->listen, &QPushButton::clicked, this, &QuickPanel::toggleKeyLookup);
     if (views_->mapToggle) connect(views_->mapToggle, &QToolButton::clicked, this, &QuickPanel::toggleMap);
+    if (views_->change) {
+        chordEditor_ = new ChordEditor(window(), this);
+        connect(chordEditor_, &ChordEditor::finished, this, &QuickPanel::chordEnded);
+        connect(views_->change, &QPushButton::clicked, this, &QuickPanel::changeChord);
+        auto* resets = new QMenu(views_->reset);
+        resets->addAction(Localization::text("Reset Shortcut"), this, &QuickPanel::resetChord);
+        resets->addAction(Localization::text("Reset All Shortcuts…"), this, &QuickPanel::resetAllChords);
+        views_->reset->setMenu(resets);
+    }
+    if (Application* application = Application::instance(); application && hasTabs(mode))
+        connect(&application->chords(), &CommandChords::changed, this, &QuickPanel::chordsChanged);
 
     delayedSearch_.setSingleShot(true);
     delayedSearch_.setInterval(folderTextDelay);
@@ -225,6 +239,8 @@ void QuickPanel::switchTo(QuickMode mode) {
         return;
     }
     views_->listen->setVisible(mode == QuickMode::shortcuts);
+    views_->change->setVisible(mode == QuickMode::shortcuts);
+    views_->reset->setVisible(mode == QuickMode::shortcuts);
     views_->footer->setText(QuickModes::footerHint(mode));
     configureMap();
     updatePrompt();
@@ -605,8 +621,74 @@ bool QuickPanel::eventFilter(QObject* watched, QEvent* event) {
         key->accept();
         return true;
     }
-    if (event->type() == QEvent::KeyPress) return switchTab(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        return switchTab(key) || chordKey(key);
+    }
     return false;
+}
+
+QAction* QuickPanel::selectedCommand() const {
+    const int row = selectedRow();
+    if (row < 0 || row >= results().size()) return nullptr;
+    const auto* menu = std::get_if<QuickResult::Menu>(&results()[row].target);
+    return menu ? menu->command.item.data() : nullptr;
+}
+
+bool QuickPanel::chordKey(const QKeyEvent& event) {
+    if (event.key() != Qt::Key_F2 || isLookingUp() || isChangingChord()) return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        changeChord();
+    } else if (modifiers == Qt::ShiftModifier) {
+        resetChord();
+    } else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        resetAllChords();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool QuickPanel::isChangingChord() const { return chordEditor_ && chordEditor_->isCapturing(); }
+
+void QuickPanel::changeChord() {
+    QAction* item = selectedCommand();
+    if (!chordEditor_ || !item || isChangingChord()) {
+        if (!item) Alerts::beep();
+        return;
+    }
+    stopKeyLookup();
+    chordEditor_->capture(item);
+    views_->change->setText(Localization::text("Press the new shortcut…"));
+    views_->footer->setText(Localization::text("Press the new shortcut for “%1”      Esc  Cancel").arg(item->text()));
+    layoutNow();
+}
+
+void QuickPanel::chordEnded() {
+    views_->change->setText(Localization::text("Change…"));
+    views_->footer->setText(QuickModes::footerHint(mode_));
+    layoutNow();
+    views_->input->setFocus(Qt::OtherFocusReason);
+}
+
+void QuickPanel::resetChord() {
+    if (!ChordEditor::reset(window(), selectedCommand())) Alerts::beep();
+}
+
+void QuickPanel::resetAllChords() { ChordEditor::resetAll(window()); }
+
+// The catalog was made anew with the new chords: the rows and the keyboard map show them, the same command stays
+// selected.
+void QuickPanel::chordsChanged() {
+    stopKeyLookup();
+    const QAction* selected = selectedCommand();
+    if (views_->keymap) views_->keymap->bind(catalog());
+    search(views_->input->text());
+    for (int row = 0; row < results().size(); ++row) {
+        const auto* menu = std::get_if<QuickResult::Menu>(&results()[row].target);
+        if (menu && menu->command.item == selected) views_->list->selectRow(row);
+    }
 }
 
 void QuickPanel::resizeEvent(QResizeEvent* event) {

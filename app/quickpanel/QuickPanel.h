@@ -19,6 +19,7 @@
 #include "window/EditorPanel.h"
 
 class Application;
+class ChordEditor;
 class PanelTab;
 class QAction;
 class QKeyEvent;
@@ -61,6 +62,12 @@ public:
     void toggleKeyLookup();
     void stopKeyLookup();
     bool isLookingUp() const { return resolver_ != nullptr; }
+    // The selected command's shortcut (in either tab): F2 gives it the next chord pressed, Shift+F2 its chord of
+    // the command table back, Ctrl+Shift+F2 every command's.
+    void changeChord();
+    void resetChord();
+    void resetAllChords();
+    bool isChangingChord() const;
     // Lists the commands bound to `chord` (symbol form), written in the search field as this platform names it.
     void findKey(const QString& chord);
     void toggleMap();
@@ -107,6 +114,10 @@ private:
     void startBackgroundSearch(const QuickModes::Answer& answer, const QString& normalized);
     void deliver(QList<QuickResult> rows, const Snapshot& snapshot);
     void lookedUp(const ShortcutResolver::Answer& answer);
+    QAction* selectedCommand() const;
+    bool chordKey(const QKeyEvent& event);
+    void chordsChanged();
+    void chordEnded();
     void perform(const QuickResult& row, EditorWindow& editor);
     void setQuery(const QString& text);
     void clicked(int row, bool twice);
@@ -128,6 +139,7 @@ private:
     bool dismissed_ = false;
     bool showMap_ = true;
     std::unique_ptr<ShortcutResolver, void (*)(ShortcutResolver*)> resolver_{nullptr, nullptr};
+    ChordEditor* chordEditor_ = nullptr;
     SearchQueue queue_;
     QTimer delayedSearch_;
     SearchQueue::Search delayed_;

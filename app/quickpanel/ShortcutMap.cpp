@@ -15,13 +15,7 @@ const QString commandLayer = QStringLiteral("⌘");
 
 ShortcutMap::ShortcutMap(const QList<MenuCommand>& commands, QWidget* parent) : QWidget(parent) {
     setAccessibleName(Localization::text("Editing keymap"));
-    for (const MenuCommand& command : commands) {
-        if (!command.item) continue;
-        const QString chord = MenuCommand::shortcut(command.item);
-        if (chord.isEmpty()) continue;
-        bindings_.insert(chord, command.item->text());
-        ordered_.append(chord);
-    }
+    collect(commands);
     for (const auto& row : KeyboardLayout::rows()) {
         for (const KeyboardLayout::Key& key : row) {
             // Named keys go through the translations; a character prints as it is.
@@ -30,6 +24,23 @@ ShortcutMap::ShortcutMap(const QList<MenuCommand>& commands, QWidget* parent) : 
             caps_.push_back(cap);
         }
     }
+}
+
+void ShortcutMap::collect(const QList<MenuCommand>& commands) {
+    bindings_.clear();
+    ordered_.clear();
+    for (const MenuCommand& command : commands) {
+        if (!command.item) continue;
+        const QString chord = MenuCommand::shortcut(command.item);
+        if (chord.isEmpty()) continue;
+        bindings_.insert(chord, command.item->text());
+        ordered_.append(chord);
+    }
+}
+
+void ShortcutMap::bind(const QList<MenuCommand>& commands) {
+    collect(commands);
+    show(selected_);
 }
 
 KeyCap* ShortcutMap::cap(const QString& label) const {

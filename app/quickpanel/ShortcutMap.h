@@ -22,6 +22,8 @@ class ShortcutMap final : public QWidget {
 public:
     ShortcutMap(const QList<MenuCommand>& commands, QWidget* parent);
 
+    // Labels the keys with the chords of `commands` (when a chord changed) and shows the selected chord again.
+    void bind(const QList<MenuCommand>& commands);
     // Shows the layer of `chord` with its keys lit; the empty chord shows the Ctrl (⌘) layer with nothing lit.
     void show(const QString& chord);
     // The chord `key` stands for in `layer` (the modifiers of a chord, in symbol form).
@@ -38,6 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void collect(const QList<MenuCommand>& commands);
     void pick(const KeyCap& cap);
 
     QHash<QString, QString> bindings_;  // chord → title of the command it runs (the later one when two share it)

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "shell/CommandChords.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -52,6 +53,7 @@ QAction* findItem(const QList<QAction*>& items, CommandId id, std::optional<Edit
 Application::Application(QObject* parent)
     : QObject(parent),
       chain_(std::make_unique<ResponderChain>(this)),
+      chords_(new CommandChords(UserChords(), this)),
       help_(
           std::make_unique<HelpCommands>(HelpCommands::servicesOf([this](const QByteArray& bytes, const QString& name) {
               if (controller_) controller_->openTemplate(bytes, name);
@@ -70,6 +72,13 @@ void Application::makeMenu() {
     connect(mainMenu_->openRecent(), &QMenu::aboutToShow, this, &Application::refreshOpenRecent);
     connect(mainMenu_->view(), &QMenu::aboutToShow, this, &Application::refreshViewMenu);
     connect(mainMenu_->window(), &QMenu::aboutToShow, this, &Application::refreshWindowMenu);
+    chords_->apply(mainMenu_->menus());
+    // Before anyone else hears of a change: the catalog's keywords and shortcuts are the items' keys.
+    connect(chords_, &CommandChords::changed, this, &Application::collectCatalog);
+    collectCatalog();
+}
+
+void Application::collectCatalog() {
     catalog_ = MenuCommand::collect(mainMenu_->menus());
     const QString insertTitle = mainMenu_->insert()->property("shownTitle").toString();
     for (QAction* item : mainMenu_->insert()->actions()) catalog_.append(MenuCommand(item, insertTitle));

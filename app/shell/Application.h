@@ -14,6 +14,7 @@
 #include "shell/QuickMode.h"
 #include "shell/Responder.h"
 
+class CommandChords;
 class DocumentController;
 class EditorWindow;  // the window layer's; the shell only passes it on
 class HelpCommands;
@@ -43,8 +44,10 @@ public:
     MainMenu& mainMenu() const;
     // A menu bar for a top-level window showing the shared menus.
     QMenuBar* makeMenuBar(QWidget* window) const;
-    // Every menu command, built at the end of makeMenu(); empty before.
+    // Every menu command, built at the end of makeMenu() and again whenever a chord changes; empty before.
     const QList<MenuCommand>& catalog() const { return catalog_; }
+    // The chords of the menu commands, with the person's own choices (given to the items by makeMenu()).
+    CommandChords& chords() const { return *chords_; }
     ResponderChain& chain() const { return *chain_; }
     // Runs the menu item of the command `id` (of the extra command `extra` for CommandId::extra) from `from`, as if
     // chosen from the menu: the header buttons run their commands this way.
@@ -90,12 +93,14 @@ public:
     void showPanel(QuickMode mode);
 
 private:
+    void collectCatalog();
     void refreshOpenRecent();
     void refreshWindowMenu();
     void refreshViewMenu();
     QWidget* dialogParent() const;
 
     std::unique_ptr<ResponderChain> chain_;
+    CommandChords* chords_;
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;

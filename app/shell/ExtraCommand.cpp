@@ -20,6 +20,8 @@ const QString down{QChar(KeyEquivalent::downArrow)};
 
 EditorAction line(Line kind) { return EditorAction::line(kind); }
 
+// Chords a desktop or an input method takes never reach us (DesktopChords): Uppercase, Move Lines Up and Down and
+// Select Paragraph have chords of their own on Linux.
 QList<ExtraCommand> makeTable() {
     QList<ExtraCommand> rows{
         {G::folder, "New Markdown File…", {"n", ctrl | alt}, EditorAction::create(false)},
@@ -32,15 +34,15 @@ QList<ExtraCommand> makeTable() {
         {G::folder, "Copy File Name", {"", ctrl}, Kind::copyName},
         {G::selection, "Select Word", {"", ctrl}, Kind::selectWord},
         {G::selection, "Select Line", {"l", ctrl}, Kind::selectLine},
-        {G::selection, "Select Paragraph", {"l", ctrl | alt}, Kind::selectParagraph},
+        {G::selection, "Select Paragraph", {"l", ctrl | alt | shift}, Kind::selectParagraph},
         {G::selection, "Add Next Occurrence", {"d", ctrl}, Kind::nextMatch},
         {G::selection, "Select All Occurrences", {"g", super | ctrl}, Kind::allMatches},
         {G::selection, "Split Selection into Lines", {"l", ctrl | shift}, Kind::splitCursors},
         {G::selection, "Single Cursor", {"", ctrl}, Kind::clearCursors},
         {G::lines, "Duplicate Line or Selection", {"d", ctrl | shift}, line(Line::duplicate)},
         {G::lines, "Delete Lines", {"k", super | shift}, line(Line::remove)},
-        {G::lines, "Move Lines Up", {up, ctrl | alt}, line(Line::moveUp)},
-        {G::lines, "Move Lines Down", {down, ctrl | alt}, line(Line::moveDown)},
+        {G::lines, "Move Lines Up", {up, alt}, line(Line::moveUp)},
+        {G::lines, "Move Lines Down", {down, alt}, line(Line::moveDown)},
         {G::lines, "Join Lines", {"j", ctrl}, line(Line::join)},
         {G::lines, "Insert Line Above", {"", ctrl | shift}, line(Line::insertAbove)},
         {G::lines, "Insert Line Below", {"", ctrl}, line(Line::insertBelow)},
@@ -53,7 +55,7 @@ QList<ExtraCommand> makeTable() {
         {G::lines, "Trim Trailing Whitespace", {"", ctrl}, line(Line::trim)},
         {G::lines, "Convert Indentation to Spaces", {"", ctrl}, line(Line::tabsToSpaces)},
         {G::lines, "Convert Indentation to Tabs", {"", ctrl}, line(Line::spacesToTabs)},
-        {G::edit, "Uppercase", {"u", ctrl | shift}, EditorAction::convert(Conversion::upper)},
+        {G::edit, "Uppercase", {"u", ctrl}, EditorAction::convert(Conversion::upper)},
         {G::edit, "Lowercase", {"u", ctrl | alt}, EditorAction::convert(Conversion::lower)},
         {G::edit, "Title Case", {"", ctrl}, EditorAction::convert(Conversion::title)},
         {G::edit, "Slugify Selection", {"", ctrl}, EditorAction::convert(Conversion::slug)},

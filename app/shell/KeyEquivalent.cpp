@@ -17,6 +17,14 @@ int qtKey(QChar key) {
     }
 }
 
+// The key under each shifted symbol of a US keyboard, which the keyboard map shows.
+QChar unshifted(QChar symbol) {
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    static const QString base = QStringLiteral("`1234567890-=[]\\;',./");
+    const qsizetype at = shifted.indexOf(symbol);
+    return at < 0 ? symbol : base.at(at);
+}
+
 }  // namespace
 
 QString KeyEquivalent::chord() const {
@@ -46,6 +54,33 @@ QKeySequence KeyEquivalent::keySequence() const {
     if (modifiers.testFlag(Modifier::super)) keys |= Qt::MetaModifier;
     if (modifiers.testFlag(Modifier::shift)) keys |= Qt::ShiftModifier;
     return QKeySequence(QKeyCombination(keys, static_cast<Qt::Key>(qtKey(key.at(0)))));
+}
+
+std::optional<KeyEquivalent> KeyEquivalent::of(QKeyCombination keys) {
+    const Qt::KeyboardModifiers pressed = keys.keyboardModifiers();
+    if (!(pressed & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return std::nullopt;
+    Modifiers modifiers;
+    if (pressed & Qt::ControlModifier) modifiers |= Modifier::ctrl;
+    if (pressed & Qt::AltModifier) modifiers |= Modifier::alt;
+    if (pressed & Qt::MetaModifier) modifiers |= Modifier::super;
+    if (pressed & Qt::ShiftModifier) modifiers |= Modifier::shift;
+    switch (keys.key()) {
+        case Qt::Key_Up:
+            return KeyEquivalent{QString(QChar(upArrow)), modifiers};
+        case Qt::Key_Down:
+            return KeyEquivalent{QString(QChar(downArrow)), modifiers};
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return KeyEquivalent{QStringLiteral("\r"), modifiers};
+        default:
+            break;
+    }
+    const int key = keys.key();
+    // Printable ASCII but the space bar; a letter key is its upper-case letter in Qt.
+    if (key <= Qt::Key_Space || key > Qt::Key_AsciiTilde) return std::nullopt;
+    const QChar base = unshifted(QChar(key));
+    if (base != QChar(key)) modifiers |= Modifier::shift;
+    return KeyEquivalent{QString(base.toLower()), modifiers};
 }
 
 KeyEquivalent KeyEquivalent::of(const QAction* item) {

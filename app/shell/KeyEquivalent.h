@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <optional>
 
 #include "shell/Modifier.h"
 
@@ -21,6 +22,11 @@ struct KeyEquivalent {
     QString chord() const;
     // The keys that trigger it, as Qt names them (Super is Qt's Meta).
     QKeySequence keySequence() const;
+
+    // The key equivalent of a chord pressed on a US keyboard: a shifted symbol is its unshifted key with Shift
+    // (Ctrl+Shift+> is ⇧⌘.). None without Ctrl, Alt or Super, or for a key a menu item cannot carry (only printable
+    // keys, Up, Down and Return can).
+    static std::optional<KeyEquivalent> of(QKeyCombination keys);
 
     // What a menu item carries in its "keyEquivalent" and "modifierMask" properties.
     static KeyEquivalent of(const QAction* item);

@@ -26,6 +26,9 @@ bool isModifierAlone(int key) {
             return false;
     }
 }
+QKeyCombination withoutKeypad(const QKeyEvent& event) {
+    return QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key()));
+}
 }  // namespace
 
 ShortcutResolver::ShortcutResolver(const QList<MenuCommand>& commands, QWidget* window, Resolved resolved)
@@ -56,6 +59,7 @@ bool ShortcutResolver::eventFilter(QObject* receiver, QEvent* event) {
                 key->accept();
             } else {
                 matching_ = true;
+                pressed_ = withoutKeypad(*key);
             }
             return true;
         }
@@ -65,14 +69,14 @@ bool ShortcutResolver::eventFilter(QObject* receiver, QEvent* event) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
             const auto found = indexes_.constFind(receiver);
             const bool matched = found != indexes_.cend() && !shortcut->isAmbiguous();
-            answer({matched ? std::optional<int>(*found) : std::nullopt, false});
+            answer({matched ? std::optional<int>(*found) : std::nullopt, false, pressed_});
             return true;
         }
         case QEvent::KeyPress: {
             if (!isOurs(receiver)) return false;
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (isModifierAlone(key)) return true;
-            answer({std::nullopt, key == Qt::Key_Escape});
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isModifierAlone(key->key())) return true;
+            answer({std::nullopt, key->key() == Qt::Key_Escape, withoutKeypad(*key)});
             return true;
         }
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,7 @@ public:
     struct Answer {
         std::optional<int> matchIndex;  // the catalog index of the command the keys would run
         bool escape = false;            // Escape ended the lookup without a key
+        QKeyCombination keys;           // the chord pressed
     };
     using Resolved = std::function<void(const Answer&)>;
 
@@ -44,4 +46,5 @@ private:
     bool listening_ = true;
     // A key of the window was offered to the shortcut map and its answer has not come yet.
     bool matching_ = false;
+    QKeyCombination pressed_;
 };

@@ -363,6 +363,11 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || (watched != field_ && watched != replaceField_))
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The field types a character under Alt or Super that no shortcut took (it refuses Ctrl on its own); AltGr types.
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !modifiers.testFlag(Qt::GroupSwitchModifier) &&
+        !key->text().isEmpty() && key->text().at(0).isPrint())
+        return true;
     switch (key->key()) {
         case Qt::Key_Escape:
             dismiss();

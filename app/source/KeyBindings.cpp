@@ -1,5 +1,6 @@
 #include "source/KeyBindings.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 #include <array>
 
@@ -34,4 +35,14 @@ void clearShadowingKeyBindings(QsciScintilla& editor) {
         if (shadowsMenus(command->key())) command->setKey(0);
         if (shadowsMenus(command->alternateKey())) command->setAlternateKey(0);
     }
+}
+
+bool isUnboundTypingChord(const QsciScintilla& editor, const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) ||
+        modifiers.testFlag(Qt::GroupSwitchModifier))
+        return false;
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    return !editor.standardCommands()->boundTo(event.key() | static_cast<int>(modifiers.toInt()));
 }

@@ -167,6 +167,7 @@ bool SourceView::spellChecking() const { return spelling_->isEnabled(); }
 void SourceView::findText(FindAction action) { findBar().perform(action); }
 
 bool SourceView::handleKey(QKeyEvent* event) {
+    if (isUnboundTypingChord(*this, *event)) return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
         case Qt::Key_Tab:

@@ -922,8 +922,8 @@
         <translation>↑ ↓  이동      %1  실행      Esc  닫기</translation>
     </message>
     <message>
-        <source>↑ ↓  Explore      %1  Run      Esc  Close</source>
-        <translation>↑ ↓  살펴보기      %1  실행      Esc  닫기</translation>
+        <source>↑ ↓  Explore      %1  Run      F2  Change      Esc  Close</source>
+        <translation>↑ ↓  살펴보기      %1  실행      F2  바꾸기      Esc  닫기</translation>
     </message>
     <message>
         <source>%1  Switch</source>
@@ -1084,6 +1084,126 @@
     <message>
         <source>%1 is not a folder of this user’s.</source>
         <translation>%1은(는) 이 사용자의 폴더가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Unicode entry of the IBus and fcitx5 input methods</source>
+        <translation>IBus와 fcitx5 입력기의 유니코드 입력</translation>
+    </message>
+    <message>
+        <source>switching workspaces in common desktops</source>
+        <translation>여러 데스크톱의 작업 공간 전환</translation>
+    </message>
+    <message>
+        <source>locking the screen in common desktops</source>
+        <translation>여러 데스크톱의 화면 잠금</translation>
+    </message>
+    <message>
+        <source>switching the input method</source>
+        <translation>입력기 전환</translation>
+    </message>
+    <message>
+        <source>the clipboard history of the fcitx5 input method</source>
+        <translation>fcitx5 입력기의 클립보드 기록</translation>
+    </message>
+    <message>
+        <source>opening a terminal in common desktops</source>
+        <translation>여러 데스크톱의 터미널 열기</translation>
+    </message>
+    <message>
+        <source>logging out</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>The shortcuts in “%1” could not be read: %2</source>
+        <translation>“%1”의 단축키를 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>The shortcuts could not be saved to “%1”: %2</source>
+        <translation>단축키를 “%1”에 저장할 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Your shortcuts could not be saved</source>
+        <translation>단축키를 저장할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut</source>
+        <translation>%1 키는 단축키로 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Use Ctrl, Alt or Super with a letter, a digit, a punctuation key, Up, Down or Return.</source>
+        <translation>Ctrl, Alt 또는 Super를 글자, 숫자, 문장 부호 키, Up, Down 또는 Return과 함께 누르세요.</translation>
+    </message>
+    <message>
+        <source>%1 may never reach Quillory</source>
+        <translation>%1 키는 Quillory에 전달되지 않을 수 있습니다</translation>
+    </message>
+    <message>
+        <source>It is taken for %1.</source>
+        <translation>이 키는 %1에 쓰입니다.</translation>
+    </message>
+    <message>
+        <source>Use Anyway</source>
+        <translation>그래도 사용</translation>
+    </message>
+    <message>
+        <source>“%1” will have no shortcut.</source>
+        <translation>“%1”에는 단축키가 없어집니다.</translation>
+    </message>
+    <message>
+        <source>“%1” gets %2 instead.</source>
+        <translation>대신 “%1”에 %2 키가 지정됩니다.</translation>
+    </message>
+    <message>
+        <source>%1 is the shortcut of “%2”</source>
+        <translation>%1 키는 “%2”의 단축키입니다</translation>
+    </message>
+    <message>
+        <source>Swap</source>
+        <translation>바꾸기</translation>
+    </message>
+    <message>
+        <source>Reset all shortcuts?</source>
+        <translation>모든 단축키를 초기화할까요?</translation>
+    </message>
+    <message>
+        <source>Every command gets its original shortcut back.</source>
+        <translation>모든 명령이 원래 단축키로 돌아갑니다.</translation>
+    </message>
+    <message>
+        <source>Reset All</source>
+        <translation>모두 초기화</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>바꾸기…</translation>
+    </message>
+    <message>
+        <source>Give the selected command the next shortcut you press (F2).</source>
+        <translation>선택한 명령에 다음에 누르는 단축키를 지정합니다 (F2).</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Give the selected command its original shortcut back (Shift+F2), or every command (Ctrl+Shift+F2).</source>
+        <translation>선택한 명령의 단축키를 원래대로 되돌립니다 (Shift+F2). 모든 명령은 Ctrl+Shift+F2로 되돌립니다.</translation>
+    </message>
+    <message>
+        <source>Reset Shortcut</source>
+        <translation>단축키 초기화</translation>
+    </message>
+    <message>
+        <source>Reset All Shortcuts…</source>
+        <translation>모든 단축키 초기화…</translation>
+    </message>
+    <message>
+        <source>Press the new shortcut…</source>
+        <translation>새 단축키를 누르세요…</translation>
+    </message>
+    <message>
+        <source>Press the new shortcut for “%1”      Esc  Cancel</source>
+        <translation>“%1”의 새 단축키를 누르세요      Esc  취소</translation>
     </message>
 </context>
 <context>

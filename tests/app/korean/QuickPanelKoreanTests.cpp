@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "../commands/CommandFixture.h"
+#include "quickpanel/ChordEditor.h"
 #include "quickpanel/KeyCap.h"
 #include "quickpanel/PanelTab.h"
 #include "quickpanel/PanelViews.h"
@@ -32,8 +33,10 @@ TEST_F(KoreanPanel, PromptsTabsHintsMessagesAndCaptionsAreKorean) {
     const PanelViews& views = panel(window)->views();
     EXPECT_EQ(views.input->placeholderText(), "동작 또는 단축키 검색…");
     EXPECT_EQ(views.tabs[0]->text(), "명령 팔레트   Ctrl+Shift+P");
-    EXPECT_EQ(views.footer->text(), "↑ ↓  살펴보기      Return  실행      Esc  닫기");
+    EXPECT_EQ(views.footer->text(), "↑ ↓  살펴보기      Return  실행      F2  바꾸기      Esc  닫기");
     EXPECT_EQ(views.listen->text(), "단축키 눌러 보기");
+    EXPECT_EQ(views.change->text(), "바꾸기…");
+    EXPECT_EQ(views.reset->text(), "초기화");
     ASSERT_NE(views.keymap, nullptr);
     EXPECT_EQ(views.keymap->cap("B")->caption(), "굵게");
     EXPECT_EQ(views.keymap->cap("Ctrl")->label(), "Ctrl");
@@ -52,6 +55,25 @@ TEST_F(KoreanPanel, KoreanTitlesFindTheirCommands) {
     panel(window)->views().input->setText("할 일 완료");
     ASSERT_FALSE(panel(window)->results().isEmpty());
     EXPECT_EQ(panel(window)->results().first().title, "할 일 완료 표시 전환");
+}
+
+TEST_F(KoreanPanel, TheQuestionsOfANewShortcutAreKorean) {
+    EditorWindow* window = editor();
+    QStringList asked;
+    Alerts::captureConfirmations([&asked](const QString& message, const QString& detail) {
+        asked << message + "\n" + detail;
+        return false;
+    });
+    const QString join = extra("Join Lines")->text();
+    ChordEditor::change(window->window(), extra("Move Lines Up"), Qt::CTRL | Qt::Key_J);
+    ChordEditor::change(window->window(), extra("Move Lines Up"), Qt::CTRL | Qt::SHIFT | Qt::Key_U);
+    Alerts::captureConfirmations({});
+    EXPECT_EQ(asked,
+              (QStringList{
+                  QStringLiteral("Ctrl+J 키는 “%1”의 단축키입니다\n대신 “%1”에 Alt+Up 키가 지정됩니다.").arg(join),
+                  "Ctrl+Shift+U 키는 Quillory에 전달되지 않을 수 있습니다\n이 키는 IBus와 fcitx5 입력기의 유니코드 "
+                  "입력에 쓰입니다.",
+              }));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(KeyLookup, ShiftedKeysSuperAndUnboundKeysAnswerAsTheMenuBarWould) {
     const std::pair<std::pair<Qt::Key, Qt::KeyboardModifiers>, const char*> cases[] = {
         {{Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier}, "Next Tab"},
         {{Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier}, "Delete Lines"},
-        {{Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier}, "Move Lines Up"},
+        {{Qt::Key_Up, Qt::AltModifier}, "Move Lines Up"},
     };
     for (const auto& [chord, title] : cases) {
         shortcuts->toggleKeyLookup();

@@ -63,12 +63,12 @@ TEST(CommandTable, AChordNamesOneCommand) {
         const char* title;
     };
     const Case cases[] = {{"⌘↑", "Beginning of Document"},
-                          {"⌥⌘↑", "Move Lines Up"},
+                          {"⌥↑", "Move Lines Up"},
                           {"⌃/", "Toggle Comment"},
                           {"⌃⌘0", "Plain Paragraph"},
                           {"⌃⌘1", "Heading 1"},
                           {"⌘L", "Select Line"},
-                          {"⌥⌘L", "Select Paragraph"},
+                          {"⌥⇧⌘L", "Select Paragraph"},
                           {"⇧⌘L", "Split Selection into Lines"},
                           {"⌃⌘L", "Toggle Line Numbers"},
                           {"⌃⇧K", "Delete Lines"},

@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DesktopChords.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
 #include "shell/ResponderChain.h"
@@ -211,11 +212,29 @@ TEST_F(MenuBar, KeywordsFindACommandByMenuTranslationSynonymAndKeys) {
 }
 
 TEST_F(MenuBar, ShortcutsRenderInSymbols) {
-    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Move Lines Up")), "⌥⌘↑");
+    EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Move Lines Up")), "⌥↑");
     EXPECT_EQ(MenuCommand::shortcut(findItem(menu("View"), "Toggle Word Wrap")), "⌥⇧⌘W");
     EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Delete Lines")), "⌃⇧K");
     EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Join Lines")), "⌘J");
     EXPECT_EQ(MenuCommand::shortcut(findItem(menu("Lines"), "Reverse Lines")), "");
+}
+
+// A chord the desktop or an input method takes never reaches the program: Ctrl+Shift+U, say, would start Unicode
+// entry over the selection instead of running Uppercase.
+TEST_F(MenuBar, NoItemUsesAChordTheDesktopTakes) {
+    for (const DesktopChords::Chord& chord : DesktopChords::all())
+        EXPECT_EQ(chord.keys.count(), 1) << chord.takenBy.toStdString();
+    ASSERT_TRUE(DesktopChords::takenBy(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)));
+    ASSERT_TRUE(DesktopChords::takenBy(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)));
+    int chords = 0;
+    forEachItem(application.menus(), [&chords](QMenu*, QAction* item) {
+        for (const QKeySequence& keys : item->shortcuts()) {
+            ++chords;
+            EXPECT_EQ(DesktopChords::takenBy(keys), std::nullopt)
+                << englishTitle(item).toStdString() << " " << keys.toString().toStdString();
+        }
+    });
+    EXPECT_GT(chords, 60);
 }
 
 TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {

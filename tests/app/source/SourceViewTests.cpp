@@ -128,7 +128,9 @@ TEST_F(SourceViewTest, MenuChordsAreLeftToTheMenus) {
                                                   Qt::CTRL | Qt::Key_BracketRight,
                                                   Qt::CTRL | Qt::Key_BracketLeft,
                                                   Qt::META | Qt::Key_Slash,
-                                                  Qt::CTRL | Qt::ALT | Qt::Key_Up};
+                                                  Qt::CTRL | Qt::ALT | Qt::Key_Up,
+                                                  Qt::ALT | Qt::Key_Up,
+                                                  Qt::ALT | Qt::Key_Down};
     for (const QKeyCombination chord : menuChords) {
         QKeyEvent event(QEvent::ShortcutOverride, chord.key(), chord.keyboardModifiers());
         event.ignore();
