@@ -12,13 +12,25 @@ import { Scroller } from './scrolling.js';
 
 const otherBreaks = /[\r\u0085\u2028\u2029]/;
 
-/// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
-/// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
-/// every text in one piece (what the chunked rendering is checked against).
-export function createPreview(
-    window,
-    { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {},
-) {
+/// Runs `work` once the frame after now was drawn, so that an edit just made is on screen before it (or after
+/// a tenth of a second, where the page draws no frames: hidden).
+function afterFrame(window) {
+    return (work) => {
+        let queued = false;
+        const queue = () => {
+            if (queued) return;
+            queued = true;
+            window.setTimeout(work, 0);
+        };
+        window.requestAnimationFrame?.(queue);
+        window.setTimeout(queue, 100);
+    };
+}
+
+/// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by default
+/// the work that waits runs between frames. `whole` renders every text in one piece (what the chunked
+/// rendering is checked against).
+export function createPreview(window, { loadMermaid, eager, schedule = afterFrame(window), whole = false } = {}) {
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))]
@@ -73,7 +85,7 @@ export function createPreview(
             return true;
         },
         ready() {
-            return renderer.rendered().then(() => enhancer.ready());
+            return renderer.renderAll().then(() => enhancer.ready());
         },
         /// The rendered document as standalone HTML (after ready()).
         copyHTML() {

@@ -131,7 +131,16 @@ export class Scroller {
             if (this.top(groups[middle]) <= y) low = middle;
             else high = middle - 1;
         }
+        // The reader scrolled to a part not rendered yet: it is rendered now, to be read.
+        if (groups[low] && this.renderer.groups.waiting.has(groups[low])) this.renderer.renderGroup(groups[low]);
         const blocks = this.blocksAround(low);
+        const rest = this.renderer.rest();
+        if (blocks.length === 0 && rest?.start === groups[low]) {
+            // Text not yet split into chunks: its lines are spread evenly over its estimated height.
+            const height = groups[low].getBoundingClientRect().height;
+            const within = height > 0 ? Math.min(0.999, (y - this.top(groups[low])) / height) : 0;
+            return rest.line + within * rest.lines;
+        }
         let before = null;
         let after = null;
         for (const block of blocks) {
