@@ -74,6 +74,7 @@ const batch = 64; // waiting chunks parsed and cleaned together
 // A change that made this many chunks and this much text stops scanning there: the rest is scanned later, so a
 // paste of megabytes costs the edit what a screenful does.
 const largeChange = 65_536;
+const partLines = 100; // lines of a large code block laid out together
 
 export class DocumentRenderer {
     /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
@@ -106,6 +107,8 @@ export class DocumentRenderer {
         this.lineCache = null;
         this.waitingFrom = 0; // no record before this index is waiting
         this.scheduled = false;
+        this.plainTexts = new Map(); // mark → the text of a large code block, while its chunks are created
+        this.plainCount = 0;
         this.groups = new Groups(main, () => this.records, { onNear: (group) => this.renderGroup(group) });
     }
 
@@ -512,12 +515,20 @@ export class DocumentRenderer {
                 records[i] = this.record(wanted[i], whole ? wrappers[n] : this.parse(this.html(wanted[i].chunk)));
             });
         }
+        this.plainTexts.clear();
         return records;
     }
 
     html(chunk) {
         if (!chunk.text) return '';
-        const env = { lines: chunk.text.split('\n') };
+        const env = {
+            lines: chunk.text.split('\n'),
+            plainText: (text) => {
+                const mark = `${this.nonce}-${++this.plainCount}`;
+                this.plainTexts.set(mark, text);
+                return mark;
+            },
+        };
         // Each chunk adds its own definitions to a copy: they never leak into the document's set.
         if (this.context.references) env.references = Object.create(this.context.references);
         if (this.context.footnotes) {
@@ -536,9 +547,34 @@ export class DocumentRenderer {
         return template.content;
     }
 
+    /// Puts the text of a large code block into its element, in parts of a bounded number of lines: the engine
+    /// lays out only the parts near the screen, so a key typed in the block costs what the screen shows.
+    fillPlain(code) {
+        const text = this.plainTexts.get(code.getAttribute('data-plain'));
+        code.removeAttribute('data-plain');
+        if (text === undefined) return;
+        const document = code.ownerDocument;
+        for (let start = 0; start < text.length;) {
+            let end = start;
+            let lines = 0;
+            while (lines < partLines && end < text.length) {
+                const next = text.indexOf('\n', end);
+                end = next < 0 ? text.length : next + 1;
+                lines += 1;
+            }
+            const part = document.createElement('span');
+            part.className = 'code-part';
+            part.style.containIntrinsicSize = `auto ${lines * 1.45}em`;
+            part.textContent = text.slice(start, end);
+            code.append(part);
+            start = end;
+        }
+    }
+
     /// The record of a chunk whose nodes are the children of `root`.
     record({ chunk, key }, root) {
         activateControls(root, this.nonce);
+        for (const code of root.querySelectorAll('code[data-plain]')) this.fillPlain(code);
         const lineElements = [];
         for (const element of root.querySelectorAll('[data-line]')) {
             const relative = Number(element.getAttribute('data-line'));

@@ -511,7 +511,14 @@ test('a fence too large to colour on every key shows its text plain; smaller one
         const element = main.querySelector('.code-block code.hljs.language-js');
         assert.equal(element.textContent, body, `${size}: the text is the fence's, whole`);
         assert.equal(Boolean(element.querySelector('.hljs-keyword')), coloured, `${size} characters`);
-        if (!coloured) assert.equal(element.children.length, 0, `${size}: one text node, nothing parsed from it`);
+        if (!coloured) {
+            const parts = [...element.children];
+            assert.ok(
+                parts.every((part) => part.matches('span.code-part') && part.children.length === 0),
+                String(size),
+            );
+            assert.ok(parts.length === Math.ceil(body.split('\n').length / 100), `${size}: in parts of 100 lines`);
+        }
         assert.equal(main.querySelectorAll('script').length, 0);
         assert.deepEqual(
             [...main.querySelectorAll('p')].map((p) => p.textContent),
