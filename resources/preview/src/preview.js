@@ -12,10 +12,12 @@ import { Scroller } from './scrolling.js';
 
 const otherBreaks = /[\r\u0085\u2028\u2029]/;
 
-/// Runs `work` once the frame after now was drawn, so that an edit just made is on screen before it (or after
-/// a tenth of a second, where the page draws no frames: hidden).
-function afterFrame(window) {
-    return (work) => {
+/// The page's scheduler of work that waits: a slice runs as the next task, unless an edit came since it was
+/// asked for; then only once the frame after it was drawn (or after a tenth of a second, where the page draws
+/// no frames: hidden), so that an edit is on screen before any slice of such work runs.
+function waitingWork(window) {
+    let edits = 0;
+    const afterFrame = (work) => {
         let queued = false;
         const queue = () => {
             if (queued) return;
@@ -25,12 +27,22 @@ function afterFrame(window) {
         window.requestAnimationFrame?.(queue);
         window.setTimeout(queue, 100);
     };
+    return {
+        edited() {
+            edits += 1;
+        },
+        schedule(work) {
+            const asked = edits;
+            window.setTimeout(() => (edits === asked ? work() : afterFrame(work)), 0);
+        },
+    };
 }
 
 /// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by default
 /// the work that waits runs between frames. `whole` renders every text in one piece (what the chunked
 /// rendering is checked against).
-export function createPreview(window, { loadMermaid, eager, schedule = afterFrame(window), whole = false } = {}) {
+export function createPreview(window, { loadMermaid, eager, schedule, whole = false } = {}) {
+    const waiting = waitingWork(window);
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))]
@@ -43,7 +55,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = afterFram
         sanitize: createSanitizer(window, nonce),
         nonce,
         eager,
-        schedule,
+        schedule: schedule === undefined ? waiting.schedule : schedule,
         whole,
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
@@ -52,6 +64,7 @@ export function createPreview(window, { loadMermaid, eager, schedule = afterFram
     let source = null; // the text last rendered, as the application sent it
     let plain = false; // whether it breaks lines with "\n" alone
     const show = (text, revision, unchanged) => {
+        waiting.edited();
         bridge.revision = revision;
         enhancer.enhance(renderer.update(text, unchanged));
         source = text;
