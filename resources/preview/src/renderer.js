@@ -165,7 +165,7 @@ export class DocumentRenderer {
             restAt = position;
             return true;
         });
-        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line) : null;
+        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line, lineCount(text, restAt) + 1) : null;
         const keptFrom = scan.stop >= 0 && !rest ? next : old.length;
         const removed = old.slice(from, keptFrom);
         const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
@@ -328,14 +328,15 @@ export class DocumentRenderer {
         return true;
     }
 
-    /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.
-    unscanned(text, offset, line) {
+    /// The record of text from `offset` (a chunk start on `line`, `lines` long) to the end, not yet split into
+    /// chunks.
+    unscanned(text, offset, line, lines) {
         return {
             key: null,
             offset,
             end: text.length,
             line,
-            lines: lineCount(text, offset) + 1,
+            lines,
             definitions: null,
             nodes: [],
             lineElements: [],
@@ -359,7 +360,8 @@ export class DocumentRenderer {
                 waiting: true,
             };
         });
-        if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
+        if (scan.stop >= 0)
+            chunks.push(this.unscanned(this.text, scan.stop, scan.line, rest.line + rest.lines - scan.line));
         this.records.splice(index, 1, ...chunks);
         this.groups.place(index, index + chunks.length);
         if (rest.start) this.groups.drop(rest.start);
