@@ -232,7 +232,9 @@ open_limit=60
 for size in "${sizes[@]}"; do
     measure "quillory.$size" "$work/doc-$size.md" ctrl+2 quillory_middle "$quillory_panes" "$quillory"
 done
+# SPLIT_WITHOUT_PEER=1 leaves ghostwriter out (a quick look while working; no ratios then).
 for size in "${sizes[@]}"; do
+    [[ ${SPLIT_WITHOUT_PEER:-0} == 1 ]] && break
     [[ $size == 1000000 ]] && measure ghostwriter.1000000 "$work/doc-1000000.md" ctrl+p ghostwriter_middle \
         "$ghostwriter_panes" "$ghostwriter"
     # ghostwriter takes minutes of one core to open 10 MB; GHOSTWRITER_PATIENCE (seconds) waits longer.

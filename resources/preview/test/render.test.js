@@ -573,3 +573,20 @@ test('a change of megabytes renders what a screen shows and leaves the rest to b
     assert.equal(main.querySelectorAll('p')[19_001].textContent, 'Item 19000 of the paste.');
     assert.equal(main.querySelectorAll('p')[19_001].getAttribute('data-line'), String(2 + 19_000 * 2));
 });
+
+test('an edit is drawn before the next slice of waiting work runs', async () => {
+    const { window, preview, main } = page({ eager: 4 });
+    const text = Array.from({ length: 3000 }, (_, i) => `# Part ${i}\n\nText ${i}.`).join('\n\n');
+    preview.render(text, 1);
+    const groups = () => main.querySelectorAll(':scope > .group').length;
+    const tick = () => new Promise((resolve) => window.setTimeout(resolve, 0));
+    const before = groups();
+    preview.change(1, 0, 0, 'x', 2);
+    await tick();
+    await tick();
+    assert.equal(groups(), before, 'no slice before the frame that shows the edit');
+    await new Promise((resolve) => window.requestAnimationFrame(resolve));
+    await tick();
+    await tick();
+    assert.ok(groups() > before, 'the waiting work goes on after it');
+});
