@@ -25,6 +25,7 @@
 #include "PreviewInput.h"
 #include "PreviewPage.h"
 #include "PreviewPrinter.h"
+#include "PreviewProbe.h"
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
 #include "PreviewText.h"
@@ -221,6 +222,7 @@ void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
     }
     if (done.html && value.isString()) QGuiApplication::clipboard()->setText(value.toString());
     if (done.print) printing->print();
+    if (owner.revision() == done.revision) PreviewProbe::rendered(done.revision, owner.textLength());
     Q_EMIT rendered(done.revision);
 }
 

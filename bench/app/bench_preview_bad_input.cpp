@@ -63,8 +63,8 @@ bool measure(const QString& name, const QString& generator, int rounds) {
         return false;
     }
     std::printf(
-        "%-20s %9.2f M chars: all rendered %8.0f ms | key -> DOM median %8.1f ms, worst %8.1f ms | -> next "
-        "frame %8.1f ms\n",
+        "%-20s %9.2f M chars, in process (a lower bound): all rendered %8.0f ms | key -> DOM median %8.1f ms, "
+        "worst %8.1f ms | -> next frame %8.1f ms\n",
         qUtf8Printable(name), figures[0].toDouble() / 1e6, figures[1].toDouble(), figures[2].toDouble(),
         figures[3].toDouble(), figures[4].toDouble());
     std::fflush(stdout);

@@ -23,8 +23,8 @@
 namespace {
 
 // Run in the page, one after the other, after the document generator of bench/preview/document.mjs.
-// The first renders the document: the call returns once the first screens are in, the rest follows
-// between the page's other tasks until ready() settles. The last times `rounds` changes that
+// The first renders the document: the call returns once the first screens are in; ready() then renders the
+// rest, as printing and copying ask for it (nothing renders it by itself). The last times `rounds` changes that
 // alternately add and remove one character inside the paragraph nearest the middle, each until the DOM is
 // updated and until the frame after it is drawn.
 constexpr char firstRender[] = R"JS(
@@ -113,9 +113,9 @@ bool measure(int size, int rounds, double budget) {
     const double incremental = median(updated);
     const double shown = median(drawn);
     std::printf(
-        "%9d chars: change -> DOM %.2f ms (budget %.0f ms), -> next frame %.1f ms (budget %.0f ms) | first screens "
-        "%.1f ms, "
-        "all rendered %.0f ms | %s\n",
+        "%9d chars, in process (a lower bound; end to end: split_vs_ghostwriter.sh): change -> DOM %.2f ms (budget "
+        "%.0f ms), -> next frame %.1f ms (budget %.0f ms) | first screens %.1f ms, all rendered on request %.0f ms | "
+        "%s\n",
         size, incremental, budget, shown, frameBudget, first, complete.toDouble(),
         incremental <= budget && shown <= frameBudget ? "ok" : "OVER");
     return incremental <= budget && shown <= frameBudget;

@@ -10,7 +10,15 @@
 //
 //   keyprobe WINDOW SPLIT keys COUNT KEY         one key at a time, after the window has been quiet: prints
 //                                                "source_ms preview_ms" per key (-1: not drawn in 10 s);
-//                                                no key starts after two minutes
+//                                                no key starts after two minutes. The preview has shown a
+//                                                key when it last changed before 500 ms without a change:
+//                                                its final picture, not its first changed pixel. With
+//                                                KEYPROBE_SHOWN_LOG naming the file of the program's
+//                                                rendering hook ("MS REVISION LENGTH" lines, see
+//                                                PreviewProbe.h), the key counts as shown only once the page
+//                                                rendered a text one unit longer than before it (-1 when
+//                                                it never did: a key that types nothing). With
+//                                                KEYPROBE_AT_ONCE set, the first key does not wait for quiet
 //   keyprobe WINDOW SPLIT burst SECONDS RATE KEY keys at RATE per second: prints, per key, the time until
 //                                                the source pane next changed (-1: not within 20 s after
 //                                                the last key)
@@ -141,6 +149,30 @@ static void settle(double quiet) {
     }
 }
 
+// The rendering hook's log: the time it last reported a text of at least `length` units, or -1.
+static const char* shownLog;
+static double renderedAt(long length) {
+    FILE* log = fopen(shownLog, "r");
+    if (!log) return -1;
+    double at = -1, time;
+    long revision, size;
+    while (fscanf(log, "%lf %ld %ld", &time, &revision, &size) == 3)
+        if (size >= length && at < 0) at = time;
+    fclose(log);
+    return at;
+}
+
+// The length of the text the page rendered last, by the hook's log; -1 without one.
+static long renderedLength(void) {
+    FILE* log = shownLog ? fopen(shownLog, "r") : NULL;
+    if (!log) return -1;
+    double time;
+    long revision, size, last = -1;
+    while (fscanf(log, "%lf %ld %ld", &time, &revision, &size) == 3) last = size;
+    fclose(log);
+    return last;
+}
+
 static void key(KeySym symbol, int down) {
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
     XFlush(display);
@@ -208,16 +240,31 @@ int main(int argc, char** argv) {
         const KeySym symbol = symbolOf(argv[5]);
         const double began = now();
         // A program that takes seconds per key is not waited for to the end: two minutes say enough.
+        shownLog = getenv("KEYPROBE_SHOWN_LOG");
+        // KEYPROBE_AT_ONCE: the first key goes in at once, whether or not the window is quiet.
+        const int atOnce = getenv("KEYPROBE_AT_ONCE") != NULL;
         for (int n = 0; n < count && now() - began < 120000; n++) {
-            settle(250);
+            if (n > 0 || !atOnce) settle(250);
+            const long expected = renderedLength() + 1;
             const double start = now();
             press(symbol);
-            double source = -1, preview = -1;
-            while ((source < 0 || preview < 0) && now() - start < 10000) {
-                const int changed = nextChange(10000 - (now() - start));
+            double source = -1, last = -1, rendered = -1;
+            // Until the preview was quiet for 500 ms after its last change (and the page rendered the key).
+            while (now() - start < 10000) {
+                const double waited = last < 0 ? 10000 - (now() - start) : 500;
+                const int changed = nextChange(waited);
                 if ((changed & sourcePane) && source < 0) source = drawnAt - start;
-                if ((changed & previewPane) && preview < 0) preview = drawnAt - start;
+                if (changed & previewPane) last = drawnAt - start;
+                if (shownLog && rendered < 0 && expected > 0) {
+                    const double at = renderedAt(expected);
+                    if (at >= 0) rendered = at - start;
+                }
+                const int confirmed = !shownLog || expected <= 0 || rendered >= 0;
+                if (!(changed & previewPane) && last >= 0 && confirmed && now() - start - last >= 500) break;
+                if (changed == 0 && last < 0 && source >= 0 && now() - start >= 10000) break;
             }
+            double preview = last;
+            if (shownLog && expected > 0) preview = rendered < 0 ? -1 : (rendered > last ? rendered : last);
             printf("%.1f %.1f\n", source, preview);
             fflush(stdout);
         }

@@ -11,7 +11,7 @@ ghostwriter=$(command -v ghostwriter || true)
 for tool in Xvfb xdotool ${extra_tools:-}; do command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }; done
 
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 9))
+display=${BENCH_DISPLAY:-:$((90 + RANDOM % 9))}  # BENCH_DISPLAY: a display of your own
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {

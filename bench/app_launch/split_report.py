@@ -11,17 +11,21 @@ sizes = [("150 k", "150000"), ("1 M", "1000000"), ("10 M", "10000000")]
 # (label, figure, budget in each size that has one; None: a figure without budget or ratio)
 rows = [
     ("opened: idle after the window was shown", "opened", None),
-    ("key → source drawn, median", "source", {size: 16 for _, size in sizes}),
-    ("key → source drawn, p95", "source95", {}),
-    ("key → preview drawn, median", "preview", {"1000000": 50, "10000000": 150}),
-    ("key → preview drawn, p95", "preview95", {}),
-    ("keys whose preview never came (10 s)", "never", None),
+    ("key 3 s after switching → source drawn, median", "sourceEarly", {size: 16 for _, size in sizes}),
+    ("key 3 s after switching → preview shows it, median", "previewEarly", {}),
+    ("key 3 s after switching → preview shows it, p95", "preview95Early", {"10000000": 300}),
+    ("keys 3 s after switching never shown (10 s)", "neverEarly", None),
+    ("key when settled → source drawn, median", "source", {size: 16 for _, size in sizes}),
+    ("key when settled → source drawn, p95", "source95", {}),
+    ("key when settled → preview shows it, median", "preview", {"1000000": 50, "10000000": 150}),
+    ("key when settled → preview shows it, p95", "preview95", {"10000000": 300}),
+    ("keys when settled never shown (10 s)", "never", None),
     ("worst stall, 10 s of typing at 10/s", "stall", {size: 50 for _, size in sizes}),
     ("preview's first screen after switching", "shown", {"10000000": 1000}),
-    ("page rendered, idle after switching", "settled", {}),
-    ("page process resident (MiB), settled", "rss", {"10000000": 600}),
-    ("page process proportional (MiB), settled", "pss", {}),
-    ("page process resident (MiB), after typing", "rssTyped", {"10000000": 600}),
+    ("page processes idle after switching", "settled", {"10000000": 10000}),
+    ("process tree resident (MiB, sum), settled", "rss", {}),
+    ("process tree proportional (MiB), settled", "pss", {"10000000": 600}),
+    ("process tree proportional (MiB), after 20 keys", "pssTyped", {"10000000": 600}),
 ]
 
 
@@ -63,7 +67,8 @@ def main():
             if budgets and size in budgets:
                 cell += f" [{budgets[size]}]"
                 amount = number(value)
-                if amount is None or amount > budgets[size]:
+                # A size this run did not measure is no figure over budget.
+                if value is not None and (amount is None or amount > budgets[size]):
                     over.append(f"{label} at {size_label}: {shown(value)} (budget {budgets[size]})")
             line += f"{cell:>15}"
         for size in ("1000000", "10000000"):

@@ -6,17 +6,21 @@
 #   bench/app_launch/split_vs_ghostwriter.sh [path/to/quillory]
 #
 # Each program opens the document with its preview hidden (Quillory in source mode, ghostwriter with its
-# live preview closed) in a window of the same size, and then:
-# - shows the preview beside the text (Quillory: Ctrl+2, Side by Side; ghostwriter: Ctrl+P, its live HTML
-#   preview): the time until the preview pane first shows content (keyprobe "shown"), and until the page
-#   process is idle, and then the page process's memory (its renderer: resident set and proportional set);
-# - puts the caret at the end of a paragraph's first line in the middle of the document (Quillory: Go to
-#   Line; ghostwriter: its find bar) and waits until nothing is drawn;
-# - types 20 letters one at a time, each after the window was quiet: key to the source pane drawn and key
-#   to the preview pane drawn, seen from outside through the X server's DAMAGE extension (keyprobe "keys");
-# - types for 10 s at 10 keys a second: the longest a key waited until the source was drawn is the worst
-#   stall a person typing felt (keyprobe "burst"; a stall shorter than the gap between keys may fall
-#   between two keys and go unseen).
+# live preview closed) in a window of the same size, twice:
+# - typing early: shows the preview beside the text (Quillory: Ctrl+2, Side by Side; ghostwriter: Ctrl+P, its
+#   live HTML preview), puts the caret at the end of a paragraph's first line in the middle of the document
+#   (Quillory: Go to Line; ghostwriter: its find bar) and, 3 s after the switch whether or not the page settled,
+#   types 20 letters one at a time (keyprobe "keys", below);
+# - typing settled: shows the preview again: the time until the preview pane first shows content (keyprobe
+#   "shown"), and until the page processes are idle; the memory of the whole process tree (the sum of every
+#   process's proportional set, smaps_rollup); then the caret in the middle, and once all is quiet 20 letters
+#   one at a time, the tree's memory after them, and 10 s of typing at 10 keys a second: the longest a key
+#   waited until the source was drawn is the worst stall a person typing felt (keyprobe "burst").
+# A key is timed until the source pane is drawn, and until the preview pane's last change before 500 ms
+# without one (its final picture); for Quillory also only once its page reported, through the rendering hook
+# (QUILLORY_PREVIEW_PROBE), that it rendered the text with the key in it. A key the preview never showed is
+# counted as such. SPLIT_SIZES (e.g. "10000000") measures some sizes only; ghostwriter runs at those of 1 M
+# and 10 M among them.
 set -euo pipefail
 extra_tools="node cc python3"
 source "$(dirname "$0")/session.sh"
@@ -24,7 +28,7 @@ source "$(dirname "$0")/session.sh"
 probe=$work/keyprobe
 cc -O2 -o "$probe" "$root/bench/app_launch/keyprobe.c" -lX11 -lXext -lXtst -lXdamage
 
-sizes=(150000 1000000 10000000)
+read -r -a sizes <<<"${SPLIT_SIZES:-150000 1000000 10000000}"
 for size in "${sizes[@]}"; do
     node --input-type=module -e "import { documentOf } from '$root/bench/preview/document.mjs';
         process.stdout.write(documentOf($size));" >"$work/doc-$size.md"
@@ -81,16 +85,14 @@ renderers() {
     done
 }
 
-# The largest renderer's resident and proportional memory in MiB: "rss pss" ("- -" without one).
-page_memory() {
-    local best_r=-1 best_s=0 r s
-    for p in $(renderers); do
-        r=$(awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
-        s=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
-        ((r > best_r)) && best_r=$r best_s=$s
+# The whole process tree's resident and proportional memory in MiB, each summed over its processes: "rss pss".
+tree_memory() {
+    local r=0 s=0 p
+    for p in $(tree "$app"); do
+        r=$((r + $(awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)))
+        s=$((s + $(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)))
     done
-    ((best_r < 0)) && { echo "- -"; return; }
-    echo "$((best_r / 1024)) $((best_s / 1024))"
+    echo "$((r / 1024)) $((s / 1024))"
 }
 
 # The program's main window (the largest one shown), once there is one.
@@ -117,28 +119,58 @@ print(pick(0.5), pick(0.95), pick(1), len(values) - len(drawn))'
 results=$work/results
 note() { echo "$1 $2" >>"$results"; }
 
-# Measures one program on one document; figures go to $results under $1. $2: the document, $3: the chord
-# that shows the preview, $4: the function that puts the caret in the middle, $5: the panes as keyprobe
-# takes them; the rest: the program's command.
-measure() {
-    local name=$1 document=$2 chord=$3 reach=$4 panes=$5 win opened shown settled r s median p95 worst never
-    shift 5
-    echo "$name …" >&2
-    # Each program types into a copy of its own.
+# Starts a program on a copy of the document; sets $win, or notes that it never finished opening and returns 1.
+# $1: the figures' name; $2: the document; the rest: the program's command.
+open_document() {
+    local name=$1 document=$2 opened
+    shift 2
     cp "$document" "$work/$name.md"
-    document=$work/$name.md
-    launch "$@" "$document"
+    : >"$work/$name.rendered"
+    QUILLORY_PREVIEW_PROBE=$work/$name.rendered launch "$@" "$work/$name.md"
     win=$(main_window)
     opened=$(idle "$open_limit")
     note "$name.opened" "$opened"
     if [[ $opened == - ]]; then
         note "$name.note" "still_opening_after_${open_limit}_s"
         stop
-        return
+        return 1
     fi
     xdotool windowmove "$win" 0 0 windowsize "$win" "$window_width" "$window_height"
     idle 60 >/dev/null
+}
 
+# 20 keys, one at a time, timed by keyprobe; figures under $1.$2 (source and preview, medians and p95).
+type_keys() {
+    local name=$1 label=$2 panes=$3 median p95 worst never
+    if [[ $name == quillory.* ]]; then export KEYPROBE_SHOWN_LOG=$work/$name.rendered; else unset KEYPROBE_SHOWN_LOG; fi
+    if [[ $label == Early ]]; then export KEYPROBE_AT_ONCE=1; else unset KEYPROBE_AT_ONCE; fi
+    "$probe" "$win" "$panes" keys 20 x >"$work/$name.$label"
+    read -r median p95 worst never < <(awk '{print $1}' "$work/$name.$label" | stats)
+    note "$name.source$label" "$median" && note "$name.source95$label" "$p95"
+    read -r median p95 worst never < <(awk '{print $2}' "$work/$name.$label" | stats)
+    [[ $median == - ]] && median=">10000" p95=">10000"
+    note "$name.preview$label" "$median" && note "$name.preview95$label" "$p95" && note "$name.never$label" "$never"
+}
+
+# Measures one program on one document; figures go to $results under $1. $2: the document, $3: the chord
+# that shows the preview, $4: the function that puts the caret in the middle, $5: the panes as keyprobe
+# takes them; the rest: the program's command.
+measure() {
+    local name=$1 document=$2 chord=$3 reach=$4 panes=$5 shown settled r s switched worst never
+    shift 5
+    echo "$name …" >&2
+
+    # Typing early: 3 s after the switch, whether or not the page settled.
+    open_document "$name" "$document" "$@" || return 0
+    switched=$(now)
+    xdotool key "$chord"
+    "$reach" "$document"
+    while (($(now) - switched < 3000000000)); do sleep 0.05; done
+    type_keys "$name" Early "$panes"
+    stop
+
+    # Typing settled.
+    open_document "$name" "$document" "$@" || return 0
     # A figure that did not come within its wait is written as a bound: ">60000".
     shown=$("$probe" "$win" "$panes" shown "$chord")
     [[ $shown == -1.0 ]] && shown=">60000"
@@ -151,28 +183,22 @@ measure() {
     else
         note "$name.settled" "$(python3 -c "print(round($shown + $settled))")"
     fi
-    read -r r s < <(page_memory)
+    read -r r s < <(tree_memory)
     note "$name.rss" "$r"
     note "$name.pss" "$s"
     import -window "$win" "$work/$name-shown.png" 2>/dev/null || true
 
     "$reach" "$document"
     idle 60 >/dev/null
-    "$probe" "$win" "$panes" keys 20 x >"$work/$name.keys"
-    read -r median p95 worst never < <(awk '{print $1}' "$work/$name.keys" | stats)
-    note "$name.source" "$median" && note "$name.source95" "$p95"
-    read -r median p95 worst never < <(awk '{print $2}' "$work/$name.keys" | stats)
-    [[ $median == - ]] && median=">10000" p95=">10000"
-    note "$name.preview" "$median" && note "$name.preview95" "$p95" && note "$name.never" "$never"
-    note "$name.keys" "$(wc -l <"$work/$name.keys")"
+    type_keys "$name" "" "$panes"
+    read -r r s < <(tree_memory)
+    note "$name.pssTyped" "$s"
     idle 60 >/dev/null
     "$probe" "$win" "$panes" burst 10 10 x >"$work/$name.burst"
-    read -r median p95 worst never < <(stats <"$work/$name.burst")
+    read -r _ _ worst never < <(stats <"$work/$name.burst")
     # Keys the source never showed within 20 s of the last key waited at least that long.
     ((never > 0)) && worst=">20000"
     note "$name.stall" "$worst"
-    read -r r s < <(page_memory)
-    note "$name.rssTyped" "$r"
     import -window "$win" "$work/$name-typed.png" 2>/dev/null || true
     stop
 }
@@ -206,9 +232,15 @@ open_limit=60
 for size in "${sizes[@]}"; do
     measure "quillory.$size" "$work/doc-$size.md" ctrl+2 quillory_middle "$quillory_panes" "$quillory"
 done
-measure ghostwriter.1000000 "$work/doc-1000000.md" ctrl+p ghostwriter_middle "$ghostwriter_panes" "$ghostwriter"
-# ghostwriter takes minutes of one core to open 10 MB; GHOSTWRITER_PATIENCE (seconds) waits longer.
-open_limit=${GHOSTWRITER_PATIENCE:-300}
-measure ghostwriter.10000000 "$work/doc-10000000.md" ctrl+p ghostwriter_middle "$ghostwriter_panes" "$ghostwriter"
+# SPLIT_WITHOUT_PEER=1 leaves ghostwriter out (a quick look while working; no ratios then).
+for size in "${sizes[@]}"; do
+    [[ ${SPLIT_WITHOUT_PEER:-0} == 1 ]] && break
+    [[ $size == 1000000 ]] && measure ghostwriter.1000000 "$work/doc-1000000.md" ctrl+p ghostwriter_middle \
+        "$ghostwriter_panes" "$ghostwriter"
+    # ghostwriter takes minutes of one core to open 10 MB; GHOSTWRITER_PATIENCE (seconds) waits longer.
+    [[ $size == 10000000 ]] && open_limit=${GHOSTWRITER_PATIENCE:-300} &&
+        measure ghostwriter.10000000 "$work/doc-10000000.md" ctrl+p ghostwriter_middle "$ghostwriter_panes" \
+            "$ghostwriter"
+done
 
 python3 "$root/bench/app_launch/split_report.py" "$results" "$(cut -d' ' -f1-3 /proc/loadavg)"

@@ -54,7 +54,7 @@ export function standaloneHTML(main) {
         if (formula.closest('.katex-display')) math.setAttribute('display', 'block');
         (formula.closest('.katex-display') ?? formula).replaceWith(math);
     }
-    for (const wrapper of content.querySelectorAll('.code-block, .math-block, .html-block, p.katex-block'))
+    for (const wrapper of content.querySelectorAll('.code-block, .code-part, .math-block, .html-block, p.katex-block'))
         unwrap(wrapper);
 
     // A picture the application never sent keeps its path; the page's numbering of pictures goes.

@@ -6,6 +6,9 @@
 //
 // Source lines of blocks in groups far from the screen are written into their "data-line" attributes once
 // the group comes near it (or when asked for), not on every edit above them.
+//
+// A group whose chunks are not rendered yet holds their estimated height, so the scroll bar and the place of
+// everything after it are about right; it is rendered once it comes near the screen (`onNear`).
 
 const minimum = 64; // chunks a group holds before a chunk may start the next one
 const maximum = 512; // chunks a group holds at most (text that repeats itself has no varied hash)
@@ -27,11 +30,16 @@ export class Groups {
     constructor(
         main,
         records,
-        { observe = typeof main.ownerDocument.defaultView?.IntersectionObserver === 'function' } = {},
+        {
+            observe = typeof main.ownerDocument.defaultView?.IntersectionObserver === 'function',
+            onNear = () => {},
+        } = {},
     ) {
         this.main = main;
         this.records = records;
+        this.onNear = onNear;
         this.near = new Set(); // groups on or near the screen
+        this.waiting = new Set(); // groups that hold chunks not rendered yet
         this.observer = observe
             ? new main.ownerDocument.defaultView.IntersectionObserver((entries) => this.seen(entries), {
                   rootMargin: '100% 0px',
@@ -50,20 +58,18 @@ export class Groups {
         let previous = null; // the node placed last in `group`
         let count = 0;
         let lines = 0;
+        let waiting = false; // whether `group` holds chunks not rendered yet
+        let shown = false; // whether it holds rendered ones
         index = Math.max(index, 0);
         for (let i = index; i < records.length; i++) {
             const record = records[i];
             // The walk begins at a start, which earlier walks decided.
-            const starts =
-                i === index || (!record.unscanned && ((count >= minimum && record.mayStart) || count >= maximum));
-            if (i >= last) {
-                // From a start that stays a start on, everything is as it was; records still waiting are
-                // placed, with what follows them, once they are rendered.
-                if (starts && record.start) break;
-                if (record.waiting && !record.start) break;
-            }
+            // Text not yet split into chunks is a group of its own, until it is.
+            const starts = i === index || record.unscanned || (count >= minimum && record.mayStart) || count >= maximum;
+            // From a start that stays a start on, everything is as it was.
+            if (i >= last && starts && record.start) break;
             if (starts) {
-                if (group) this.estimate(group, lines);
+                if (group) this.settle(group, lines, waiting, shown);
                 if (!record.start) {
                     record.start = this.main.ownerDocument.createElement('div');
                     record.start.className = 'group';
@@ -74,13 +80,17 @@ export class Groups {
                 previous = null;
                 count = 0;
                 lines = 0;
+                waiting = false;
+                shown = false;
             } else if (record.start) {
                 retired.push(record.start);
                 record.start = null;
             }
             record.group = group;
             count += 1;
-            lines += (i + 1 < records.length ? records[i + 1].line : record.line + 1) - record.line;
+            lines += (i + 1 < records.length ? records[i + 1].line : record.line + (record.lines ?? 1)) - record.line;
+            if (record.waiting) waiting = true;
+            else shown = true;
             for (const node of record.nodes) {
                 if (node.parentNode !== group || node.previousSibling !== previous) {
                     group.insertBefore(node, previous ? previous.nextSibling : group.firstChild);
@@ -89,7 +99,7 @@ export class Groups {
             }
             if (record.stale && this.isNear(group)) this.freshen(record);
         }
-        if (group) this.estimate(group, lines);
+        if (group) this.settle(group, lines, waiting, shown);
         for (const element of retired) this.drop(element);
     }
 
@@ -97,12 +107,25 @@ export class Groups {
     drop(element) {
         this.observer?.unobserve(element);
         this.near.delete(element);
+        this.waiting.delete(element);
         element.remove();
     }
 
-    estimate(group, lines) {
-        const size = `auto ${Math.max(1, lines) * pixelsPerLine}px`;
+    /// Sizes a group by its source lines until it is drawn; one with nothing rendered keeps that size on
+    /// screen too, so that it never collapses to nothing under the reader.
+    settle(group, lines, waiting, shown) {
+        const height = Math.max(1, lines) * pixelsPerLine;
+        const size = `auto ${height}px`;
         if (group.style.containIntrinsicSize !== size) group.style.containIntrinsicSize = size;
+        const placeholder = shown ? '' : `${height}px`;
+        if (group.style.minHeight !== placeholder) group.style.minHeight = placeholder;
+        if (waiting) this.waiting.add(group);
+        else this.waiting.delete(group);
+    }
+
+    /// Groups on or near the screen that hold chunks not rendered yet.
+    nearAndWaiting() {
+        return [...this.near].filter((group) => this.waiting.has(group));
     }
 
     isNear(group) {
@@ -143,7 +166,8 @@ export class Groups {
                 this.near.delete(entry.target);
             } else if (!this.near.has(entry.target)) {
                 this.near.add(entry.target);
-                this.freshenGroup(entry.target);
+                if (this.waiting.has(entry.target)) this.onNear(entry.target);
+                else this.freshenGroup(entry.target);
             }
         }
     }

@@ -16,7 +16,8 @@ import { closeAll, holdsOpen, rawHtml } from './rawhtml.js';
 
 const katex = katexModule.default ?? katexModule;
 // Colours cost a node per token, and a fence is rendered again with every key typed in it: beyond this many
-// characters a fence shows its text plain, so a keystroke in it costs what one in a paragraph of its size does.
+// characters a fence shows its text plain. Such a text goes into the page as text, not as HTML to parse and
+// clean: its element carries a mark, and the renderer fills the text in (env.plainText gives the mark).
 export const highlightLimit = 10_000;
 const taskMarker = /^\[([ xX])\](?=[ \t]|$)[ \t]?/;
 
@@ -234,7 +235,7 @@ export function createMarkdown(nonce) {
             : `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`;
     rules.html_group_open = (tokens, idx) => `<div class="html-block"${lineAttr(tokens[idx])}>`;
     rules.html_group_close = (tokens, idx) => `${tokens[idx].content}</div>\n`;
-    rules.fence = (tokens, idx) => {
+    rules.fence = (tokens, idx, options, env) => {
         const token = tokens[idx];
         const language = md.utils.unescapeAll(token.info).trim().split(/\s+/)[0].toLowerCase();
         if (language === 'mermaid') {
@@ -243,19 +244,26 @@ export function createMarkdown(nonce) {
         if (language === 'math') {
             return `<div class="math-block"${lineAttr(token)}>${renderMath(token.content)}${control(nonce, 'edit')}</div>\n`;
         }
-        let body = escape(token.content);
-        if (language && hljs.getLanguage(language) && token.content.length <= highlightLimit) {
-            body = hljs.highlight(token.content, { language, ignoreIllegals: true }).value;
-        }
         const cls = language ? ` language-${escape(language)}` : '';
+        if (language && hljs.getLanguage(language) && token.content.length <= highlightLimit) {
+            const body = hljs.highlight(token.content, { language, ignoreIllegals: true }).value;
+            return codeBlock(token, `<code class="hljs${cls}">${body}</code>`);
+        }
+        return codeBlock(token, plainCode(token.content, ` class="hljs${cls}"`, env));
+    };
+    rules.code_block = (tokens, idx, options, env) => codeBlock(tokens[idx], plainCode(tokens[idx].content, '', env));
+
+    function codeBlock(token, code) {
         return (
-            `<div class="code-block"${lineAttr(token)}><pre><code class="hljs${cls}">${body}</code></pre>` +
+            `<div class="code-block"${lineAttr(token)}><pre>${code}</pre>` +
             `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`
         );
-    };
-    rules.code_block = (tokens, idx) =>
-        `<div class="code-block"${lineAttr(tokens[idx])}><pre><code>${escape(tokens[idx].content)}</code></pre>` +
-        `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
+    }
+
+    function plainCode(content, attributes, env) {
+        if (content.length <= highlightLimit || !env.plainText) return `<code${attributes}>${escape(content)}</code>`;
+        return `<code${attributes} data-plain="${env.plainText(content)}"></code>`;
+    }
 
     function renderMath(tex) {
         return katexLib.renderToString(tex, { displayMode: true, throwOnError: false });

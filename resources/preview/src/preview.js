@@ -12,13 +12,37 @@ import { Scroller } from './scrolling.js';
 
 const otherBreaks = /[\r\u0085\u2028\u2029]/;
 
-/// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
-/// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
-/// every text in one piece (what the chunked rendering is checked against).
-export function createPreview(
-    window,
-    { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {},
-) {
+/// The page's scheduler of work that waits: a slice runs as the next task, unless an edit came since it was
+/// asked for; then only once the frame after it was drawn (or after a tenth of a second, where the page draws
+/// no frames: hidden), so that an edit is on screen before any slice of such work runs.
+function waitingWork(window) {
+    let edits = 0;
+    const afterFrame = (work) => {
+        let queued = false;
+        const queue = () => {
+            if (queued) return;
+            queued = true;
+            window.setTimeout(work, 0);
+        };
+        window.requestAnimationFrame?.(queue);
+        window.setTimeout(queue, 100);
+    };
+    return {
+        edited() {
+            edits += 1;
+        },
+        schedule(work) {
+            const asked = edits;
+            window.setTimeout(() => (edits === asked ? work() : afterFrame(work)), 0);
+        },
+    };
+}
+
+/// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by default
+/// the work that waits runs between frames. `whole` renders every text in one piece (what the chunked
+/// rendering is checked against).
+export function createPreview(window, { loadMermaid, eager, schedule, whole = false } = {}) {
+    const waiting = waitingWork(window);
     const document = window.document;
     const main = document.querySelector('main');
     const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))]
@@ -31,7 +55,7 @@ export function createPreview(
         sanitize: createSanitizer(window, nonce),
         nonce,
         eager,
-        schedule,
+        schedule: schedule === undefined ? waiting.schedule : schedule,
         whole,
         onCreated: (nodes) => enhancer.enhance(nodes, false),
     });
@@ -40,6 +64,7 @@ export function createPreview(
     let source = null; // the text last rendered, as the application sent it
     let plain = false; // whether it breaks lines with "\n" alone
     const show = (text, revision, unchanged) => {
+        waiting.edited();
         bridge.revision = revision;
         enhancer.enhance(renderer.update(text, unchanged));
         source = text;
@@ -73,7 +98,7 @@ export function createPreview(
             return true;
         },
         ready() {
-            return renderer.rendered().then(() => enhancer.ready());
+            return renderer.renderAll().then(() => enhancer.ready());
         },
         /// The rendered document as standalone HTML (after ready()).
         copyHTML() {

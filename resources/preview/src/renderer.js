@@ -45,6 +45,13 @@ function commonSuffix(a, b, limit) {
     return low;
 }
 
+/// The number of line breaks in `text` from `from`.
+function lineCount(text, from = 0) {
+    let count = 0;
+    for (let at = text.indexOf('\n', from); at >= 0; at = text.indexOf('\n', at + 1)) count++;
+    return count;
+}
+
 /// The first index whose record satisfies `test`, for a test that is false then true along the list.
 function firstIndex(records, test) {
     let low = 0;
@@ -57,19 +64,23 @@ function firstIndex(records, test) {
     return low;
 }
 
-// While chunks wait they are rendered in short slices, between which the page answers the reader and the
-// application and draws: groups far from the screen cost nothing to lay out, so a slice costs the same however
-// long the page already is.
-const slice = 30; // ms
+// Chunks far from the screen are not rendered: their groups hold an estimated height until they come near it
+// (see groups.js), so the page's cost follows the screen, not the document. The only work that runs by itself
+// is splitting the text that a large first rendering left unscanned into chunks, in short slices that the page's
+// scheduler runs after edits have been drawn; the whole document is rendered only when asked (renderAll, for
+// printing and copying).
+const slice = 8; // ms
 const batch = 64; // waiting chunks parsed and cleaned together
-const restSlice = 2000; // chunks of unscanned text split at a time
-const nearby = 8; // chunks before a place the page is sent to that are rendered at once (three times as many after)
+// A change that made this many chunks and this much text stops scanning there: the rest is scanned later, so a
+// paste of megabytes costs the edit what a screenful does.
+const largeChange = 65_536;
+const partLines = 100; // lines of a large code block laid out together
 
 export class DocumentRenderer {
     /// `schedule(work)` runs work later, after input and painting; without it every chunk is rendered at
-    /// once. With it, an update that creates more than `eager` chunks renders the first `eager` at once
-    /// and the rest in slices, in document order, handing their nodes to `onCreated`. `whole` renders
-    /// the text in one piece, always.
+    /// once. With it, an update that creates more than `eager` chunks renders the first `eager` at once;
+    /// the rest are rendered as their groups come near the screen (or all by renderAll), handing their nodes
+    /// to `onCreated`. `whole` renders the text in one piece, always.
     constructor(
         main,
         {
@@ -96,8 +107,9 @@ export class DocumentRenderer {
         this.lineCache = null;
         this.waitingFrom = 0; // no record before this index is waiting
         this.scheduled = false;
-        this.waiters = [];
-        this.groups = new Groups(main, () => this.records);
+        this.plainTexts = new Map(); // mark → the text of a large code block, while its chunks are created
+        this.plainCount = 0;
+        this.groups = new Groups(main, () => this.records, { onNear: (group) => this.renderGroup(group) });
     }
 
     /// The source line `index` (0-based) of the text last rendered.
@@ -117,6 +129,7 @@ export class DocumentRenderer {
         const old = this.records;
         const oldText = this.text;
         const delta = text.length - oldText.length;
+        if (this.editInsideRest(text, unchanged)) return [];
         // The unchanged start and end of the text, found by halving (each probe one native compare),
         // then the chunks that lie wholly inside them.
         const prefixLength = unchanged && old.length > 0 ? unchanged.prefix : commonPrefix(text, oldText);
@@ -138,20 +151,21 @@ export class DocumentRenderer {
         );
 
         // Scan from the restart until a chunk starts where an unchanged old chunk now starts. A first
-        // rendering that may wait scans only what it renders at once: the rest waits unscanned, unless it
-        // holds definitions, which the chunks rendered now may use.
+        // rendering, or a change of megabytes, that may wait scans only what it renders at once: the rest
+        // of the text waits unscanned, unless it holds definitions, which the chunks rendered now may use.
         let next = suffix;
         let scanned = 0;
         let restAt = -1;
         const scan = this.chunker.scan(text, restart, old.length > 0 ? old[from].line : 0, (position) => {
             while (next < old.length && old[next].offset + delta < position) next++;
             if (next < old.length && old[next].offset + delta === position) return true;
-            if (!this.schedule || old.length > 0 || ++scanned !== this.eager) return false;
+            if (!this.schedule || ++scanned < this.eager) return false;
+            if (old.length > 0 && position - restart < largeChange) return false;
             if (text.indexOf(']:', position) >= 0 || text.indexOf('[^', position) >= 0) return false;
             restAt = position;
             return true;
         });
-        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line) : null;
+        const rest = restAt >= 0 ? this.unscanned(text, restAt, scan.line, lineCount(text, restAt) + 1) : null;
         const keptFrom = scan.stop >= 0 && !rest ? next : old.length;
         const removed = old.slice(from, keptFrom);
         const lineShift = keptFrom < old.length ? scan.line - old[keptFrom].line : 0;
@@ -225,7 +239,9 @@ export class DocumentRenderer {
         this.groups.place(from, from + middle.length);
         for (const element of gone) this.groups.drop(element);
         this.waitingFrom = Math.min(this.waitingFrom, from);
-        if (atOnce.length < wanted.length || rest) this.renderLater();
+        if (rest) this.scanLater();
+        // Chunks that wait in groups already on screen are drawn with the edit: no group comes near to ask.
+        if (atOnce.length < wanted.length) for (const group of this.groups.nearAndWaiting()) this.renderGroup(group);
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
         if (
@@ -252,11 +268,23 @@ export class DocumentRenderer {
         return created;
     }
 
-    /// Settles once no chunk waits to be rendered.
-    rendered() {
-        return this.firstWaiting() < this.records.length
-            ? new Promise((resolve) => this.waiters.push(resolve))
-            : Promise.resolve();
+    /// Renders every chunk that waits, in slices between which edits and drawing go on; settles when none
+    /// waits. For printing and copying, which take the whole document.
+    renderAll() {
+        return new Promise((resolve) => {
+            const step = () => {
+                const started = performance.now();
+                let i = this.firstWaiting();
+                while (i < this.records.length && (!this.schedule || performance.now() - started < slice)) {
+                    if (this.records[i].unscanned) this.scanRest(i, this.schedule ? started + slice : Infinity);
+                    else this.renderRange(i, Math.min(this.records.length, i + batch));
+                    i = this.firstWaiting();
+                }
+                if (i < this.records.length) this.schedule(step);
+                else resolve();
+            };
+            step();
+        });
     }
 
     firstWaiting() {
@@ -266,50 +294,49 @@ export class DocumentRenderer {
         return i;
     }
 
-    renderLater() {
+    /// The record of text not yet split into chunks: always the last, when there is one.
+    rest() {
+        const last = this.records.at(-1);
+        return last?.unscanned ? last : null;
+    }
+
+    scanLater() {
         if (this.scheduled) return;
         this.scheduled = true;
         this.schedule(() => {
             this.scheduled = false;
-            this.renderWaiting();
+            const started = performance.now();
+            while (this.rest() && performance.now() - started < slice)
+                this.scanRest(this.records.length - 1, started + slice);
+            if (this.rest()) this.scanLater();
         });
     }
 
-    /// Renders waiting chunks in document order for a slice of time, then yields.
-    renderWaiting() {
-        const started = performance.now();
-        const records = this.records;
-        const created = [];
-        let i = this.firstWaiting();
-        while (i < records.length && performance.now() - started < slice) {
-            if (records[i].unscanned) {
-                this.scanRest(i);
-                continue;
-            }
-            let end = i;
-            while (end < records.length && end - i < batch && records[end].waiting && !records[end].unscanned) end++;
-            const run = records.slice(i, end);
-            const fresh = this.create(run.map((record) => ({ chunk: record, key: record.key })));
-            for (let n = 0; n < fresh.length; n++) {
-                records[i + n] = this.succeed(records[i + n], fresh[n]);
-                created.push(...fresh[n].nodes);
-            }
-            this.groups.place(i, end);
-            i = this.firstWaiting();
-        }
-        if (created.length > 0) this.onCreated(created);
-        if (i < records.length) this.renderLater();
-        else for (const resolve of this.waiters.splice(0)) resolve();
+    /// An edit wholly inside the text not yet split into chunks changes only that text and its estimated
+    /// size (unless it brings definitions, which the rendered chunks may use); true when it was that.
+    editInsideRest(text, unchanged) {
+        const rest = this.rest();
+        if (!rest || !unchanged || unchanged.prefix < rest.offset) return false;
+        const added = text.slice(unchanged.prefix, text.length - unchanged.suffix);
+        if (added.includes(']:') || added.includes('[^')) return false;
+        const removed = this.text.slice(unchanged.prefix, this.text.length - unchanged.suffix);
+        rest.lines += lineCount(added) - lineCount(removed);
+        rest.end = text.length;
+        this.text = text;
+        this.lineCache = null;
+        this.groups.place(this.records.length - 1, this.records.length);
+        return true;
     }
 
-    /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.
-    unscanned(text, offset, line) {
+    /// The record of text from `offset` (a chunk start on `line`, `lines` long) to the end, not yet split into
+    /// chunks.
+    unscanned(text, offset, line, lines) {
         return {
             key: null,
             offset,
             end: text.length,
             line,
-            text: text.slice(offset),
+            lines,
             definitions: null,
             nodes: [],
             lineElements: [],
@@ -318,11 +345,10 @@ export class DocumentRenderer {
         };
     }
 
-    /// Splits the unscanned record at `index` into waiting chunks, a few thousand at a time.
-    scanRest(index) {
+    /// Splits the unscanned record at `index` into waiting chunks, until the time `deadline`.
+    scanRest(index, deadline = performance.now() + slice) {
         const rest = this.records[index];
-        let count = 0;
-        const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
+        const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => performance.now() > deadline);
         const chunks = scan.chunks.map((chunk) => {
             chunk.definitions = this.definitionsOf(chunk.text);
             return {
@@ -334,12 +360,50 @@ export class DocumentRenderer {
                 waiting: true,
             };
         });
-        if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
+        if (scan.stop >= 0)
+            chunks.push(this.unscanned(this.text, scan.stop, scan.line, rest.line + rest.lines - scan.line));
         this.records.splice(index, 1, ...chunks);
+        this.groups.place(index, index + chunks.length);
+        if (rest.start) this.groups.drop(rest.start);
+        for (const group of this.groups.nearAndWaiting()) this.renderGroup(group);
+    }
+
+    /// Renders the chunks of `group` that wait (splitting text into chunks first when it is text not yet split).
+    renderGroup(group) {
+        const records = this.records;
+        const first = records.findIndex((record) => record.start === group);
+        if (first < 0) return;
+        if (records[first].unscanned) {
+            this.scanRest(first);
+            return;
+        }
+        let end = first + 1;
+        while (end < records.length && records[end].group === group) end++;
+        this.renderRange(first, end);
+        this.groups.freshenGroup(group);
+    }
+
+    /// Renders the waiting chunks among records [from, to), unscanned text aside.
+    renderRange(from, to) {
+        const records = this.records;
+        const wanted = [];
+        for (let i = from; i < to; i++) {
+            if (records[i].waiting && !records[i].unscanned)
+                wanted.push({ chunk: records[i], key: records[i].key, index: i });
+        }
+        if (wanted.length === 0) return;
+        const fresh = this.create(wanted);
+        const created = [];
+        wanted.forEach(({ index }, n) => {
+            records[index] = this.succeed(records[index], fresh[n]);
+            created.push(...fresh[n].nodes);
+        });
+        this.groups.place(from, to);
+        this.onCreated(created);
     }
 
     /// The group that holds the blocks of source `line` (the chunk that starts on it or before it), rendering
-    /// that chunk and those around it now when they wait; none while nothing is rendered.
+    /// it and the group after it now when they wait; none while nothing is rendered.
     groupOf(line) {
         const records = this.records;
         const at = () => Math.max(0, firstIndex(records, (record) => record.line > line) - 1);
@@ -348,23 +412,12 @@ export class DocumentRenderer {
             this.scanRest(index);
             index = at();
         }
-        const from = Math.max(0, index - nearby);
-        const to = Math.min(records.length, index + nearby * 3);
-        const wanted = [];
-        for (let i = from; i < to; i++) {
-            if (records[i].waiting && !records[i].unscanned)
-                wanted.push({ chunk: records[i], key: records[i].key, index: i });
-        }
-        if (wanted.length > 0) {
-            const fresh = this.create(wanted);
-            const created = [];
-            wanted.forEach(({ index: i }, n) => {
-                records[i] = this.succeed(records[i], fresh[n]);
-                created.push(...fresh[n].nodes);
-            });
-            this.groups.place(from, to);
-            this.onCreated(created);
-        }
+        const group = records[index]?.group;
+        if (!group) return null;
+        this.renderGroup(group);
+        let after = index;
+        while (after < records.length && records[after].group === group) after++;
+        if (after < records.length && !records[after].unscanned) this.renderGroup(records[after].group);
         while (index > 0 && records[index].nodes.length === 0) index--;
         return records[index]?.nodes.length > 0 ? records[index].group : null;
     }
@@ -464,12 +517,20 @@ export class DocumentRenderer {
                 records[i] = this.record(wanted[i], whole ? wrappers[n] : this.parse(this.html(wanted[i].chunk)));
             });
         }
+        this.plainTexts.clear();
         return records;
     }
 
     html(chunk) {
         if (!chunk.text) return '';
-        const env = { lines: chunk.text.split('\n') };
+        const env = {
+            lines: chunk.text.split('\n'),
+            plainText: (text) => {
+                const mark = `${this.nonce}-${++this.plainCount}`;
+                this.plainTexts.set(mark, text);
+                return mark;
+            },
+        };
         // Each chunk adds its own definitions to a copy: they never leak into the document's set.
         if (this.context.references) env.references = Object.create(this.context.references);
         if (this.context.footnotes) {
@@ -488,9 +549,34 @@ export class DocumentRenderer {
         return template.content;
     }
 
+    /// Puts the text of a large code block into its element, in parts of a bounded number of lines: the engine
+    /// lays out only the parts near the screen, so a key typed in the block costs what the screen shows.
+    fillPlain(code) {
+        const text = this.plainTexts.get(code.getAttribute('data-plain'));
+        code.removeAttribute('data-plain');
+        if (text === undefined) return;
+        const document = code.ownerDocument;
+        for (let start = 0; start < text.length;) {
+            let end = start;
+            let lines = 0;
+            while (lines < partLines && end < text.length) {
+                const next = text.indexOf('\n', end);
+                end = next < 0 ? text.length : next + 1;
+                lines += 1;
+            }
+            const part = document.createElement('span');
+            part.className = 'code-part';
+            part.style.containIntrinsicSize = `auto ${lines * 1.45}em`;
+            part.textContent = text.slice(start, end);
+            code.append(part);
+            start = end;
+        }
+    }
+
     /// The record of a chunk whose nodes are the children of `root`.
     record({ chunk, key }, root) {
         activateControls(root, this.nonce);
+        for (const code of root.querySelectorAll('code[data-plain]')) this.fillPlain(code);
         const lineElements = [];
         for (const element of root.querySelectorAll('[data-line]')) {
             const relative = Number(element.getAttribute('data-line'));

@@ -17,6 +17,7 @@ export class Scroller {
         this.place = null; // { line, within, edge }: what the page shows at its top, as asked or as reported
         this.readerUntil = 0;
         this.reporting = false;
+        this.filling = false;
         const reader = () => {
             this.readerUntil = window.performance.now() + readerWindow;
         };
@@ -24,14 +25,47 @@ export class Scroller {
             window.addEventListener(type, reader, { capture: true, passive: true });
         }
         window.addEventListener('scroll', () => this.scrolled(), { passive: true });
+        window.addEventListener('scroll', () => this.fillLater(), { passive: true });
         // A narrower or wider page (split and reading mode), and blocks above the place that take their real
         // sizes as they are drawn or come in as the rest of a long document is rendered, leave the page at the
         // same place.
         const keep = () => {
             if (this.place && !this.readerScrolling()) this.apply(this.place);
+            this.fillLater();
         };
         window.addEventListener('resize', keep);
         if (typeof window.ResizeObserver === 'function') new window.ResizeObserver(keep).observe(main);
+    }
+
+    /// Renders, in the next frame, the groups on or near the screen that still wait: wherever the page was
+    /// scrolled to or grew under the reader, what it shows is rendered, whatever the engine's observer said.
+    fillLater() {
+        if (this.filling || !this.window.requestAnimationFrame) return;
+        this.filling = true;
+        this.window.requestAnimationFrame(() => {
+            this.filling = false;
+            this.fillScreen();
+        });
+    }
+
+    fillScreen() {
+        const groups = this.main.children;
+        const waiting = this.renderer.groups.waiting;
+        if (waiting.size === 0 || groups.length === 0) return;
+        const y = this.window.scrollY;
+        const height = this.window.innerHeight;
+        let low = 0;
+        let high = groups.length - 1;
+        while (low < high) {
+            const middle = (low + high + 1) >> 1;
+            if (this.top(groups[middle]) <= y - height) low = middle;
+            else high = middle - 1;
+        }
+        // Text not yet split into chunks is split by the page's own slices; it is left to them here.
+        const rest = this.renderer.rest()?.start;
+        for (let n = low; n < groups.length && this.top(groups[n]) < y + 2 * height; n++) {
+            if (groups[n] !== rest && waiting.has(groups[n])) this.renderer.renderGroup(groups[n]);
+        }
     }
 
     readerScrolling() {
@@ -131,7 +165,16 @@ export class Scroller {
             if (this.top(groups[middle]) <= y) low = middle;
             else high = middle - 1;
         }
+        // The reader scrolled to a part not rendered yet: it is rendered now, to be read.
+        if (groups[low] && this.renderer.groups.waiting.has(groups[low])) this.renderer.renderGroup(groups[low]);
         const blocks = this.blocksAround(low);
+        const rest = this.renderer.rest();
+        if (blocks.length === 0 && rest?.start === groups[low]) {
+            // Text not yet split into chunks: its lines are spread evenly over its estimated height.
+            const height = groups[low].getBoundingClientRect().height;
+            const within = height > 0 ? Math.min(0.999, (y - this.top(groups[low])) / height) : 0;
+            return rest.line + within * rest.lines;
+        }
         let before = null;
         let after = null;
         for (const block of blocks) {

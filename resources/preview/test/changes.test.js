@@ -176,6 +176,7 @@ test('edits while most of a long document waits to be rendered leave it grouped 
         revision += 1;
         if (n % 10 === 0) queue.shift()?.();
     }
+    edited.preview.ready();
     while (queue.length > 0) queue.shift()();
     assert.equal(withoutPictures(edited.main.innerHTML), freshHTML(text));
 });

@@ -77,3 +77,17 @@ test('the copied HTML is standalone: checkboxes with their state, no attributes 
     );
     assert.ok(main.querySelector('button.task-box'), 'the page keeps its controls');
 });
+
+test('copying renders the whole document, parts never shown included', async () => {
+    const queue = [];
+    const { preview } = page({ eager: 2, schedule: (work) => queue.push(work) });
+    const text = Array.from({ length: 300 }, (_, i) => `## Part ${i}\n\n- [x] task ${i}`).join('\n\n');
+    preview.render(text, 1);
+    const whole = preview.ready();
+    while (queue.length > 0) queue.shift()();
+    await whole;
+    const fresh = page({ schedule: null });
+    fresh.preview.render(text, 1);
+    assert.equal(preview.copyHTML(), fresh.preview.copyHTML());
+    assert.match(preview.copyHTML(), /task 299/);
+});

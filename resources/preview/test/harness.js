@@ -7,10 +7,12 @@ import { createSanitizer } from '../src/sanitize.js';
 export const secret = 'the page secret';
 
 /// A page with a fake web channel that records what the page posts (without the page's secret, which
-/// every message must carry); `options` go to createPreview.
-export function page(options = {}) {
+/// every message must carry); `screen` (see Screen) decides what is near the screen; `options` go to
+/// createPreview.
+export function page({ screen = null, ...options } = {}) {
     const dom = new JSDOM('<!DOCTYPE html><html><body><main></main></body></html>', { pretendToBeVisual: true });
     const { window } = dom;
+    if (screen) window.IntersectionObserver = screen.Observer;
     const messages = [];
     window.qt = { webChannelTransport: {} };
     window.QWebChannel = function QWebChannel(transport, ready) {
@@ -58,4 +60,30 @@ export function freshHTML(text, { whole = false, flat = false } = {}) {
         text,
     );
     return flat ? flatHTML(main) : main.innerHTML;
+}
+
+/// Stands in for the engine's intersection observer: nothing is near the screen until `bringNear` says so.
+export class Screen {
+    constructor() {
+        const observers = (this.observers = []);
+        this.Observer = class {
+            constructor(callback) {
+                this.callback = callback;
+                this.targets = new Set();
+                observers.push(this);
+            }
+            observe(element) {
+                this.targets.add(element);
+            }
+            unobserve(element) {
+                this.targets.delete(element);
+            }
+        };
+    }
+
+    bringNear(element) {
+        for (const observer of this.observers) {
+            if (observer.targets.has(element)) observer.callback([{ target: element, isIntersecting: true }]);
+        }
+    }
 }

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { provideCanParse } from '../src/canparse.js';
-import { blocks, flatHTML, freshHTML, page } from './harness.js';
+import { Screen, blocks, flatHTML, freshHTML, page } from './harness.js';
 
 test('every block carries its 0-based source line', () => {
     const { preview, main } = page();
@@ -401,7 +401,7 @@ test('after any series of edits the page equals a fresh rendering of the same te
     }
 });
 
-test('a large rendering shows its first chunks at once and the rest in slices, edits included', async () => {
+test('a large rendering shows its first chunks at once and the rest when asked for the whole, edits included', async () => {
     const queue = [];
     const { preview, main, messages } = page({ eager: 3, schedule: (work) => queue.push(work) });
     const sections = Array.from(
@@ -432,6 +432,10 @@ test('a large rendering shows its first chunks at once and the rest in slices, e
     queue.shift()();
     text = text.replace('[^n]: The note.', '[^n]: The note.\n\n[^m]: Another.').replace('Text 1 ', 'Text 1[^m] ');
     preview.render(text, 4);
+    settled = false;
+    preview.ready().then(() => {
+        settled = true;
+    });
     while (queue.length > 0) queue.shift()();
     await answerPictures(4);
     assert.ok(settled, 'ready once nothing waits');
@@ -485,6 +489,7 @@ test('a large first rendering scans only what it shows at once; edits before the
     preview.render(text, 2);
     text = text.replace('- item 25', '- item 25\n\n```\nopen fence');
     preview.render(text, 3);
+    preview.ready();
     while (queue.length > 0) queue.shift()();
     assert.equal(main.innerHTML, freshHTML(text));
     assert.match(blocks(main).at(-1).textContent, /^open fence\n[\s\S]*## Part 29/);
@@ -506,11 +511,82 @@ test('a fence too large to colour on every key shows its text plain; smaller one
         const element = main.querySelector('.code-block code.hljs.language-js');
         assert.equal(element.textContent, body, `${size}: the text is the fence's, whole`);
         assert.equal(Boolean(element.querySelector('.hljs-keyword')), coloured, `${size} characters`);
-        if (!coloured) assert.equal(element.children.length, 0, `${size}: one text node, nothing parsed from it`);
+        if (!coloured) {
+            const parts = [...element.children];
+            assert.ok(
+                parts.every((part) => part.matches('span.code-part') && part.children.length === 0),
+                String(size),
+            );
+            assert.ok(parts.length === Math.ceil(body.split('\n').length / 100), `${size}: in parts of 100 lines`);
+        }
         assert.equal(main.querySelectorAll('script').length, 0);
         assert.deepEqual(
             [...main.querySelectorAll('p')].map((p) => p.textContent),
             ['Before', 'After'],
         );
     }
+});
+
+test('parts far from the screen wait with an estimated height until they come near it, scanned meanwhile', () => {
+    const queue = [];
+    const screen = new Screen();
+    const { preview, main } = page({ eager: 4, screen, schedule: (work) => queue.push(work) });
+    // Enough sections for several groups; nothing in them the first chunks would need to know.
+    const text = Array.from({ length: 400 }, (_, i) => `# Part ${i}\n\nText ${i}.`).join('\n\n');
+    preview.render(text, 1);
+    while (queue.length > 0) queue.shift()();
+    const groups = [...main.querySelectorAll(':scope > .group')];
+    assert.ok(groups.length > 3, `${groups.length} groups`);
+    assert.equal(main.querySelectorAll('h1').length, 2, 'only what was rendered at once: nothing in the background');
+    const far = groups.at(-1);
+    assert.equal(far.children.length, 0);
+    assert.match(far.style.minHeight, /^[1-9]\d*px$/, 'a waiting group keeps its estimated height');
+
+    screen.bringNear(far);
+    const last = [...far.querySelectorAll('h1')].at(-1);
+    assert.equal(last?.textContent, 'Part 399');
+    assert.equal(last.getAttribute('data-line'), String(399 * 4));
+    assert.equal(far.style.minHeight, '', 'drawn at its own height');
+    assert.equal(groups[1].children.length, 0, 'the groups between still wait');
+
+    // Typing in a group that waits renders that chunk alone; the whole, when asked for, is a fresh rendering.
+    preview.change(1, text.indexOf('Text 200.'), text.indexOf('Text 200.') + 4, 'Words', 2);
+    assert.equal(main.querySelectorAll('h1').length, 2 + far.querySelectorAll('h1').length);
+    preview.ready();
+    while (queue.length > 0) queue.shift()();
+    assert.equal(flatHTML(main), freshHTML(text.replace('Text 200.', 'Words 200.'), { flat: true }));
+});
+
+test('a change of megabytes renders what a screen shows and leaves the rest to be scanned later', () => {
+    const queue = [];
+    const { preview, main } = page({ eager: 4, schedule: (work) => queue.push(work) });
+    preview.render('Start', 1);
+    const pasted = Array.from({ length: 20_000 }, (_, i) => `Paragraph ${i} of the paste.`).join('\n\n');
+    preview.change(1, 5, 5, `\n\n${pasted}`, 2);
+    assert.ok(main.querySelectorAll('p').length < 100, `${main.querySelectorAll('p').length} paragraphs at once`);
+    // An edit inside the text not yet scanned touches nothing rendered.
+    const at = `Start\n\n${pasted}`.indexOf('Paragraph 19000 ');
+    preview.change(2, at, at + 9, 'Item', 3);
+    preview.ready();
+    while (queue.length > 0) queue.shift()();
+    assert.equal(main.querySelectorAll('p').length, 20_001);
+    assert.equal(main.querySelectorAll('p')[19_001].textContent, 'Item 19000 of the paste.');
+    assert.equal(main.querySelectorAll('p')[19_001].getAttribute('data-line'), String(2 + 19_000 * 2));
+});
+
+test('an edit is drawn before the next slice of waiting work runs', async () => {
+    const { window, preview, main } = page({ eager: 4 });
+    const text = Array.from({ length: 3000 }, (_, i) => `# Part ${i}\n\nText ${i}.`).join('\n\n');
+    preview.render(text, 1);
+    const groups = () => main.querySelectorAll(':scope > .group').length;
+    const tick = () => new Promise((resolve) => window.setTimeout(resolve, 0));
+    const before = groups();
+    preview.change(1, 0, 0, 'x', 2);
+    await tick();
+    await tick();
+    assert.equal(groups(), before, 'no slice before the frame that shows the edit');
+    await new Promise((resolve) => window.requestAnimationFrame(resolve));
+    await tick();
+    await tick();
+    assert.ok(groups() > before, 'the waiting work goes on after it');
 });

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { page } from './harness.js';
+import { Screen, page } from './harness.js';
 
 // A document whose blocks have known heights: a picture and a diagram far taller than their source.
 const text = [
@@ -136,4 +136,16 @@ test('a place in chunks that still wait is rendered and reached at once', () => 
     assert.equal(main.querySelector('[data-line="100"]')?.textContent, 'Paragraph 50.', 'rendered for the place');
     while (queue.length > 0) queue.shift()();
     assert.equal(main.querySelectorAll('p').length, 60);
+});
+
+test('a place in a far group that waits is rendered with its neighbour, the groups between left waiting', () => {
+    const queue = [];
+    const screen = new Screen();
+    const { preview, main } = page({ eager: 2, screen, schedule: (work) => queue.push(work) });
+    const long = Array.from({ length: 600 }, (_, i) => `# Part ${i}\n\nParagraph ${i}.`).join('\n\n');
+    preview.render(long, 1);
+    while (queue.length > 0) queue.shift()();
+    preview.follow(4 * 500 + 2, 0, 0);
+    assert.equal(main.querySelector('[data-line="2002"]')?.textContent, 'Paragraph 500.');
+    assert.equal(main.querySelector('[data-line="802"]'), null, 'far from the place: still waiting');
 });
