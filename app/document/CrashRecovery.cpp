@@ -12,9 +12,7 @@
 #include "shell/Localization.h"
 #include "shell/Mode.h"
 #include "window/DocumentWindow.h"
-#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
-#include "window/NoticeBar.h"
 
 namespace CrashRecovery {
 
@@ -54,7 +52,7 @@ MarkdownDocument* restore(MarkdownDocumentController& controller, const JournalE
     editor->setMode(EditorWindow::startingMode(modeFromRaw(entry.mode), entry.text.size()), false);
     if (titled) {
         QPointer<MarkdownDocument> recovered(document);
-        editor->layout().notice().present(
+        document->notice().present(
             Localization::text("Quillory recovered unsaved changes to “%1” after it quit unexpectedly.")
                 .arg(document->displayName()),
             {{Localization::text("Show Saved Version"),

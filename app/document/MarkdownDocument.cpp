@@ -11,8 +11,11 @@
 #include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
+#include "source/SourceView.h"
 #include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
+#include "window/NoticeBar.h"
 
 namespace {
 EditorCore::TextView textView(const QString& string) {
@@ -22,7 +25,7 @@ EditorCore::TextView textView(const QString& string) {
 
 MarkdownDocument::MarkdownDocument(int untitledNumber)
     : untitledNumber_(untitledNumber),
-      changes_(std::make_unique<ExternalChanges>(*this, MarkdownDocumentController::shared().watcher())) {}
+      changes_(std::make_unique<ExternalChanges>(*this, notice_, MarkdownDocumentController::shared().watcher())) {}
 
 MarkdownDocument::~MarkdownDocument() = default;
 
@@ -35,8 +38,31 @@ void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> control
     editor_ = std::move(controller);
     editor_->setDocument(this);
     connect(editor_.get(), &EditorWindow::editedChanged, this, &MarkdownDocument::editedChanged);
-    if (journal_) journal_->attach(*editor_);
-    if (changes_->isMissing()) editor_->setTitleNote(Localization::text("moved or deleted"));
+    connect(editor_->text(), &MultiCursorView::edited, this, &MarkdownDocument::textEdited);
+    bindNotices();
+}
+
+void MarkdownDocument::bindNotices() {
+    EditorWindow* editor = editor_.get();
+    NoticeBar& bar = editor->layout().notice();
+    const auto showNotice = [this, &bar] {
+        if (notice_.message().isEmpty()) {
+            bar.dismiss();
+            return;
+        }
+        std::vector<NoticeBar::Choice> choices;
+        for (const QString& title : notice_.choices())
+            choices.push_back({title, [this, title] { notice_.choose(title); }});
+        bar.present(notice_.message(), std::move(choices), notice_.isClosable());
+    };
+    connect(&notice_, &DocumentNotice::changed, &bar, showNotice);
+    connect(&bar, &NoticeBar::closed, &notice_, &DocumentNotice::dismiss);
+    showNotice();
+    const auto showMissing = [editor](bool missing) {
+        editor->setTitleNote(missing ? Localization::text("moved or deleted") : QString());
+    };
+    connect(changes_.get(), &ExternalChanges::missingChanged, editor, showMissing);
+    if (changes_->isMissing()) showMissing(true);
 }
 
 void MarkdownDocument::read(QByteArrayView bytes) {
@@ -74,6 +100,17 @@ QByteArray MarkdownDocument::data() const {
     const std::string bytes = file.encode(textView(editor_ ? editor_->string() : text_));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+void MarkdownDocument::copyUtf8(QByteArray& into) const {
+    if (editor_)
+        editor_->text()->copyUtf8(into);
+    else
+        into = text_.toUtf8();
+}
+
+qint64 MarkdownDocument::caret() const { return editor_ ? editor_->selection().location : 0; }
+
+Mode MarkdownDocument::mode() const { return editor_ ? editor_->mode() : Mode::source; }
 
 bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
     panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -208,7 +245,6 @@ void MarkdownDocument::close() {
 
 void MarkdownDocument::startJournal(JournalWriter& writer, int delay, const QString& id) {
     journal_ = std::make_unique<DocumentJournal>(*this, writer, delay, id);
-    if (editor_) journal_->attach(*editor_);
 }
 
 void MarkdownDocument::stopJournal() { journal_.reset(); }

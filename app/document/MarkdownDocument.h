@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 
+#include "document/DocumentNotice.h"
 #include "document/FileIdentity.h"
 #include "shell/Document.h"
 #include "shell/DocumentMenuTarget.h"
+#include "shell/Mode.h"
 #include "shell/Result.h"
 
 class DocumentJournal;
@@ -24,8 +26,9 @@ struct FileContents;
 
 // One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
 // The source view of the window holds the only copy of the text; until the window exists the document
-// keeps the text of the last read for it. Beside it: the file's changes by other programs (ExternalChanges) and
-// the recovery journal of its unsaved edits (DocumentJournal).
+// keeps the text of the last read for it. Beside it: the file's changes by other programs (ExternalChanges), the
+// recovery journal of its unsaved edits (DocumentJournal) and what either has to tell the user (DocumentNotice),
+// which the window shows.
 class MarkdownDocument : public QObject, public Document, public DocumentMenuTarget {
     Q_OBJECT
 
@@ -46,6 +49,11 @@ public:
     // A new version of the document's file, put in place of the text as one undo step; the document is then unedited.
     void takeNewVersion(const FileContents& contents);
     QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
+    // The live text as UTF-8, copied into `into` (its storage reused when not shared).
+    void copyUtf8(QByteArray& into) const;
+    // Where the window's caret is and how it shows the text: what the journal keeps for a recovery.
+    qint64 caret() const;
+    Mode mode() const;
     bool hasByteOrderMark() const { return bom_; }
     void setByteOrderMark(bool bom) { bom_ = bom; }
     bool prepareSavePanel(QFileDialog& panel) const;
@@ -89,11 +97,14 @@ public:
     // Stops journalling and leaves any entry in place, as a crash would.
     void stopJournal();
     DocumentJournal* journal() const { return journal_.get(); }
+    DocumentNotice& notice() { return notice_; }
 
     QWidget* dialogParent() const;
 
 Q_SIGNALS:
     void editedChanged(bool edited);
+    // The text changed, by the user or by a command.
+    void textEdited();
     void fileURLChanged();
     void closed(MarkdownDocument* document);
 
@@ -101,6 +112,8 @@ private:
     // Takes the text of a read: into the window when there is one, kept for it otherwise.
     void show(QString text, bool bom);
     void markSaved();
+    // The window shows the notice and the title note, and reports the notice's answers.
+    void bindNotices();
 
     // The byte order mark of the last read, written again by every save.
     bool bom_ = false;
@@ -111,6 +124,7 @@ private:
     QString untitledName_;
     int untitledNumber_;
     bool closed_ = false;
+    DocumentNotice notice_;
     std::unique_ptr<ExternalChanges> changes_;
     std::unique_ptr<DocumentJournal> journal_;
 };

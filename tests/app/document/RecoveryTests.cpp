@@ -344,7 +344,7 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenSaysSoOnceInTheWindowUntilItWorksAga
     MarkdownDocument* other = open(write(QStringLiteral("other.md"), "text\n"));
     type(other, QStringLiteral("x"));
     NoticeBar& otherBar = other->windowController()->layout().notice();
-    otherBar.present(QStringLiteral("A question"), {{QStringLiteral("Answer"), {}}}, false);
+    other->notice().present(QStringLiteral("A question"), {{QStringLiteral("Answer"), {}}}, false);
     {
         const FileSizeLimit full(64);
         other->journal()->writeNow();
