@@ -8,7 +8,7 @@
 
 #include "document/FileWriter.h"
 #include "document/JournalFolder.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
 #include "platform/ResourcePaths.h"
 #include "quickpanel/QuickPanel.h"

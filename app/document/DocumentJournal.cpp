@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "document/DocumentNotice.h"
+#include "document/DocumentView.h"
 #include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
 #include "shell/Localization.h"
@@ -38,7 +39,8 @@ void DocumentJournal::writeDue() {
 
 void DocumentJournal::writeNow() {
     due_.stop();
-    if (!document_.isDocumentEdited()) return;
+    const DocumentView* view = document_.view();
+    if (!view || !document_.isDocumentEdited()) return;
     // A snapshot still held by the writer is left to it; a new one is made beside it.
     if (!snapshot_.isDetached()) snapshot_ = QByteArray();
     document_.copyUtf8(snapshot_);
@@ -46,8 +48,8 @@ void DocumentJournal::writeNow() {
     entry.text = snapshot_;
     entry.path = document_.fileURL().toLocalFile();
     entry.base = document_.base();
-    entry.caret = document_.caret();
-    entry.mode = static_cast<int>(document_.mode());
+    entry.caret = view->caret();
+    entry.mode = static_cast<int>(view->mode());
     entry.bom = document_.hasByteOrderMark();
     writer_.write(id_, std::move(entry));
     written_ = true;

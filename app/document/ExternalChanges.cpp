@@ -2,9 +2,9 @@
 
 #include "document/BackgroundRead.h"
 #include "document/DocumentNotice.h"
+#include "document/DocumentStore.h"
 #include "document/FileWatcher.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
 
@@ -71,7 +71,7 @@ void ExternalChanges::reload(bool replacingEdits) {
     if (reading_) reading_->cancel();
     const QString name = document_.displayName();
     auto* read = new BackgroundRead(path_, Localization::text("Reading “%1”…").arg(name), document_.dialogParent(),
-                                    MarkdownDocumentController::shared().timings().progressDelay, this);
+                                    document_.store().timings().progressDelay, this);
     reading_ = read;
     read->start([this, replacingEdits, name](const Result<FileContents>& result) {
         if (!result) {

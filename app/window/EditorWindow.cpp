@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "document/DocumentStore.h"
+#include "document/MarkdownDocument.h"
 #include "shell/Application.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/Localization.h"
 #include "shell/ResponderChain.h"
 #include "shell/Settings.h"
 #include "source/LineFlash.h"
@@ -30,6 +33,7 @@
 #include "window/EditorActions.h"
 #include "window/EditorFolder.h"
 #include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 #include "window/TabGroupWindow.h"
 #include "window/TabSuspension.h"
 #include "window/TextCommands.h"
@@ -85,7 +89,7 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
     connect(text_, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
-        Q_EMIT editedChanged(edited);
+        if (document_) Q_EMIT document_->editedChanged(edited);
     });
     connect(text_, &MultiCursorView::viewportChanged, this, &EditorWindow::scrolled);
     connect(text_, &SourceView::contextMenuRequested, this, &EditorWindow::fillContextMenu);
@@ -118,10 +122,55 @@ EditorWindow::~EditorWindow() {
 
 DocumentWindow* EditorWindow::window() const { return window_; }
 
-void EditorWindow::setDocument(Document* document) {
+EditorWindow* EditorWindow::find(const MarkdownDocument& document) {
+    return static_cast<EditorWindow*>(document.view());
+}
+
+EditorWindow& EditorWindow::of(MarkdownDocument& document) {
+    if (EditorWindow* shown = find(document)) return *shown;
+    // The window takes the string over without a copy; the document keeps none.
+    return attach(document, std::make_unique<EditorWindow>(document.takeTextForView()));
+}
+
+EditorWindow& EditorWindow::attach(MarkdownDocument& document, std::unique_ptr<EditorWindow> editor) {
+    EditorWindow& shown = *editor;
+    document.setView(std::move(editor));
+    shown.setDocument(&document);
+    return shown;
+}
+
+Document* EditorWindow::document() const { return document_; }
+
+void EditorWindow::setDocument(MarkdownDocument* document) {
     document_ = document;
+    connect(text_, &MultiCursorView::edited, document, &MarkdownDocument::textEdited);
+    connect(document, &MarkdownDocument::renamed, this, &EditorWindow::documentRenamed);
+    connect(document, &MarkdownDocument::fileMissingChanged, this, [this](bool missing) {
+        fileMissing_ = missing;
+        documentRenamed();
+    });
+    fileMissing_ = document->isFileMissing();
+    NoticeBar& bar = layout_->notice();
+    connect(&document->notice(), &DocumentNotice::changed, this, &EditorWindow::showNotice);
+    connect(&bar, &NoticeBar::closed, &document->notice(), &DocumentNotice::dismiss);
+    showNotice();
     documentRenamed();
 }
+
+void EditorWindow::showNotice() {
+    NoticeBar& bar = layout_->notice();
+    DocumentNotice& notice = document_->notice();
+    if (notice.message().isEmpty()) {
+        bar.dismiss();
+        return;
+    }
+    std::vector<NoticeBar::Choice> choices;
+    for (const QString& title : notice.choices())
+        choices.push_back({title, [&notice, title] { notice.choose(title); }});
+    bar.present(notice.message(), std::move(choices), notice.isClosable());
+}
+
+QWidget* EditorWindow::dialogParent() const { return window_; }
 
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
 
@@ -278,19 +327,16 @@ bool EditorWindow::isEdited() const { return text_->isModified(); }
 
 void EditorWindow::markSaved() { text_->setModified(false); }
 
+void EditorWindow::copyUtf8(QByteArray& into) const { text_->copyUtf8(into); }
+
 void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
     const QString name = document_->displayName();
-    window_->setWindowTitle((titleNote_.isEmpty() ? name : name + QStringLiteral(" — ") + titleNote_) +
-                            QStringLiteral("[*]"));
+    const QString note = fileMissing_ ? Localization::text("moved or deleted") : QString();
+    window_->setWindowTitle((note.isEmpty() ? name : name + QStringLiteral(" — ") + note) + QStringLiteral("[*]"));
     window_->setWindowFilePath(document_->fileURL().toLocalFile());
-}
-
-void EditorWindow::setTitleNote(const QString& note) {
-    titleNote_ = note;
-    documentRenamed();
 }
 
 Mode EditorWindow::startingMode(std::optional<Mode> preference, qint64 utf8Bytes) {

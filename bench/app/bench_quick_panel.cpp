@@ -26,7 +26,7 @@
 
 #include "../core/BenchSupport.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "quickpanel/FolderTextSearch.h"
 #include "quickpanel/PanelViews.h"
 #include "quickpanel/QuickPanel.h"
@@ -142,8 +142,8 @@ Bench* shared = nullptr;
 
 EditorWindow* editorWith(const QString& text) {
     MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-    document->addWindowController(std::make_unique<EditorWindow>(text));
-    EditorWindow* editor = document->windowController();
+    EditorWindow::attach(*document, std::make_unique<EditorWindow>(text));
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->setMode(Mode::source, false);  // the preview is measured elsewhere
     editor->present();
     QApplication::setActiveWindow(editor->window()->tabGroup());

@@ -33,9 +33,9 @@ protected:
         }
     }
 
-    static NoticeBar& bar(MarkdownDocument* document) { return document->windowController()->layout().notice(); }
+    static NoticeBar& bar(MarkdownDocument* document) { return EditorWindow::find(*document)->layout().notice(); }
 
-    static QString text(MarkdownDocument* document) { return document->windowController()->string(); }
+    static QString text(MarkdownDocument* document) { return EditorWindow::find(*document)->string(); }
 
     // Waits for the document's text to become `expected`.
     bool waitForText(MarkdownDocument* document, const QString& expected) {
@@ -54,7 +54,7 @@ TEST_F(ExternalChanges, AnUneditedDocumentTakesTheNewVersionInPlaceAsOneUndoStep
         SCOPED_TRACE(replacing ? "replaced by a new file" : "written in place");
         const QString file = write(QStringLiteral("notes.md"), lines(300, "first"));
         MarkdownDocument* document = open(file);
-        EditorWindow* editor = document->windowController();
+        EditorWindow* editor = EditorWindow::find(*document);
         editor->present();
         editor->jump(editor->string().indexOf(QStringLiteral("line 200")) + 2);
         SourceView* view = editor->text();
@@ -112,7 +112,7 @@ TEST_F(ExternalChanges, AnEditedDocumentShowsTheBarAndChangesNothingUntilTheUser
     ASSERT_TRUE(waitForText(document, QStringLiteral("theirs, later\n")));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(bar(document).message().isEmpty());
-    document->windowController()->text()->undo();
+    EditorWindow::find(*document)->text()->undo();
     EXPECT_EQ(text(document), QStringLiteral("mine saved\n")) << "the edits come back with Undo";
 }
 
@@ -188,7 +188,7 @@ TEST_F(ExternalChanges, SavingOverAChangeTheWatcherMissedAsksAndEachAnswerDoesWh
 TEST_F(ExternalChanges, ADeletedFileKeepsItsTextSaysSoInTheTitleAndIsWrittenBack) {
     const QString file = write(QStringLiteral("notes.md"), "kept\n");
     MarkdownDocument* document = open(file);
-    DocumentWindow* window = document->windowController()->window();
+    DocumentWindow* window = EditorWindow::find(*document)->window();
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(waitUntil([&] { return document->isFileMissing(); }));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("notes.md — moved or deleted[*]"));
