@@ -59,6 +59,12 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     return editor;
 }
 
+void MarkdownDocumentController::showPanel(QuickMode mode) {
+    EditorWindow* editor = activeEditor();
+    if (!editor) editor = newTab(nullptr);
+    if (editor) editor->showPanel(mode);
+}
+
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
     auto* dialog =
         new QFileDialog(from ? from->window() : nullptr, Localization::text(folderOnly ? "Open Folder" : "Open"));

@@ -35,6 +35,7 @@ public:
     void panel(bool folderOnly, EditorWindow* from) override;
     void attachFolder(EditorWindow& editor, const QUrl& folder) override;
     EditorWindow* newTab(EditorWindow* from) override;
+    void showPanel(QuickMode mode) override;
     bool close(Document& document) override;
     void openTemplate(const QByteArray& bytes, const QString& name) override;
     QList<EditorWindow*> openEditors() const override;

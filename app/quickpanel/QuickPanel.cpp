@@ -142,9 +142,8 @@ QuickPanel::~QuickPanel() {
     if (listening_ && qApp) qApp->removeEventFilter(this);
 }
 
-void QuickPanel::install(Application& application) {
+void QuickPanel::install() {
     EditorPanel::setFactory([](EditorWindow& editor, QuickMode mode) { return new QuickPanel(editor, mode); });
-    application.setPanelOpener([](EditorWindow& editor, QuickMode mode) { editor.showPanel(mode); });
 }
 
 void QuickPanel::setFolders(Folders lookup) { folders() = std::move(lookup); }

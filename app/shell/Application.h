@@ -15,7 +15,6 @@
 #include "shell/Responder.h"
 
 class DocumentController;
-class EditorWindow;  // the window layer's; the shell only passes it on
 class HelpCommands;
 class MainMenu;
 class QAction;
@@ -53,9 +52,6 @@ public:
     QAction* item(CommandId id, std::optional<EditorAction::Kind> extra = std::nullopt) const;
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
-    // How a quick panel opens on an editor window: the quick panel's layer, which the shell cannot see, installs it.
-    using PanelOpener = std::function<void(EditorWindow& editor, QuickMode mode)>;
-    void setPanelOpener(PanelOpener opener) { panelOpener_ = std::move(opener); }
 
     void openURLs(const QList<QUrl>& urls);
     void openFile(const QUrl& url, std::optional<qint64> line);
@@ -99,6 +95,5 @@ private:
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
-    PanelOpener panelOpener_;
     std::unique_ptr<HelpCommands> help_;
 };

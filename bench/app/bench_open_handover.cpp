@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     Application application;
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
-    QuickPanel::install(application);
+    QuickPanel::install();
     QObject::connect(&instance, &SingleInstance::requested, &application, &Application::open);
 
     const QStringList wanted = QCoreApplication::arguments().mid(1);

@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
     shared = &made;
     made.application.makeMenu();
     made.application.setDocumentController(&MarkdownDocumentController::shared());
-    QuickPanel::install(made.application);
+    QuickPanel::install();
     const std::filesystem::path tree = bench::benchTree();
     const std::filesystem::path notes = notesFolder();
     made.tree = std::make_unique<BenchFolder>(tree);

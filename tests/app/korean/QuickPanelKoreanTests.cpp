@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override {
         CommandFixture::SetUp();
-        QuickPanel::install(application);
+        QuickPanel::install();
     }
 
     static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }

@@ -30,7 +30,7 @@ class PanelFixture : public CommandFixture {
 protected:
     void SetUp() override {
         CommandFixture::SetUp();
-        QuickPanel::install(application);
+        QuickPanel::install();
         // The test's folder for the window that shows it; every other window has its workspace, if any.
         QuickPanel::setFolders([this](const EditorWindow& editor) -> PanelFolder* {
             if (&editor == folderEditor) return shownFolder.get();
