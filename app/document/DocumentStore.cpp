@@ -21,9 +21,7 @@ QUrl absolute(const QUrl& url) { return QUrl::fromLocalFile(QFileInfo(url.toLoca
 
 }  // namespace
 
-DocumentStore::DocumentStore(DocumentController& controller) : controller_(controller) {
-    watcher_.setDelay(timings_.watchDelay);
-}
+DocumentStore::DocumentStore() { watcher_.setDelay(timings_.watchDelay); }
 
 DocumentStore::~DocumentStore() {
     stopJournal();

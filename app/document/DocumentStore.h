@@ -44,7 +44,7 @@ public:
     RecentDocuments& recent() { return recent_; }
     const RecentDocuments& recent() const { return recent_; }
     // Where the documents' commands go: open, close, new tabs.
-    DocumentController& controller() const { return controller_; }
+    virtual DocumentController& controller() = 0;
 
     const DocumentTimings& timings() const { return timings_; }
     void setTimings(const DocumentTimings& timings);
@@ -70,12 +70,11 @@ Q_SIGNALS:
     void documentsChanged();
 
 protected:
-    explicit DocumentStore(DocumentController& controller);
+    DocumentStore();
 
 private:
     void adopt(MarkdownDocument* document);
 
-    DocumentController& controller_;
     std::vector<MarkdownDocument*> documents_;
     RecentDocuments recent_;
     DocumentTimings timings_;

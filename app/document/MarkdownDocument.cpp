@@ -11,7 +11,6 @@
 #include "document/FileReader.h"
 #include "document/FileWriter.h"
 #include "shell/Alerts.h"
-#include "shell/DocumentController.h"
 #include "shell/Localization.h"
 
 namespace {

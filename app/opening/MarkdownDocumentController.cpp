@@ -25,7 +25,7 @@ MarkdownDocumentController& MarkdownDocumentController::shared() {
     return *controller;
 }
 
-MarkdownDocumentController::MarkdownDocumentController() : DocumentStore(static_cast<DocumentController&>(*this)) {}
+MarkdownDocumentController::MarkdownDocumentController() = default;
 
 MarkdownDocumentController::~MarkdownDocumentController() = default;
 

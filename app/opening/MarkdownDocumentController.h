@@ -26,6 +26,7 @@ public:
     static MarkdownDocumentController& shared();
     ~MarkdownDocumentController() override;
 
+    DocumentController& controller() override { return *this; }
     EditorWindow* activeEditor() const override;
     void openURLs(const QList<QUrl>& urls, EditorWindow* from) override;
     // Opens the file at `url`, shows its window and, for a 1-based `line`, puts the caret on that line.

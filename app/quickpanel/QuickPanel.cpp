@@ -189,7 +189,7 @@ void QuickPanel::dismiss() {
     listening_ = false;
     if (parentWidget()) parentWidget()->removeEventFilter(this);
     EditorWindow* editor = editor_;
-    if (editor && editor->palette() == this) {
+    if (editor && editor->quickPanel() == this) {
         queue_.cancelAll();
         ++generation_;
         delayedSearch_.stop();

@@ -364,7 +364,7 @@ void EditorWindow::setMode(Mode mode, bool remember) {
     QWidget* initial = text_;
     if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
     // An open quick panel keeps the keyboard; its dismissal gives the focus to the mode's view.
-    if (initial && !palette_) initial->setFocus(Qt::OtherFocusReason);
+    if (initial && !panel_) initial->setFocus(Qt::OtherFocusReason);
     if (mode == Mode::source) {
         previews_.release();
     } else {
@@ -634,13 +634,13 @@ void EditorWindow::performExtra(const ExtraCommand& row) {
 
 void EditorWindow::showPanel(QuickMode mode) {
     if (closing_) return;
-    if (palette_ && hasTabs(palette_->mode()) && hasTabs(mode)) {
-        palette_->switchTo(mode);
+    if (panel_ && hasTabs(panel_->mode()) && hasTabs(mode)) {
+        panel_->switchTo(mode);
         return;
     }
     dismissPanel();
-    palette_ = EditorPanel::make(*this, mode);
-    if (palette_) palette_->begin();
+    panel_ = EditorPanel::make(*this, mode);
+    if (panel_) panel_->begin();
 }
 
 void EditorWindow::findProject() {
@@ -653,12 +653,12 @@ void EditorWindow::findProject() {
 }
 
 void EditorWindow::dismissPanel() {
-    if (palette_) palette_->dismiss();
-    palette_ = nullptr;
+    if (panel_) panel_->dismiss();
+    panel_ = nullptr;
 }
 
 void EditorWindow::panelClosed(const EditorPanel* panel) {
-    if (palette_ == panel) palette_ = nullptr;
+    if (panel_ == panel) panel_ = nullptr;
 }
 
 bool EditorWindow::isInReader(const QWidget* focus) const {

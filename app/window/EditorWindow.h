@@ -160,8 +160,8 @@ public:
     void wrap(int tag) override;
     bool close() override;
 
-    // The open quick panel (the window's palette), if any.
-    EditorPanel* palette() const { return palette_; }
+    // The open quick panel, if any.
+    EditorPanel* quickPanel() const { return panel_; }
     // Opens the quick panel in `mode`; an open panel of the other tabbed mode switches its tab instead.
     void showPanel(QuickMode mode) override;
     void findProject() override;
@@ -241,7 +241,7 @@ private:
     std::unique_ptr<EditorFolder> folder_;
     LineFlash* flash_;
     MarkdownDocument* document_ = nullptr;
-    QPointer<EditorPanel> palette_;
+    QPointer<EditorPanel> panel_;
     QTimer highlightWork_;
     QTimer scrollWork_;
     ScrollSync scrollSync_;

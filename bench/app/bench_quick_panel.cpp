@@ -182,7 +182,7 @@ QString largeMarkdown() {
     return out;
 }
 
-QuickPanel* panelOf(EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+QuickPanel* panelOf(EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
 
 void paint(EditorWindow* editor) { editor->window()->tabGroup()->repaint(); }
 

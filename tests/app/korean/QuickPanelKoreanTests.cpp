@@ -23,7 +23,7 @@ protected:
         QuickPanel::install();
     }
 
-    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
 };
 
 TEST_F(KoreanPanel, PromptsTabsHintsMessagesAndCaptionsAreKorean) {

@@ -45,7 +45,7 @@ protected:
         CommandFixture::TearDown();
     }
 
-    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
     static SearchField* field(const EditorWindow* editor) { return panel(editor)->views().input; }
 
     // Presses a key in whatever has the focus, as typed.
