@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <QToolButton>
 
 #include "DocumentFixture.h"
 #include "document/FileReader.h"
@@ -114,6 +115,30 @@ TEST_F(ExternalChanges, AnEditedDocumentShowsTheBarAndChangesNothingUntilTheUser
     EXPECT_TRUE(bar(document).message().isEmpty());
     EditorWindow::find(*document)->text()->undo();
     EXPECT_EQ(text(document), QStringLiteral("mine saved\n")) << "the edits come back with Undo";
+}
+
+// The document keeps what it has to say: a window made later shows it, and the bar's answers reach the document.
+TEST_F(ExternalChanges, TheBarShowsTheDocumentsNoticeAndReportsItsAnswers) {
+    MarkdownDocument* document = controller.makeUntitledDocument();
+    int answered = 0;
+    document->notice().present(QStringLiteral("Said before the window"),
+                               {{QStringLiteral("Answer"), [&] { ++answered; }}}, true);
+    EditorWindow::of(*document);
+    EXPECT_EQ(bar(document).message(), QStringLiteral("Said before the window"));
+    ASSERT_TRUE(bar(document).choose(QStringLiteral("Answer")));
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(document->notice().message().isEmpty());
+
+    document->notice().present(QStringLiteral("Closable"), {}, true);
+    ASSERT_EQ(bar(document).message(), QStringLiteral("Closable"));
+    auto* close = bar(document).findChild<QToolButton*>();
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_TRUE(document->notice().message().isEmpty()) << "closing the bar dismisses the notice";
+    document->notice().present(QStringLiteral("Again"), {}, false);
+    EXPECT_EQ(bar(document).message(), QStringLiteral("Again"));
+    document->notice().dismiss();
+    EXPECT_TRUE(bar(document).message().isEmpty());
 }
 
 TEST_F(ExternalChanges, KeepMyVersionKeepsTheTextAndTheNextSaveWritesIt) {
