@@ -26,6 +26,12 @@ quillory_layer(source KIND library TARGET QuillorySource
     USES core platform commands
     LIBRARIES QScintilla::QScintilla)
 
+quillory_layer(documents KIND library TARGET QuilloryDocument
+    FOLDER app/document
+    ROLE "open files and what they keep: reading, saving, the recovery journal, changes made outside, notices, \
+recent documents"
+    USES core platform commands source)
+
 # The preview module is loaded at run time, so the window knows it only through these headers (two of them
 # header-only helpers the module uses as well).
 quillory_layer(preview-interface KIND interface TARGET QuilloryPreviewInterface
@@ -37,26 +43,27 @@ quillory_layer(preview-interface KIND interface TARGET QuilloryPreviewInterface
 
 quillory_layer(window KIND library TARGET QuilloryWindow
     FOLDER app/window
-    ROLE "the editor window: tabs, panes, header buttons, the notice bar, the preview's host"
-    USES core platform commands source preview-interface
+    ROLE "the editor window that shows a document: tabs, panes, header buttons, the notice bar, the preview's host"
+    USES core platform commands source documents preview-interface
     # A key that moves the focus from the page to the source is handed to the platform's input method.
     LIBRARIES Qt6::GuiPrivate)
 
 quillory_layer(workspace KIND library TARGET QuilloryWorkspace
     FOLDER app/workspace
     ROLE "folders opened as workspaces: the sidebar's tree, watching the disk"
-    USES core platform commands source preview-interface window)
+    USES core platform commands source documents preview-interface window)
 
-quillory_layer(documents KIND library TARGET QuilloryDocument
-    FOLDER app/document
-    ROLE "files: reading, saving, the recovery journal, changes made outside, recent documents"
-    USES core platform commands source preview-interface window workspace)
-
-# Beside the documents: the window opens the panel through window/EditorPanel.h only.
+# The window opens the panel through window/EditorPanel.h only.
 quillory_layer(quick-panel KIND library TARGET QuilloryQuickPanel
     FOLDER app/quickpanel
     ROLE "the quick panel: palette, shortcut explorer, file finder, heading and line jumps, search in a folder"
-    USES core platform commands source preview-interface window workspace)
+    USES core platform commands source documents preview-interface window workspace)
+
+quillory_layer(opening KIND library TARGET QuilloryOpening
+    FOLDER app/opening
+    ROLE "which window or tab each opened file or folder lands in, in the order asked for, and recovered \
+documents back in windows"
+    USES core platform commands source documents preview-interface window workspace)
 
 quillory_layer(preview KIND module TARGET quillory-preview
     FOLDER app/preview
@@ -68,4 +75,4 @@ quillory_layer(preview KIND module TARGET quillory-preview
 quillory_layer(application KIND program TARGET QuilloryApp
     FOLDER app
     ROLE "the `quillory` executable (`main.cpp`) and everything it links (so do the tests and benchmarks)"
-    USES core platform commands source preview-interface window workspace documents quick-panel)
+    USES core platform commands source documents preview-interface window workspace quick-panel opening)

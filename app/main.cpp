@@ -8,7 +8,7 @@
 
 #include "document/FileWriter.h"
 #include "document/JournalFolder.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "platform/MenuStyle.h"
 #include "platform/ResourcePaths.h"
 #include "quickpanel/QuickPanel.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     Application application;
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
-    QuickPanel::install(application);
+    QuickPanel::install();
     FileWriter::ignoreFileSizeSignal();
     // Documents left unsaved by a crash come back before the ones asked for open.
     MarkdownDocumentController::shared().startJournal(JournalFolder::standardLocation());

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTimer>
 
-class EditorWindow;
 class JournalWriter;
 class MarkdownDocument;
 
@@ -24,8 +23,6 @@ public:
     ~DocumentJournal() override;
 
     QString id() const { return id_; }
-    // Follows the edits of the document's window.
-    void attach(EditorWindow& editor);
     // Writes a due entry at once (the application lost the focus).
     void writeDue();
     // Writes the entry now, due or not, when the document is edited.

@@ -1,17 +1,15 @@
 #include "document/ExternalChanges.h"
 
 #include "document/BackgroundRead.h"
+#include "document/DocumentNotice.h"
+#include "document/DocumentStore.h"
 #include "document/FileWatcher.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
-#include "window/EditorLayout.h"
-#include "window/EditorWindow.h"
-#include "window/NoticeBar.h"
 
-ExternalChanges::ExternalChanges(MarkdownDocument& document, FileWatcher& watcher)
-    : document_(document), watcher_(watcher) {}
+ExternalChanges::ExternalChanges(MarkdownDocument& document, DocumentNotice& notice, FileWatcher& watcher)
+    : document_(document), notice_(notice), watcher_(watcher) {}
 
 ExternalChanges::~ExternalChanges() { watcher_.unwatch(this); }
 
@@ -32,7 +30,7 @@ void ExternalChanges::follow(const QString& path) {
 void ExternalChanges::saved(const FileIdentity& identity) {
     setBase(identity);
     setMissing(false);
-    if (EditorWindow* editor = document_.windowController()) editor->layout().notice().dismiss();
+    notice_.dismiss();
 }
 
 ExternalChanges::SaveDecision ExternalChanges::confirmSave() {
@@ -73,7 +71,7 @@ void ExternalChanges::reload(bool replacingEdits) {
     if (reading_) reading_->cancel();
     const QString name = document_.displayName();
     auto* read = new BackgroundRead(path_, Localization::text("Reading “%1”…").arg(name), document_.dialogParent(),
-                                    MarkdownDocumentController::shared().timings().progressDelay, this);
+                                    document_.store().timings().progressDelay, this);
     reading_ = read;
     read->start([this, replacingEdits, name](const Result<FileContents>& result) {
         if (!result) {
@@ -91,18 +89,15 @@ void ExternalChanges::reload(bool replacingEdits) {
         setBase(result.value().identity);
         setMissing(false);
         // The bar's question is answered: the text is the file's version now.
-        if (EditorWindow* editor = document_.windowController()) editor->layout().notice().dismiss();
+        notice_.dismiss();
     });
 }
 
 void ExternalChanges::offerReload() {
-    EditorWindow* editor = document_.windowController();
-    if (!editor) return;
-    editor->layout().notice().present(
-        Localization::text("“%1” was changed by another program.").arg(document_.displayName()),
-        {{Localization::text("Reload"), [this] { reload(true); }},
-         {Localization::text("Keep My Version"), [this] { keepMyVersion(); }}},
-        false);
+    notice_.present(Localization::text("“%1” was changed by another program.").arg(document_.displayName()),
+                    {{Localization::text("Reload"), [this] { reload(true); }},
+                     {Localization::text("Keep My Version"), [this] { keepMyVersion(); }}},
+                    false);
 }
 
 void ExternalChanges::keepMyVersion() {
@@ -113,6 +108,5 @@ void ExternalChanges::keepMyVersion() {
 void ExternalChanges::setMissing(bool missing) {
     if (missing == missing_) return;
     missing_ = missing;
-    if (EditorWindow* editor = document_.windowController())
-        editor->setTitleNote(missing ? Localization::text("moved or deleted") : QString());
+    Q_EMIT missingChanged(missing);
 }

@@ -8,6 +8,7 @@
 #include "document/FileIdentity.h"
 
 class BackgroundRead;
+class DocumentNotice;
 class FileWatcher;
 class MarkdownDocument;
 
@@ -22,7 +23,8 @@ class ExternalChanges final : public QObject {
 public:
     enum class SaveDecision { write, cancel };
 
-    ExternalChanges(MarkdownDocument& document, FileWatcher& watcher);
+    // Questions go to the document's `notice`.
+    ExternalChanges(MarkdownDocument& document, DocumentNotice& notice, FileWatcher& watcher);
     ~ExternalChanges() override;
 
     // The version of the file the text is based on: as read, as last written, or as the user chose to keep; none when
@@ -43,6 +45,9 @@ public:
     // Compares the file on disk with the base and acts on a difference; the watcher calls it.
     void check();
 
+Q_SIGNALS:
+    void missingChanged(bool missing);
+
 private:
     // Reads the file and puts its text in place; an edited document takes it only when `replacingEdits`.
     void reload(bool replacingEdits);
@@ -51,6 +56,7 @@ private:
     void setMissing(bool missing);
 
     MarkdownDocument& document_;
+    DocumentNotice& notice_;
     FileWatcher& watcher_;
     QString path_;
     std::optional<FileIdentity> base_;

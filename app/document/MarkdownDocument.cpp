@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "document/DocumentJournal.h"
+#include "document/DocumentStore.h"
+#include "document/DocumentView.h"
 #include "document/ExternalChanges.h"
 #include "document/FileReader.h"
 #include "document/FileWriter.h"
-#include "document/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
-#include "window/DocumentWindow.h"
-#include "window/EditorWindow.h"
 
 namespace {
 EditorCore::TextView textView(const QString& string) {
@@ -20,24 +19,16 @@ EditorCore::TextView textView(const QString& string) {
 }
 }  // namespace
 
-MarkdownDocument::MarkdownDocument(int untitledNumber)
-    : untitledNumber_(untitledNumber),
-      changes_(std::make_unique<ExternalChanges>(*this, MarkdownDocumentController::shared().watcher())) {}
+MarkdownDocument::MarkdownDocument(DocumentStore& store, int untitledNumber)
+    : store_(store),
+      untitledNumber_(untitledNumber),
+      changes_(std::make_unique<ExternalChanges>(*this, notice_, store.watcher())) {
+    connect(changes_.get(), &ExternalChanges::missingChanged, this, &MarkdownDocument::fileMissingChanged);
+}
 
 MarkdownDocument::~MarkdownDocument() = default;
 
-void MarkdownDocument::makeWindowControllers() {
-    // The window takes the string over without a copy; the document keeps none.
-    addWindowController(std::make_unique<EditorWindow>(std::exchange(text_, QString())));
-}
-
-void MarkdownDocument::addWindowController(std::unique_ptr<EditorWindow> controller) {
-    editor_ = std::move(controller);
-    editor_->setDocument(this);
-    connect(editor_.get(), &EditorWindow::editedChanged, this, &MarkdownDocument::editedChanged);
-    if (journal_) journal_->attach(*editor_);
-    if (changes_->isMissing()) editor_->setTitleNote(Localization::text("moved or deleted"));
-}
+void MarkdownDocument::setView(std::unique_ptr<DocumentView> view) { view_ = std::move(view); }
 
 void MarkdownDocument::read(QByteArrayView bytes) {
     bool bom = false;
@@ -52,18 +43,18 @@ void MarkdownDocument::take(FileContents contents) {
 
 void MarkdownDocument::takeNewVersion(const FileContents& contents) {
     bom_ = contents.bom;
-    if (!editor_) {
+    if (!view_) {
         text_ = contents.text;
         return;
     }
-    editor_->replaceAll(contents.text);
+    view_->replaceAll(contents.text);
     markSaved();
 }
 
 void MarkdownDocument::show(QString text, bool bom) {
     bom_ = bom;
-    if (editor_)
-        editor_->load(std::move(text));
+    if (view_)
+        view_->load(std::move(text));
     else
         text_ = std::move(text);
 }
@@ -71,8 +62,15 @@ void MarkdownDocument::show(QString text, bool bom) {
 QByteArray MarkdownDocument::data() const {
     EditorCore::MarkdownFile file;
     file.bom = bom_;
-    const std::string bytes = file.encode(textView(editor_ ? editor_->string() : text_));
+    const std::string bytes = file.encode(textView(view_ ? view_->string() : text_));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void MarkdownDocument::copyUtf8(QByteArray& into) const {
+    if (view_)
+        view_->copyUtf8(into);
+    else
+        into = text_.toUtf8();
 }
 
 bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
@@ -93,7 +91,7 @@ void MarkdownDocument::setFileURL(const QUrl& url) {
     fileURL_ = url;
     if (old == url) return;
     changes_->follow(url.toLocalFile());
-    if (editor_) editor_->documentRenamed();
+    Q_EMIT renamed();
     Q_EMIT fileURLChanged();
 }
 
@@ -106,10 +104,10 @@ QString MarkdownDocument::displayName() const {
 
 void MarkdownDocument::setUntitledName(const QString& name) {
     untitledName_ = name;
-    if (editor_) editor_->documentRenamed();
+    Q_EMIT renamed();
 }
 
-bool MarkdownDocument::isDocumentEdited() const { return editor_ && editor_->isEdited(); }
+bool MarkdownDocument::isDocumentEdited() const { return view_ && view_->isEdited(); }
 
 std::optional<FileIdentity> MarkdownDocument::base() const { return changes_->base(); }
 
@@ -128,8 +126,7 @@ Result<void> MarkdownDocument::readFromURL(const QUrl& url) {
 
 Result<FileIdentity> MarkdownDocument::writeToURL(const QUrl& url) {
     std::optional<InPlaceWrite::PutBack> putBack;
-    Result<FileIdentity> written =
-        FileWriter::write(url.toLocalFile(), data(), MarkdownDocumentController::shared().saveRecordFolder(), &putBack);
+    Result<FileIdentity> written = FileWriter::write(url.toLocalFile(), data(), store_.saveRecordFolder(), &putBack);
     // The old text is back: the file is still the version the text is based on, though its time may have moved.
     if (putBack && url == fileURL_ && base() == putBack->before) setBase(putBack->after);
     return written;
@@ -147,7 +144,7 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
     const QString name = QFileInfo(url.toLocalFile()).fileName();
     const QString failed = Localization::text("The document “%1” could not be saved as “%2”.").arg(displayName(), name);
     // Two tabs of one file would each save over the other's text.
-    const MarkdownDocument* open = MarkdownDocumentController::shared().document(url);
+    const MarkdownDocument* open = store_.document(url);
     if (open && open != this) {
         Alerts::showError(dialogParent(), failed,
                           Localization::text("“%1” is open in another tab. Close that tab, or choose another name.")
@@ -167,7 +164,7 @@ bool MarkdownDocument::saveTo(const QUrl& url) {
     setFileURL(url);
     changes_->saved(written.value());
     markSaved();
-    MarkdownDocumentController::shared().recent().note(url);
+    store_.recent().note(url);
     return true;
 }
 
@@ -179,12 +176,12 @@ void MarkdownDocument::revertToSaved() {
                           read.error());
         return;
     }
-    if (editor_) editor_->forgetUndo();
+    if (view_) view_->forgetUndo();
 }
 
 bool MarkdownDocument::canClose() {
     if (!isDocumentEdited()) return true;
-    if (editor_) editor_->present();
+    if (view_) view_->present();
     switch (Alerts::askToSave(dialogParent(), displayName())) {
         case Alerts::SaveChoice::save:
             return save();
@@ -201,14 +198,13 @@ void MarkdownDocument::close() {
     closed_ = true;
     if (journal_) journal_->discard();
     changes_->follow({});
-    if (editor_) editor_->windowWillClose();
-    editor_.reset();
+    if (view_) view_->windowWillClose();
+    view_.reset();
     Q_EMIT closed(this);
 }
 
 void MarkdownDocument::startJournal(JournalWriter& writer, int delay, const QString& id) {
     journal_ = std::make_unique<DocumentJournal>(*this, writer, delay, id);
-    if (editor_) journal_->attach(*editor_);
 }
 
 void MarkdownDocument::stopJournal() { journal_.reset(); }
@@ -219,10 +215,10 @@ void MarkdownDocument::confirmRevert() {
     if (canRevert() && Alerts::confirmRevert(dialogParent(), displayName())) revertToSaved();
 }
 
-DocumentController& MarkdownDocument::controller() const { return MarkdownDocumentController::shared(); }
+DocumentController& MarkdownDocument::controller() const { return store_.controller(); }
 
-QWidget* MarkdownDocument::dialogParent() const { return editor_ ? editor_->window() : nullptr; }
+QWidget* MarkdownDocument::dialogParent() const { return view_ ? view_->dialogParent() : nullptr; }
 
 void MarkdownDocument::markSaved() {
-    if (editor_) editor_->markSaved();
+    if (view_) view_->markSaved();
 }

@@ -8,35 +8,42 @@
 #include <QUrl>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "document/DocumentNotice.h"
 #include "document/FileIdentity.h"
 #include "shell/Document.h"
 #include "shell/DocumentMenuTarget.h"
 #include "shell/Result.h"
 
 class DocumentJournal;
-class EditorWindow;
+class DocumentStore;
+class DocumentView;
 class ExternalChanges;
 class JournalWriter;
 class QFileDialog;
 class QWidget;
 struct FileContents;
 
-// One open file: the byte order mark of the last read, the file it belongs to and its one editor window.
-// The source view of the window holds the only copy of the text; until the window exists the document
-// keeps the text of the last read for it. Beside it: the file's changes by other programs (ExternalChanges) and
-// the recovery journal of its unsaved edits (DocumentJournal).
+// One open file: the byte order mark of the last read, the file it belongs to and the one window that shows it
+// (DocumentView). The source view of the window holds the only copy of the text; until the window exists the
+// document keeps the text of the last read for it. Beside it: the file's changes by other programs (ExternalChanges),
+// the recovery journal of its unsaved edits (DocumentJournal) and what either has to tell the user (DocumentNotice),
+// which the window shows.
 class MarkdownDocument : public QObject, public Document, public DocumentMenuTarget {
     Q_OBJECT
 
 public:
-    // An untitled document: the decoding of zero bytes. `untitledNumber` tells it apart from the others.
-    explicit MarkdownDocument(int untitledNumber = 1);
+    // An untitled document of `store`: the decoding of zero bytes. `untitledNumber` tells it apart from the others.
+    explicit MarkdownDocument(DocumentStore& store, int untitledNumber = 1);
     ~MarkdownDocument() override;
 
-    void makeWindowControllers();
-    void addWindowController(std::unique_ptr<EditorWindow> controller);
-    EditorWindow* windowController() const { return editor_.get(); }
+    DocumentStore& store() const { return store_; }
+    // The window that shows the document from now on, which the document owns.
+    void setView(std::unique_ptr<DocumentView> view);
+    DocumentView* view() const { return view_.get(); }
+    // The text of the last read, handed over (without a copy) to the window made to show it.
+    QString takeTextForView() { return std::exchange(text_, QString()); }
 
     // Decodes `bytes` and shows the text when a window exists. Throws EditorCore::InapplicableEncoding and
     // then changes nothing.
@@ -46,6 +53,8 @@ public:
     // A new version of the document's file, put in place of the text as one undo step; the document is then unedited.
     void takeNewVersion(const FileContents& contents);
     QByteArray data() const;  // the bytes to store: the live text, with the byte order mark as read
+    // The live text as UTF-8, copied into `into` (its storage reused when not shared).
+    void copyUtf8(QByteArray& into) const;
     bool hasByteOrderMark() const { return bom_; }
     void setByteOrderMark(bool bom) { bom_ = bom; }
     bool prepareSavePanel(QFileDialog& panel) const;
@@ -61,7 +70,7 @@ public:
     // The version of the file the text is based on; none when there is no file.
     std::optional<FileIdentity> base() const;
     void setBase(std::optional<FileIdentity> identity);
-    // The file was deleted or moved away since the document read or wrote it.
+    // The file was deleted or moved away since the document read or wrote it (fileMissingChanged says when).
     bool isFileMissing() const;
     // Looks whether the file is still on disk (the title says when it is not).
     void noticeMissingFile();
@@ -89,12 +98,18 @@ public:
     // Stops journalling and leaves any entry in place, as a crash would.
     void stopJournal();
     DocumentJournal* journal() const { return journal_.get(); }
+    DocumentNotice& notice() { return notice_; }
 
     QWidget* dialogParent() const;
 
 Q_SIGNALS:
     void editedChanged(bool edited);
+    // The text changed, by the user or by a command.
+    void textEdited();
     void fileURLChanged();
+    // The name shown for the document changed (a new file, an untitled one named).
+    void renamed();
+    void fileMissingChanged(bool missing);
     void closed(MarkdownDocument* document);
 
 private:
@@ -104,13 +119,15 @@ private:
 
     // The byte order mark of the last read, written again by every save.
     bool bom_ = false;
-    // The text of the last read until the window takes it over (makeWindowControllers), empty after that.
+    // The text of the last read until the window takes it over (takeTextForView), empty after that.
     QString text_;
-    std::unique_ptr<EditorWindow> editor_;
+    DocumentStore& store_;
+    std::unique_ptr<DocumentView> view_;
     QUrl fileURL_;
     QString untitledName_;
     int untitledNumber_;
     bool closed_ = false;
+    DocumentNotice notice_;
     std::unique_ptr<ExternalChanges> changes_;
     std::unique_ptr<DocumentJournal> journal_;
 };

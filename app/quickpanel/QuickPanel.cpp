@@ -158,9 +158,8 @@ QuickPanel::~QuickPanel() {
     if (listening_ && qApp) qApp->removeEventFilter(this);
 }
 
-void QuickPanel::install(Application& application) {
+void QuickPanel::install() {
     EditorPanel::setFactory([](EditorWindow& editor, QuickMode mode) { return new QuickPanel(editor, mode); });
-    application.setPanelOpener([](EditorWindow& editor, QuickMode mode) { editor.showPanel(mode); });
 }
 
 void QuickPanel::setFolders(Folders lookup) { folders() = std::move(lookup); }
@@ -206,7 +205,7 @@ void QuickPanel::dismiss() {
     listening_ = false;
     if (parentWidget()) parentWidget()->removeEventFilter(this);
     EditorWindow* editor = editor_;
-    if (editor && editor->palette() == this) {
+    if (editor && editor->quickPanel() == this) {
         queue_.cancelAll();
         ++generation_;
         delayedSearch_.stop();

@@ -18,7 +18,6 @@
 #include "shell/ShortcutResolver.h"
 #include "window/EditorPanel.h"
 
-class Application;
 class ChordEditor;
 class PanelTab;
 class QAction;
@@ -37,8 +36,8 @@ public:
     QuickPanel(EditorWindow& editor, QuickMode mode);
     ~QuickPanel() override;
 
-    // Makes the panel the editor windows' own and the application's panel commands open it.
-    static void install(Application& application);
+    // Makes the panel the editor windows' own.
+    static void install();
     // How the panel finds the folder an editor window shows; by default the window's workspace.
     using Folders = std::function<PanelFolder*(const EditorWindow& editor)>;
     static void setFolders(Folders folders);

@@ -234,10 +234,7 @@ bool Application::hasActiveWindow() const { return QApplication::activeWindow() 
 bool Application::hasWindows() const { return !visibleWindows().isEmpty(); }
 
 void Application::showPanel(QuickMode mode) {
-    if (!controller_ || !panelOpener_) return;
-    EditorWindow* editor = controller_->activeEditor();
-    if (!editor) editor = controller_->newTab(nullptr);
-    if (editor) panelOpener_(*editor, mode);
+    if (controller_) controller_->showPanel(mode);
 }
 
 void Application::refreshOpenRecent() {

@@ -16,7 +16,6 @@
 
 class CommandChords;
 class DocumentController;
-class EditorWindow;  // the window layer's; the shell only passes it on
 class HelpCommands;
 class MainMenu;
 class QAction;
@@ -56,9 +55,6 @@ public:
     QAction* item(CommandId id, std::optional<EditorAction::Kind> extra = std::nullopt) const;
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
-    // How a quick panel opens on an editor window: the quick panel's layer, which the shell cannot see, installs it.
-    using PanelOpener = std::function<void(EditorWindow& editor, QuickMode mode)>;
-    void setPanelOpener(PanelOpener opener) { panelOpener_ = std::move(opener); }
 
     void openURLs(const QList<QUrl>& urls);
     void openFile(const QUrl& url, std::optional<qint64> line);
@@ -104,6 +100,5 @@ private:
     std::unique_ptr<MainMenu> mainMenu_;
     QList<MenuCommand> catalog_;
     DocumentController* controller_ = nullptr;
-    PanelOpener panelOpener_;
     std::unique_ptr<HelpCommands> help_;
 };

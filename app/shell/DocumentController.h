@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "shell/QuickMode.h"
+
 class Document;
 class EditorWindow;  // the window layer's; the shell only passes it on
 
@@ -35,6 +37,8 @@ public:
     virtual void attachFolder(EditorWindow& editor, const QUrl& folder) = 0;
     // A new untitled editor, shown as the tab after `from` when given; none when it could not be made.
     virtual EditorWindow* newTab(EditorWindow* from) = 0;
+    // The quick panel in `mode` in the active editor, in a new untitled one when there is none.
+    virtual void showPanel(QuickMode mode) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     virtual bool close(Document& document) = 0;
 

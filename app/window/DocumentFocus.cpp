@@ -37,7 +37,7 @@ bool DocumentFocus::typesCharacter(const QKeyEvent& event) {
 void DocumentFocus::prepareForKeyDown(const QKeyEvent& event) {
     DocumentWindow* window = editor_.window();
     // The quick panel keeps the keys while it is open.
-    if (!window || editor_.palette() || hasSheet()) return;
+    if (!window || editor_.quickPanel() || hasSheet()) return;
     if (needsDocumentFocus()) {
         restoreDocumentFocus(false);
         if (editor_.mode() != Mode::reading) return;
@@ -72,7 +72,7 @@ bool DocumentFocus::needsDocumentFocus() const {
 
 void DocumentFocus::restoreDocumentFocus(bool opening) {
     DocumentWindow* window = editor_.window();
-    if (!window || editor_.palette() || hasSheet()) return;
+    if (!window || editor_.quickPanel() || hasSheet()) return;
     const QWidget* first = window->firstResponder();
     const QWidget* sidebar = editor_.layout().sidebar();
     const bool inSidebar = first && sidebar && sidebar->isAncestorOf(first);

@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "document/DocumentStore.h"
+#include "document/MarkdownDocument.h"
 #include "shell/Application.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
+#include "shell/Localization.h"
 #include "shell/ResponderChain.h"
 #include "shell/Settings.h"
 #include "source/LineFlash.h"
@@ -30,6 +33,7 @@
 #include "window/EditorActions.h"
 #include "window/EditorFolder.h"
 #include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 #include "window/TabGroupWindow.h"
 #include "window/TabSuspension.h"
 #include "window/TextCommands.h"
@@ -85,7 +89,7 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
     connect(text_, &QsciScintilla::modificationChanged, this, [this](bool edited) {
         window_->setWindowModified(edited);
-        Q_EMIT editedChanged(edited);
+        if (document_) Q_EMIT document_->editedChanged(edited);
     });
     connect(text_, &MultiCursorView::viewportChanged, this, &EditorWindow::scrolled);
     connect(text_, &SourceView::contextMenuRequested, this, &EditorWindow::fillContextMenu);
@@ -118,10 +122,55 @@ EditorWindow::~EditorWindow() {
 
 DocumentWindow* EditorWindow::window() const { return window_; }
 
-void EditorWindow::setDocument(Document* document) {
+EditorWindow* EditorWindow::find(const MarkdownDocument& document) {
+    return static_cast<EditorWindow*>(document.view());
+}
+
+EditorWindow& EditorWindow::of(MarkdownDocument& document) {
+    if (EditorWindow* shown = find(document)) return *shown;
+    // The window takes the string over without a copy; the document keeps none.
+    return attach(document, std::make_unique<EditorWindow>(document.takeTextForView()));
+}
+
+EditorWindow& EditorWindow::attach(MarkdownDocument& document, std::unique_ptr<EditorWindow> editor) {
+    EditorWindow& shown = *editor;
+    document.setView(std::move(editor));
+    shown.setDocument(&document);
+    return shown;
+}
+
+Document* EditorWindow::document() const { return document_; }
+
+void EditorWindow::setDocument(MarkdownDocument* document) {
     document_ = document;
+    connect(text_, &MultiCursorView::edited, document, &MarkdownDocument::textEdited);
+    connect(document, &MarkdownDocument::renamed, this, &EditorWindow::documentRenamed);
+    connect(document, &MarkdownDocument::fileMissingChanged, this, [this](bool missing) {
+        fileMissing_ = missing;
+        documentRenamed();
+    });
+    fileMissing_ = document->isFileMissing();
+    NoticeBar& bar = layout_->notice();
+    connect(&document->notice(), &DocumentNotice::changed, this, &EditorWindow::showNotice);
+    connect(&bar, &NoticeBar::closed, &document->notice(), &DocumentNotice::dismiss);
+    showNotice();
     documentRenamed();
 }
+
+void EditorWindow::showNotice() {
+    NoticeBar& bar = layout_->notice();
+    DocumentNotice& notice = document_->notice();
+    if (notice.message().isEmpty()) {
+        bar.dismiss();
+        return;
+    }
+    std::vector<NoticeBar::Choice> choices;
+    for (const QString& title : notice.choices())
+        choices.push_back({title, [&notice, title] { notice.choose(title); }});
+    bar.present(notice.message(), std::move(choices), notice.isClosable());
+}
+
+QWidget* EditorWindow::dialogParent() const { return window_; }
 
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
 
@@ -278,19 +327,16 @@ bool EditorWindow::isEdited() const { return text_->isModified(); }
 
 void EditorWindow::markSaved() { text_->setModified(false); }
 
+void EditorWindow::copyUtf8(QByteArray& into) const { text_->copyUtf8(into); }
+
 void EditorWindow::forgetUndo() { text_->forgetUndo(); }
 
 void EditorWindow::documentRenamed() {
     if (!document_) return;
     const QString name = document_->displayName();
-    window_->setWindowTitle((titleNote_.isEmpty() ? name : name + QStringLiteral(" — ") + titleNote_) +
-                            QStringLiteral("[*]"));
+    const QString note = fileMissing_ ? Localization::text("moved or deleted") : QString();
+    window_->setWindowTitle((note.isEmpty() ? name : name + QStringLiteral(" — ") + note) + QStringLiteral("[*]"));
     window_->setWindowFilePath(document_->fileURL().toLocalFile());
-}
-
-void EditorWindow::setTitleNote(const QString& note) {
-    titleNote_ = note;
-    documentRenamed();
 }
 
 Mode EditorWindow::startingMode(std::optional<Mode> preference, qint64 utf8Bytes) {
@@ -318,7 +364,7 @@ void EditorWindow::setMode(Mode mode, bool remember) {
     QWidget* initial = text_;
     if (mode == Mode::reading) initial = preview() ? preview()->view() : nullptr;
     // An open quick panel keeps the keyboard; its dismissal gives the focus to the mode's view.
-    if (initial && !palette_) initial->setFocus(Qt::OtherFocusReason);
+    if (initial && !panel_) initial->setFocus(Qt::OtherFocusReason);
     if (mode == Mode::source) {
         previews_.release();
     } else {
@@ -588,13 +634,13 @@ void EditorWindow::performExtra(const ExtraCommand& row) {
 
 void EditorWindow::showPanel(QuickMode mode) {
     if (closing_) return;
-    if (palette_ && hasTabs(palette_->mode()) && hasTabs(mode)) {
-        palette_->switchTo(mode);
+    if (panel_ && hasTabs(panel_->mode()) && hasTabs(mode)) {
+        panel_->switchTo(mode);
         return;
     }
     dismissPanel();
-    palette_ = EditorPanel::make(*this, mode);
-    if (palette_) palette_->begin();
+    panel_ = EditorPanel::make(*this, mode);
+    if (panel_) panel_->begin();
 }
 
 void EditorWindow::findProject() {
@@ -607,12 +653,12 @@ void EditorWindow::findProject() {
 }
 
 void EditorWindow::dismissPanel() {
-    if (palette_) palette_->dismiss();
-    palette_ = nullptr;
+    if (panel_) panel_->dismiss();
+    panel_ = nullptr;
 }
 
 void EditorWindow::panelClosed(const EditorPanel* panel) {
-    if (palette_ == panel) palette_ = nullptr;
+    if (panel_ == panel) panel_ = nullptr;
 }
 
 bool EditorWindow::isInReader(const QWidget* focus) const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/DocumentView.h"
 #include "shell/EditorMenuTarget.h"
 #include "shell/Responder.h"
 #include "shell/TextMenuTarget.h"
@@ -25,6 +26,7 @@ class EditorActions;
 class EditorFolder;
 class EditorLayout;
 class LineFlash;
+class MarkdownDocument;
 class PreviewController;
 class QKeyEvent;
 class QMenu;
@@ -37,6 +39,7 @@ class WindowPreviewHost;
 // (EditorLayout), the preview's lifecycle (PreviewLifecycle), the focus rules (DocumentFocus), the text commands
 // (TextCommands, through the window's EditorEditing) and the extra commands (EditorActions).
 class EditorWindow final : public QObject,
+                           public DocumentView,
                            public Responder,
                            public EditorMenuTarget,
                            public TextMenuTarget,
@@ -62,9 +65,15 @@ public:
     TextCommands& commands() const { return *commands_; }
     DocumentFocus& focus() const { return *focus_; }
 
+    // The window showing `document`, if any.
+    static EditorWindow* find(const MarkdownDocument& document);
+    // The window of `document`, made for it (with the text it holds) when it has none.
+    static EditorWindow& of(MarkdownDocument& document);
+    // `editor` shows `document` from now on, which owns it.
+    static EditorWindow& attach(MarkdownDocument& document, std::unique_ptr<EditorWindow> editor);
+
     // The document that owns this window; none for a window made without one.
-    Document* document() const { return document_; }
-    void setDocument(Document* document);
+    Document* document() const;
     QUrl fileURL() const;
     // A window the user never touched: untitled, unedited, empty, nothing to undo. A file opened from it replaces it.
     bool isPristine() const;
@@ -75,17 +84,17 @@ public:
     // The text: replacing it (caret at the start, scrolled to the top), and its state. A text of megabytes reaches
     // the view once it is loaded on a thread of its own; loadPendingText(), and everything that reads the text, waits
     // for it.
-    void load(QString string);
+    void load(QString string) override;
     void loadPendingText();
     // A new version of the whole text, as one undo step that replaces only what differs: the carets, the selections
     // (as far as they still fit) and the scroll position stay.
-    void replaceAll(const QString& string);
-    bool isEdited() const;
-    void markSaved();
-    void forgetUndo();
-    void documentRenamed();
-    // Words the title adds after the document's name ("moved or deleted"); empty for none.
-    void setTitleNote(const QString& note);
+    void replaceAll(const QString& string) override;
+    bool isEdited() const override;
+    void markSaved() override;
+    void forgetUndo() override;
+    void copyUtf8(QByteArray& into) const override;
+    qint64 caret() const override { return selection().location; }
+    QWidget* dialogParent() const override;
     qint64 revision() const override { return revision_; }
 
     Mode mode() const override { return mode_; }
@@ -106,7 +115,7 @@ public:
     // to show once it is shown again.
     void previewScrolled(const SourcePlace& place);
     // Selects its tab, brings its window to the front, gives the document the focus and records the visit.
-    void present();
+    void present() override;
     // The current tab of the active window.
     bool isKey() const;
     // The window became key (its tab group became active, or it became the current tab of the active group): the
@@ -125,7 +134,7 @@ public:
     void newInFolder(const QString& folder, bool directory);
     // The tab was presented or its window became active: revives a suspended preview, suspends old tabs' ones.
     void visited();
-    void windowWillClose();
+    void windowWillClose() override;
 
     int pointSize() const;
     void zoom(int size);
@@ -151,8 +160,8 @@ public:
     void wrap(int tag) override;
     bool close() override;
 
-    // The open quick panel (the window's palette), if any.
-    EditorPanel* palette() const { return palette_; }
+    // The open quick panel, if any.
+    EditorPanel* quickPanel() const { return panel_; }
     // Opens the quick panel in `mode`; an open panel of the other tabbed mode switches its tab instead.
     void showPanel(QuickMode mode) override;
     void findProject() override;
@@ -188,7 +197,6 @@ public:
     Responder* nextResponder() const override;
 
 Q_SIGNALS:
-    void editedChanged(bool edited);
     void highlighted();    // the debounced highlight pass ran
     void folderChanged();  // the window joined or left a folder
 
@@ -198,6 +206,10 @@ protected:
 private:
     friend class WindowPreviewHost;
 
+    // Follows `document`: its edits, name, notice and missing file.
+    void setDocument(MarkdownDocument* document);
+    void showNotice();
+    void documentRenamed();
     void runHeaderButton(HeaderButtons::Button button);
     // The source's context menu holds the Edit menu's own commands, with their keys.
     void fillContextMenu(QMenu* menu);
@@ -228,8 +240,8 @@ private:
     std::unique_ptr<DocumentFocus> focus_;
     std::unique_ptr<EditorFolder> folder_;
     LineFlash* flash_;
-    Document* document_ = nullptr;
-    QPointer<EditorPanel> palette_;
+    MarkdownDocument* document_ = nullptr;
+    QPointer<EditorPanel> panel_;
     QTimer highlightWork_;
     QTimer scrollWork_;
     ScrollSync scrollSync_;
@@ -242,5 +254,5 @@ private:
     double lastVisit_ = 0;
     // Where jumpToLine() puts the caret once the text being loaded is shown.
     std::optional<qint64> pendingLine_;
-    QString titleNote_;
+    bool fileMissing_ = false;
 };

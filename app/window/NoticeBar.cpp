@@ -25,7 +25,10 @@ NoticeBar::NoticeBar(QWidget* parent)
     close_->setText(QStringLiteral("✕"));
     close_->setToolTip(Localization::text("Close"));
     close_->setAccessibleName(Localization::text("Close"));
-    connect(close_, &QToolButton::clicked, this, &NoticeBar::dismiss);
+    connect(close_, &QToolButton::clicked, this, [this] {
+        dismiss();
+        Q_EMIT closed();
+    });
     row->addWidget(close_);
     applyColors();
     hide();

@@ -32,6 +32,10 @@ public:
     // Presses the button titled `title`, as a click does; false when there is none.
     bool choose(const QString& title);
 
+Q_SIGNALS:
+    // The close button hid the bar: the notice was read and needs no answer.
+    void closed();
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -15,7 +15,7 @@
 #include "document/DocumentJournal.h"
 #include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "source/SourceView.h"
 #include "window/EditorWindow.h"
 
@@ -67,8 +67,8 @@ void JournalWrite(benchmark::State& state) {
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     controller.startJournal(folder.path());
     MarkdownDocument* document = controller.makeUntitledDocument();
-    document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
+    EditorWindow::of(*document);
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->loadPendingText();
     editor->replaceAll(corpus());
     SourceView* view = editor->text();

@@ -19,7 +19,7 @@
 
 #include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "quickpanel/QuickPanel.h"
 #include "shell/Alerts.h"
 #include "shell/Application.h"
@@ -133,8 +133,8 @@ bool measure(const Case& c, const QString& socketFolder, const QString& fileFold
         [&] {
             if (!editor) {
                 for (MarkdownDocument* document : controller.documents())
-                    if (document->fileURL() == QUrl::fromLocalFile(file) && document->windowController()) {
-                        editor = document->windowController();
+                    if (document->fileURL() == QUrl::fromLocalFile(file) && EditorWindow::find(*document)) {
+                        editor = EditorWindow::find(*document);
                         watch.ready = [editor, size] { return editor->text()->length() == size; };
                         editor->text()->viewport()->installEventFilter(&watch);
                     }
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     Application application;
     application.makeMenu();
     application.setDocumentController(&MarkdownDocumentController::shared());
-    QuickPanel::install(application);
+    QuickPanel::install();
     QObject::connect(&instance, &SingleInstance::requested, &application, &Application::open);
 
     const QStringList wanted = QCoreApplication::arguments().mid(1);

@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/SourceView.h"
@@ -73,8 +73,8 @@ int measure(qint64 megabytes, bool korean) {
     const qint64 baseline = memory("VmRSS:");
 
     controller.openFile(QUrl::fromLocalFile(file), empty, std::nullopt);
-    waitFor([&] { return controller.documents().size() == 2 && controller.documents()[1]->windowController(); });
-    EditorWindow* editor = controller.documents()[1]->windowController();
+    waitFor([&] { return controller.documents().size() == 2 && EditorWindow::find(*controller.documents()[1]); });
+    EditorWindow* editor = EditorWindow::find(*controller.documents()[1]);
     waitFor([&] { return editor->text()->textLength() > 0; });
     QCoreApplication::processEvents();
     const qint64 peak = memory("VmHWM:") - baseline;

@@ -27,7 +27,7 @@
 
 #include "../core/BenchSupport.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "quickpanel/FolderTextSearch.h"
 #include "quickpanel/PanelViews.h"
 #include "quickpanel/QuickPanel.h"
@@ -148,8 +148,8 @@ Bench* shared = nullptr;
 
 EditorWindow* editorWith(const QString& text) {
     MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-    document->addWindowController(std::make_unique<EditorWindow>(text));
-    EditorWindow* editor = document->windowController();
+    EditorWindow::attach(*document, std::make_unique<EditorWindow>(text));
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->setMode(Mode::source, false);  // the preview is measured elsewhere
     editor->present();
     QApplication::setActiveWindow(editor->window()->tabGroup());
@@ -188,7 +188,7 @@ QString largeMarkdown() {
     return out;
 }
 
-QuickPanel* panelOf(EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+QuickPanel* panelOf(EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
 
 void paint(EditorWindow* editor) { editor->window()->tabGroup()->repaint(); }
 
@@ -438,7 +438,7 @@ int main(int argc, char** argv) {
     shared = &made;
     made.application.makeMenu();
     made.application.setDocumentController(&MarkdownDocumentController::shared());
-    QuickPanel::install(made.application);
+    QuickPanel::install();
     const std::filesystem::path tree = bench::benchTree();
     const std::filesystem::path notes = notesFolder();
     made.tree = std::make_unique<BenchFolder>(tree);

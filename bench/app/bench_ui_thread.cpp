@@ -19,7 +19,7 @@
 
 #include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "source/FindBar.h"
 #include "source/SourceView.h"
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
 
     const QString document = documentOf(documentSize);
     MarkdownDocument* owner = MarkdownDocumentController::shared().makeUntitledDocument();
-    owner->addWindowController(std::make_unique<EditorWindow>(document));
-    EditorWindow* editor = owner->windowController();
+    EditorWindow::attach(*owner, std::make_unique<EditorWindow>(document));
+    EditorWindow* editor = EditorWindow::find(*owner);
     editor->present();
     editor->window()->tabGroup()->activateWindow();
     editor->loadPendingText();

@@ -26,7 +26,7 @@
 #include "../core/BenchSupport.h"
 #include "UiThreadProbe.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/PreviewLifecycle.h"

@@ -146,7 +146,7 @@ TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
     const std::vector<MarkdownDocument*>& documents = MarkdownDocumentController::shared().documents();
     ASSERT_EQ(documents.size(), 3u);
     for (const MarkdownDocument* opened : {documents[1], documents[2]}) {
-        EditorWindow* shown = opened->windowController();
+        EditorWindow* shown = EditorWindow::find(*opened);
         EXPECT_TRUE(opened->fileURL().isEmpty()) << "saving asks where";
         EXPECT_EQ(shown->mode(), Mode::split);
         EXPECT_TRUE(shown->string().startsWith(u'#'));

@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/SourceView.h"
@@ -89,12 +89,12 @@ protected:
         const Result<MarkdownDocument*> opened = controller.openDocument(QUrl::fromLocalFile(file));
         EXPECT_TRUE(opened) << opened.error().toStdString();
         MarkdownDocument* document = opened ? opened.value() : nullptr;
-        if (document && !document->windowController()) document->makeWindowControllers();
+        if (document && !EditorWindow::find(*document)) EditorWindow::of(*document);
         return document;
     }
 
     static void type(MarkdownDocument* document, const QString& text) {
-        document->windowController()->text()->insert(text);
+        EditorWindow::find(*document)->text()->insert(text);
     }
 
     static void settle() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <QToolButton>
 
 #include "DocumentFixture.h"
 #include "document/FileReader.h"
@@ -33,9 +34,9 @@ protected:
         }
     }
 
-    static NoticeBar& bar(MarkdownDocument* document) { return document->windowController()->layout().notice(); }
+    static NoticeBar& bar(MarkdownDocument* document) { return EditorWindow::find(*document)->layout().notice(); }
 
-    static QString text(MarkdownDocument* document) { return document->windowController()->string(); }
+    static QString text(MarkdownDocument* document) { return EditorWindow::find(*document)->string(); }
 
     // Waits for the document's text to become `expected`.
     bool waitForText(MarkdownDocument* document, const QString& expected) {
@@ -54,7 +55,7 @@ TEST_F(ExternalChanges, AnUneditedDocumentTakesTheNewVersionInPlaceAsOneUndoStep
         SCOPED_TRACE(replacing ? "replaced by a new file" : "written in place");
         const QString file = write(QStringLiteral("notes.md"), lines(300, "first"));
         MarkdownDocument* document = open(file);
-        EditorWindow* editor = document->windowController();
+        EditorWindow* editor = EditorWindow::find(*document);
         editor->present();
         editor->jump(editor->string().indexOf(QStringLiteral("line 200")) + 2);
         SourceView* view = editor->text();
@@ -112,8 +113,32 @@ TEST_F(ExternalChanges, AnEditedDocumentShowsTheBarAndChangesNothingUntilTheUser
     ASSERT_TRUE(waitForText(document, QStringLiteral("theirs, later\n")));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(bar(document).message().isEmpty());
-    document->windowController()->text()->undo();
+    EditorWindow::find(*document)->text()->undo();
     EXPECT_EQ(text(document), QStringLiteral("mine saved\n")) << "the edits come back with Undo";
+}
+
+// The document keeps what it has to say: a window made later shows it, and the bar's answers reach the document.
+TEST_F(ExternalChanges, TheBarShowsTheDocumentsNoticeAndReportsItsAnswers) {
+    MarkdownDocument* document = controller.makeUntitledDocument();
+    int answered = 0;
+    document->notice().present(QStringLiteral("Said before the window"),
+                               {{QStringLiteral("Answer"), [&] { ++answered; }}}, true);
+    EditorWindow::of(*document);
+    EXPECT_EQ(bar(document).message(), QStringLiteral("Said before the window"));
+    ASSERT_TRUE(bar(document).choose(QStringLiteral("Answer")));
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(document->notice().message().isEmpty());
+
+    document->notice().present(QStringLiteral("Closable"), {}, true);
+    ASSERT_EQ(bar(document).message(), QStringLiteral("Closable"));
+    auto* close = bar(document).findChild<QToolButton*>();
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_TRUE(document->notice().message().isEmpty()) << "closing the bar dismisses the notice";
+    document->notice().present(QStringLiteral("Again"), {}, false);
+    EXPECT_EQ(bar(document).message(), QStringLiteral("Again"));
+    document->notice().dismiss();
+    EXPECT_TRUE(bar(document).message().isEmpty());
 }
 
 TEST_F(ExternalChanges, KeepMyVersionKeepsTheTextAndTheNextSaveWritesIt) {
@@ -188,7 +213,7 @@ TEST_F(ExternalChanges, SavingOverAChangeTheWatcherMissedAsksAndEachAnswerDoesWh
 TEST_F(ExternalChanges, ADeletedFileKeepsItsTextSaysSoInTheTitleAndIsWrittenBack) {
     const QString file = write(QStringLiteral("notes.md"), "kept\n");
     MarkdownDocument* document = open(file);
-    DocumentWindow* window = document->windowController()->window();
+    DocumentWindow* window = EditorWindow::find(*document)->window();
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(waitUntil([&] { return document->isFileMissing(); }));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("notes.md — moved or deleted[*]"));

@@ -230,7 +230,7 @@ TEST_F(Opening, AnUntouchedUntitledWindowGivesWayToTheFile) {
     EditorWindow* opened = openFile(write(QStringLiteral("notes.md"), "text\n"), untitled);
     ASSERT_TRUE(opened);
     EXPECT_EQ(controller.documents().size(), 1u);
-    EXPECT_EQ(controller.documents()[0]->windowController(), opened);
+    EXPECT_EQ(EditorWindow::find(*controller.documents()[0]), opened);
     EXPECT_EQ(opened->window()->tabGroup()->count(), 1);
 }
 
@@ -354,7 +354,7 @@ TEST_F(Opening, ANewFileIsWrittenByItsFirstSaveOnly) {
     MarkdownDocument* document = controller.documents()[0];
     EXPECT_EQ(document->displayName(), QStringLiteral("new.md"));
     EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing is written until saved";
-    document->windowController()->text()->insert(QStringLiteral("# New\n"));
+    EditorWindow::find(*document)->text()->insert(QStringLiteral("# New\n"));
     ASSERT_TRUE(document->save());
     EXPECT_EQ(contents(fresh), QByteArray("# New\n"));
 }

@@ -8,13 +8,13 @@
 
 #include "DocumentFixture.h"
 #include "FileSizeLimit.h"
-#include "document/CrashRecovery.h"
 #include "document/DocumentJournal.h"
 #include "document/FileReader.h"
 #include "document/JournalEntry.h"
 #include "document/JournalFolder.h"
 #include "document/JournalWriter.h"
 #include "document/SaveRecord.h"
+#include "opening/CrashRecovery.h"
 #include "window/EditorLayout.h"
 #include "window/NoticeBar.h"
 
@@ -144,10 +144,10 @@ TEST_F(Recovery, EditsAreJournalledAMomentLaterAndTheEntryGoesWithASaveOrDontSav
     EXPECT_TRUE(waitForEntries(0)) << "closed with Don't Save";
 
     MarkdownDocument* untitled = controller.makeUntitledDocument();
-    untitled->makeWindowControllers();
+    EditorWindow::of(*untitled);
     type(untitled, QStringLiteral("draft"));
     ASSERT_TRUE(waitForEntries(1));
-    untitled->windowController()->text()->undo();
+    EditorWindow::find(*untitled)->text()->undo();
     EXPECT_TRUE(waitForEntries(0)) << "undone to nothing unsaved";
 }
 
@@ -155,11 +155,11 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
     controller.startJournal(root);
     const QString file = write(QStringLiteral("notes.md"), "# Notes\nsaved line\n");
     MarkdownDocument* titled = open(file);
-    titled->windowController()->jump(8);
+    EditorWindow::find(*titled)->jump(8);
     type(titled, QStringLiteral("unsaved line\n"));
-    titled->windowController()->jump(8 + 13);
+    EditorWindow::find(*titled)->jump(8 + 13);
     MarkdownDocument* untitled = controller.makeUntitledDocument();
-    untitled->makeWindowControllers();
+    EditorWindow::of(*untitled);
     type(untitled, QStringLiteral("an untitled draft"));
     ASSERT_TRUE(waitForEntries(2));
     crash();
@@ -169,7 +169,7 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
     ASSERT_EQ(controller.documents().size(), 2u);
     MarkdownDocument* restored = controller.document(QUrl::fromLocalFile(file));
     ASSERT_TRUE(restored);
-    EditorWindow* editor = restored->windowController();
+    EditorWindow* editor = EditorWindow::find(*restored);
     EXPECT_EQ(editor->string(), QStringLiteral("# Notes\nunsaved line\nsaved line\n"));
     EXPECT_TRUE(restored->isDocumentEdited());
     EXPECT_EQ(editor->selection().location, 8 + 13);
@@ -182,9 +182,9 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
         controller.documents()[0] == restored ? controller.documents()[1] : controller.documents()[0];
     EXPECT_TRUE(draft->fileURL().isEmpty());
     EXPECT_EQ(draft->displayName(), QStringLiteral("Untitled"));
-    EXPECT_EQ(draft->windowController()->string(), QStringLiteral("an untitled draft"));
+    EXPECT_EQ(EditorWindow::find(*draft)->string(), QStringLiteral("an untitled draft"));
     EXPECT_TRUE(draft->isDocumentEdited());
-    EXPECT_TRUE(draft->windowController()->layout().notice().message().isEmpty());
+    EXPECT_TRUE(EditorWindow::find(*draft)->layout().notice().message().isEmpty());
 
     // The saved version, for comparison: a tab of its own, untitled, beside the recovered one.
     ASSERT_TRUE(bar.choose(QStringLiteral("Show Saved Version")));
@@ -192,7 +192,7 @@ TEST_F(Recovery, AfterACrashTheDocumentsComeBackEditedWithTheirText) {
     ASSERT_EQ(controller.documents().size(), 3u);
     MarkdownDocument* saved = controller.documents()[2];
     EXPECT_EQ(saved->displayName(), QStringLiteral("notes.md (saved version)"));
-    EXPECT_EQ(saved->windowController()->string(), QStringLiteral("# Notes\nsaved line\n"));
+    EXPECT_EQ(EditorWindow::find(*saved)->string(), QStringLiteral("# Notes\nsaved line\n"));
     EXPECT_FALSE(saved->isDocumentEdited());
 
     // The entries moved into the new session: still there until saved.
@@ -218,7 +218,7 @@ TEST_F(Recovery, AnEntryThatTheFileHoldsAlreadyOpensTheFileUnedited) {
     ASSERT_EQ(controller.documents().size(), 1u);
     MarkdownDocument* document = controller.documents()[0];
     EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_TRUE(document->windowController()->layout().notice().message().isEmpty());
+    EXPECT_TRUE(EditorWindow::find(*document)->layout().notice().message().isEmpty());
     EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
     EXPECT_TRUE(waitForEntries(0));
 }
@@ -231,7 +231,7 @@ TEST_F(Recovery, EntriesThatCannotBeReadAreKeptAsideAndTheOthersComeBack) {
                                             {QStringLiteral(".d.journal.tmp-12345678"), QByteArray("half writ")}});
     controller.startJournal(root);
     ASSERT_EQ(controller.documents().size(), 1u);
-    EXPECT_EQ(controller.documents()[0]->windowController()->string(), QStringLiteral("good text"));
+    EXPECT_EQ(EditorWindow::find(*controller.documents()[0])->string(), QStringLiteral("good text"));
     EXPECT_EQ(contents(root + QStringLiteral("/kept/crashed-b.journal")), QByteArray("not a journal"));
     EXPECT_EQ(contents(root + QStringLiteral("/kept/crashed-c.journal")), untitledEntry("cut short").chopped(4));
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/crashed"))) << "the old session is gone";
@@ -244,7 +244,7 @@ TEST_F(Recovery, TheNewestWholeVersionOfAnEntryWins) {
     deadSession(QStringLiteral("crashed"), {{QStringLiteral(".a.journal.tmp-abcdefgh"), untitledEntry("newer")}});
     controller.startJournal(root);
     ASSERT_EQ(controller.documents().size(), 1u);
-    EXPECT_EQ(controller.documents()[0]->windowController()->string(), QStringLiteral("newer"));
+    EXPECT_EQ(EditorWindow::find(*controller.documents()[0])->string(), QStringLiteral("newer"));
 }
 
 TEST_F(Recovery, ARunningInstancesEntriesAreLeftAlone) {
@@ -306,7 +306,7 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
 TEST_F(Recovery, AJournalThatCannotBeWrittenSaysSoOnceInTheWindowUntilItWorksAgain) {
     controller.startJournal(root);
     MarkdownDocument* document = open(write(QStringLiteral("notes.md"), "text\n"));
-    NoticeBar& bar = document->windowController()->layout().notice();
+    NoticeBar& bar = EditorWindow::find(*document)->layout().notice();
     const auto saysSo = [&] {
         return bar.message().startsWith(QStringLiteral("Unsaved changes to “notes.md” cannot be kept for recovery"));
     };
@@ -343,8 +343,8 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenSaysSoOnceInTheWindowUntilItWorksAga
     // A question in the bar is never hidden by it.
     MarkdownDocument* other = open(write(QStringLiteral("other.md"), "text\n"));
     type(other, QStringLiteral("x"));
-    NoticeBar& otherBar = other->windowController()->layout().notice();
-    otherBar.present(QStringLiteral("A question"), {{QStringLiteral("Answer"), {}}}, false);
+    NoticeBar& otherBar = EditorWindow::find(*other)->layout().notice();
+    other->notice().present(QStringLiteral("A question"), {{QStringLiteral("Answer"), {}}}, false);
     {
         const FileSizeLimit full(64);
         other->journal()->writeNow();
@@ -464,7 +464,7 @@ TEST_F(Recovery, TheEditsOfAnUndoneSaveInPlaceComeBack) {
     EXPECT_EQ(contents(file), old);
     ASSERT_EQ(controller.documents().size(), 1u);
     MarkdownDocument* document = controller.documents()[0];
-    EXPECT_EQ(document->windowController()->string(), QString::fromUtf8(fresh));
+    EXPECT_EQ(EditorWindow::find(*document)->string(), QString::fromUtf8(fresh));
     EXPECT_TRUE(document->isDocumentEdited());
     ASSERT_TRUE(document->save());
     EXPECT_TRUE(overwriteAsked.empty());

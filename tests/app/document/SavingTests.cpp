@@ -65,15 +65,15 @@ TEST_F(Saving, TheTextSurvivesTheHandOverToTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MarkdownDocument document;
+        MarkdownDocument document(controller);
         document.read(c.bytes);
         EXPECT_THROW(document.read(QByteArray("a\0b", 3)), EditorCore::InapplicableEncoding);
         EXPECT_EQ(document.data(), c.bytes);
-        document.makeWindowControllers();
-        EXPECT_EQ(document.windowController()->string(), c.text);
+        EditorWindow::of(document);
+        EXPECT_EQ(EditorWindow::find(document)->string(), c.text);
         EXPECT_EQ(document.data(), c.bytes);
         EXPECT_THROW(document.read(QByteArray("\xFF")), EditorCore::InapplicableEncoding);
-        EXPECT_EQ(document.windowController()->string(), c.text);
+        EXPECT_EQ(EditorWindow::find(document)->string(), c.text);
         EXPECT_EQ(document.data(), c.bytes);
         document.close();
     }
@@ -84,8 +84,8 @@ TEST_F(Saving, KeepsTheByteOrderMarkAfterTheWholeTextIsReplaced) {
     const QString plain = write(QStringLiteral("plain.md"), "old\n");
     for (const QString& file : {marked, plain}) {
         MarkdownDocument* document = open(file);
-        document->windowController()->text()->selectAll();
-        document->windowController()->text()->replaceSelectedText(QStringLiteral("new\r\n"));
+        EditorWindow::find(*document)->text()->selectAll();
+        EditorWindow::find(*document)->text()->replaceSelectedText(QStringLiteral("new\r\n"));
         EXPECT_TRUE(document->isDocumentEdited());
         ASSERT_TRUE(document->save());
         EXPECT_FALSE(document->isDocumentEdited());
@@ -156,8 +156,8 @@ TEST_F(Saving, AFailedSaveInPlaceIsNoChangeByAnotherProgram) {
         changed.write("after\n");
         changed.close();
         ASSERT_TRUE(
-            waitUntil([&] { return marker->windowController()->string() == QStringLiteral("after\n"); }, 30'000));
-        EXPECT_EQ(document->windowController()->layout().notice().message().toStdString(), "");
+            waitUntil([&] { return EditorWindow::find(*marker)->string() == QStringLiteral("after\n"); }, 30'000));
+        EXPECT_EQ(EditorWindow::find(*document)->layout().notice().message().toStdString(), "");
         EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
 
         controller.closeAll();
@@ -258,8 +258,8 @@ TEST_F(Saving, EveryHardLinkSeesTheNewText) {
     const QString other = path(QStringLiteral("other name.md"));
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
     MarkdownDocument* document = open(file);
-    document->windowController()->text()->selectAll();
-    document->windowController()->text()->replaceSelectedText(QStringLiteral("new\n"));
+    EditorWindow::find(*document)->text()->selectAll();
+    EditorWindow::find(*document)->text()->replaceSelectedText(QStringLiteral("new\n"));
     ASSERT_TRUE(document->save());
     EXPECT_EQ(contents(file), QByteArray("new\n"));
     EXPECT_EQ(contents(other), QByteArray("new\n"));
@@ -318,7 +318,7 @@ TEST_F(Saving, SymbolicLinksStayLinks) {
     // A link whose target does not exist yet: the target is made, the link stays.
     ASSERT_TRUE(QFile::link(QStringLiteral("sub/later.md"), path(QStringLiteral("dangling.md"))));
     MarkdownDocument* document = controller.makeUntitledDocument();
-    document->makeWindowControllers();
+    EditorWindow::of(*document);
     type(document, QStringLiteral("made\n"));
     ASSERT_TRUE(document->saveTo(QUrl::fromLocalFile(path(QStringLiteral("dangling.md")))));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("dangling.md"))).isSymLink());
@@ -328,7 +328,7 @@ TEST_F(Saving, SymbolicLinksStayLinks) {
 TEST_F(Saving, SavingWhereNoFileCanBeFailsAndChangesNothing) {
     const QString blocker = write(QStringLiteral("blocker"), "a file, not a folder");
     MarkdownDocument* document = controller.makeUntitledDocument();
-    document->makeWindowControllers();
+    EditorWindow::of(*document);
     type(document, QStringLiteral("text"));
     EXPECT_FALSE(document->saveTo(QUrl::fromLocalFile(blocker + QStringLiteral("/notes.md"))));
     EXPECT_TRUE(document->fileURL().isEmpty());
@@ -339,7 +339,7 @@ TEST_F(Saving, SavingWhereNoFileCanBeFailsAndChangesNothing) {
 
 TEST_F(Saving, SaveAsMovesTheDocumentAndNotesItAsRecent) {
     MarkdownDocument* document = controller.makeUntitledDocument();
-    document->makeWindowControllers();
+    EditorWindow::of(*document);
     type(document, QStringLiteral("# Draft\n"));
     int renamed = 0;
     QObject::connect(document, &MarkdownDocument::fileURLChanged, [&] { ++renamed; });
@@ -356,7 +356,7 @@ TEST_F(Saving, SaveAsOntoAFileOpenInAnotherTabIsRefused) {
     const QString file = write(QStringLiteral("notes.md"), "on disk\n");
     MarkdownDocument* open = this->open(file);
     MarkdownDocument* draft = controller.makeUntitledDocument();
-    draft->makeWindowControllers();
+    EditorWindow::of(*draft);
     type(draft, QStringLiteral("draft\n"));
     EXPECT_FALSE(draft->saveTo(QUrl::fromLocalFile(path(QStringLiteral("./notes.md")))));
     ASSERT_EQ(errors.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(Saving, SaveAsOntoAFileOpenInAnotherTabIsRefused) {
 TEST_F(Saving, RevertReplacesTheTextAndPutsTheCaretAtTheStart) {
     const QString file = write(QStringLiteral("notes.md"), "one\ntwo\n");
     MarkdownDocument* document = open(file);
-    EditorWindow* editor = document->windowController();
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->text()->setCursorPosition(1, 2);
     type(document, QStringLiteral("changed "));
     write(QStringLiteral("notes.md"), "three\n");
@@ -392,13 +392,13 @@ TEST_F(Saving, RevertToSavedAsksFirstAndARefusalKeepsTheEdits) {
     revert = false;
     document->confirmRevert();
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("notes.md")});
-    EXPECT_EQ(document->windowController()->string(), QStringLiteral("edited saved\n"));
+    EXPECT_EQ(EditorWindow::find(*document)->string(), QStringLiteral("edited saved\n"));
     EXPECT_TRUE(document->isDocumentEdited());
 
     revert = true;
     document->confirmRevert();
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(document->windowController()->string(), QStringLiteral("saved\n"));
+    EXPECT_EQ(EditorWindow::find(*document)->string(), QStringLiteral("saved\n"));
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
@@ -407,7 +407,7 @@ TEST_F(Saving, ARevertThatCannotReadKeepsTheText) {
     MarkdownDocument* document = open(file);
     write(QStringLiteral("notes.md"), QByteArray("bad \xFF byte"));
     document->revertToSaved();
-    EXPECT_EQ(document->windowController()->string(), QStringLiteral("kept\n"));
+    EXPECT_EQ(EditorWindow::find(*document)->string(), QStringLiteral("kept\n"));
     EXPECT_EQ(errors.size(), 1u);
 }
 
@@ -444,8 +444,8 @@ TEST_F(Saving, TheEditedMarkFollowsUndo) {
     EXPECT_FALSE(document->isDocumentEdited());
     type(document, QStringLiteral("x"));
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_TRUE(document->windowController()->window()->isWindowModified());
-    document->windowController()->text()->undo();
+    EXPECT_TRUE(EditorWindow::find(*document)->window()->isWindowModified());
+    EditorWindow::find(*document)->text()->undo();
     EXPECT_FALSE(document->isDocumentEdited());
 }
 }  // namespace
@@ -456,7 +456,7 @@ namespace {
 TEST_F(Saving, PastedLinesKeepTheDocumentsLineEndings) {
     const QString file = write(QStringLiteral("crlf.md"), "one\r\ntwo\r\nthree\r\n");
     MarkdownDocument* document = open(file);
-    SourceView* text = document->windowController()->text();
+    SourceView* text = EditorWindow::find(*document)->text();
     text->selectAll();
     text->copy();
     text->selectRanges({{text->textLength(), 0}});
@@ -473,6 +473,6 @@ TEST_F(Saving, PastedLinesKeepTheDocumentsLineEndings) {
     text->selectRanges({{text->textLength(), 0}});
     QGuiApplication::clipboard()->setText(QStringLiteral("six\r\n"));
     text->paste();
-    EXPECT_TRUE(document->windowController()->string().endsWith(QStringLiteral("five\r\nsix\n")));
+    EXPECT_TRUE(EditorWindow::find(*document)->string().endsWith(QStringLiteral("five\r\nsix\n")));
 }
 }  // namespace

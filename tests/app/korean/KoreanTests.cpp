@@ -163,7 +163,7 @@ TEST_F(Korean, TheNoticeBarsAndTheTitleOfAMissingFileAreKorean) {
     journal.close();
     controller.startJournal(root);
     ASSERT_EQ(controller.documents().size(), 1u);
-    EditorWindow* window = controller.documents()[0]->windowController();
+    EditorWindow* window = EditorWindow::find(*controller.documents()[0]);
     NoticeBar& bar = window->layout().notice();
     ASSERT_FALSE(bar.message().isEmpty());
     checkWidgets(QStringLiteral("recovered bar"), &bar);

@@ -21,10 +21,10 @@ protected:
 
     void SetUp() override {
         CommandFixture::SetUp();
-        QuickPanel::install(application);
+        QuickPanel::install();
     }
 
-    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
 };
 
 TEST_F(KoreanPanel, PromptsTabsHintsMessagesAndCaptionsAreKorean) {

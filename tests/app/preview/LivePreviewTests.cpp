@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "source/SourceView.h"
 #include "window/EditorLayout.h"
@@ -25,8 +25,8 @@ TEST(LivePreviewTest, WithoutTheModuleTheReaderPaneSaysSoAndTheSourceStaysUsable
 
     Alerts::capture([](const QString&, const QString&) {}, [](const QString&) { return Alerts::SaveChoice::discard; });
     MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-    document->addWindowController(std::make_unique<EditorWindow>(QStringLiteral("# Title\n")));
-    EditorWindow* editor = document->windowController();
+    EditorWindow::attach(*document, std::make_unique<EditorWindow>(QStringLiteral("# Title\n")));
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->present();
     settle();
 

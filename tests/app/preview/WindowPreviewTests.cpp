@@ -16,7 +16,7 @@
 
 #include "PageInput.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Application.h"
 #include "shell/ResponderChain.h"
@@ -68,8 +68,8 @@ protected:
     // A shown, active window in `mode` whose page shows `text`.
     EditorWindow* open(const QString& text, Mode mode) {
         MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-        document->addWindowController(std::make_unique<EditorWindow>(text));
-        EditorWindow* editor = document->windowController();
+        EditorWindow::attach(*document, std::make_unique<EditorWindow>(text));
+        EditorWindow* editor = EditorWindow::find(*document);
         editor->present();
         editor->window()->tabGroup()->resize(1000, 700);
         QApplication::setActiveWindow(editor->window()->tabGroup());

@@ -23,7 +23,7 @@ TEST_F(KeyLookup, AChordPressedDuringTheLookupIsListedAndNeverRun) {
     EXPECT_EQ(field(window)->text(), "Ctrl+B");
     EXPECT_EQ(titles(window), QStringList{"Bold"});
     EXPECT_EQ(window->string(), "plain") << "the command did not run";
-    EXPECT_EQ(window->palette(), shortcuts);
+    EXPECT_EQ(window->quickPanel(), shortcuts);
 }
 
 TEST_F(KeyLookup, ShiftedKeysSuperAndUnboundKeysAnswerAsTheMenuBarWould) {
@@ -54,10 +54,10 @@ TEST_F(KeyLookup, EscapeEndsTheLookupAndLeavesThePanelOpen) {
     window->showPanel(QuickMode::shortcuts);
     panel(window)->toggleKeyLookup();
     key(Qt::Key_Escape);
-    ASSERT_NE(window->palette(), nullptr);
+    ASSERT_NE(window->quickPanel(), nullptr);
     EXPECT_FALSE(panel(window)->isLookingUp());
     key(Qt::Key_Escape);
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
 }
 
 TEST_F(KeyLookup, TheResolverAnswersWithTheCatalogIndexAndOnlyOnce) {
@@ -69,10 +69,10 @@ TEST_F(KeyLookup, TheResolverAnswersWithTheCatalogIndexAndOnlyOnce) {
     ASSERT_EQ(answers.size(), 1);
     ASSERT_TRUE(answers.first().matchIndex);
     EXPECT_EQ(englishTitle(application.catalog()[*answers.first().matchIndex].item), "Command Palette…");
-    EXPECT_EQ(window->palette(), nullptr) << "the palette did not open";
+    EXPECT_EQ(window->quickPanel(), nullptr) << "the palette did not open";
     key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(answers.size(), 1);
-    EXPECT_NE(window->palette(), nullptr) << "after its answer the resolver lets keys pass";
+    EXPECT_NE(window->quickPanel(), nullptr) << "after its answer the resolver lets keys pass";
 }
 
 class Keymap : public PanelFixture {

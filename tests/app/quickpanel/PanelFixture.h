@@ -30,7 +30,7 @@ class PanelFixture : public CommandFixture {
 protected:
     void SetUp() override {
         CommandFixture::SetUp();
-        QuickPanel::install(application);
+        QuickPanel::install();
         // The test's folder for the window that shows it; every other window has its workspace, if any.
         QuickPanel::setFolders([this](const EditorWindow& editor) -> PanelFolder* {
             if (&editor == folderEditor) return shownFolder.get();
@@ -45,7 +45,7 @@ protected:
         CommandFixture::TearDown();
     }
 
-    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->palette()); }
+    static QuickPanel* panel(const EditorWindow* editor) { return qobject_cast<QuickPanel*>(editor->quickPanel()); }
     static SearchField* field(const EditorWindow* editor) { return panel(editor)->views().input; }
 
     // Presses a key in whatever has the focus, as typed.

@@ -23,7 +23,7 @@ TEST_F(PanelSearch, AnEmptyPaletteListsRecentCommandsThenTheFeaturedOnesThenTheR
 
     type(window, "toggle line numbers");
     key(Qt::Key_Return);
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
     window->showPanel(QuickMode::commands);
     EXPECT_EQ(titles(window, 2), (QStringList{"Toggle Line Numbers", "Open Folder…"}));
 
@@ -86,7 +86,7 @@ TEST_F(PanelSearch, AnUnavailableCommandIsListedWithItsReasonAndOnlyBeeps) {
     EXPECT_EQ(row.subtitle, "Open another tab first");
     key(Qt::Key_Return);
     EXPECT_EQ(beeps, 1);
-    EXPECT_NE(window->palette(), nullptr);
+    EXPECT_NE(window->quickPanel(), nullptr);
 }
 
 TEST_F(PanelSearch, ThePanelRowsOfThePanelSwitchTheTabOrOpenANewPanel) {
@@ -157,7 +157,7 @@ TEST_F(PanelSearch, ReturnWhileTheFolderIsSearchedOpensTheFirstRowWhenTheAnswerC
     window->showPanel(QuickMode::contents);
     type(window, "TARGET");
     key(Qt::Key_Return);
-    EXPECT_NE(window->palette(), nullptr) << "the search starts after a pause in typing";
+    EXPECT_NE(window->quickPanel(), nullptr) << "the search starts after a pause in typing";
     ASSERT_TRUE(waitFor([] {
         return MarkdownDocumentController::shared().activeEditor() &&
                MarkdownDocumentController::shared().activeEditor()->fileURL().isValid();

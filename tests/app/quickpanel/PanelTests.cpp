@@ -32,7 +32,7 @@ TEST_F(Panel, EveryModeOpensFromItsChordAndTheTabbedModesShareOnePanel) {
     };
     for (const auto& [chord, mode] : chords) {
         key(Qt::Key_Escape);
-        ASSERT_EQ(window->palette(), nullptr);
+        ASSERT_EQ(window->quickPanel(), nullptr);
         key(chord.first, chord.second);
         ASSERT_NE(panel(window), nullptr) << QuickModes::title(mode);
         EXPECT_EQ(panel(window)->mode(), mode);
@@ -68,7 +68,7 @@ TEST_F(Panel, EscapeGivesTheFocusBackToTheViewThatHadIt) {
     window->showPanel(QuickMode::commands);
     EXPECT_TRUE(field(window)->hasFocus());
     key(Qt::Key_Escape);
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
     EXPECT_TRUE(window->text()->hasFocus());
 
     // The view that had the focus was hidden meanwhile: in reading mode the page takes it.
@@ -91,7 +91,7 @@ TEST_F(Panel, WhileOpenTheDocumentNeverTakesTheFocusAndAnExtraCommandClosesItFir
     EXPECT_EQ(window->string(), "one\ntwo");
 
     ASSERT_TRUE(run(extra("Duplicate Line or Selection"), window));
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
     EXPECT_EQ(window->string(), "one\none\ntwo");
 }
 
@@ -102,7 +102,7 @@ TEST_F(Panel, AnotherWindowBecomingActiveClosesThePanel) {
     other.show();
     QApplication::setActiveWindow(&other);
     settle();
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
 }
 
 TEST_F(Panel, TheSelectionWrapsAroundAndPagesByEight) {
@@ -126,7 +126,7 @@ TEST_F(Panel, TheSelectionWrapsAroundAndPagesByEight) {
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(headings->selectedRow(), 14);
     key(Qt::Key_Return);
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
     EXPECT_EQ(window->selection().location, text.indexOf("# H15"));
 }
 
@@ -189,10 +189,10 @@ TEST_F(Panel, AClickOutsideTheCardClosesThePanelAndOnTheCardDoesNot) {
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(shown, at));
     };
     click(card.topLeft() + QPoint(6, 4));
-    EXPECT_EQ(window->palette(), shown);
+    EXPECT_EQ(window->quickPanel(), shown);
     click(QPoint(card.left() / 2, card.bottom() + 20));
     settle();
-    EXPECT_EQ(window->palette(), nullptr);
+    EXPECT_EQ(window->quickPanel(), nullptr);
 }
 
 TEST_F(Panel, TheOverlayCoversTheContentAndTheCardFollowsTheWindowsWidth) {

@@ -13,6 +13,7 @@ public:
     QList<std::optional<qint64>> lines;
     int untitled = 0;
     int panels = 0;
+    QList<QuickMode> shownPanels;
     int savedAll = 0;
     bool edited = false;
 
@@ -29,6 +30,7 @@ public:
     void openNewFile(const QUrl& url, EditorWindow*) override { created.append(url); }
     void panel(bool, EditorWindow*) override { ++panels; }
     void attachFolder(EditorWindow&, const QUrl&) override {}
+    void showPanel(QuickMode mode) override { shownPanels.append(mode); }
     QList<QUrl> created;
     EditorWindow* newTab(EditorWindow*) override {
         ++untitled;

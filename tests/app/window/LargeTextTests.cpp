@@ -80,12 +80,12 @@ TEST_F(LargeText, ALargeTextIsLoadedOffTheUIThreadAndWholeWheneverRead) {
     const QString text = line.repeated(large / line.size() + 1);
     const auto loading = [&text] {
         MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-        document->addWindowController(std::make_unique<EditorWindow>(text));
+        EditorWindow::attach(*document, std::make_unique<EditorWindow>(text));
         return document;
     };
 
     MarkdownDocument* read = loading();
-    EditorWindow* window = read->windowController();
+    EditorWindow* window = EditorWindow::find(*read);
     ASSERT_TRUE(window->text()->isLoading()) << "the thread's answer comes through the event loop";
     EXPECT_TRUE(window->text()->isReadOnly());
     EXPECT_FALSE(window->isPristine());
@@ -93,9 +93,9 @@ TEST_F(LargeText, ALargeTextIsLoadedOffTheUIThreadAndWholeWheneverRead) {
     EXPECT_FALSE(window->text()->isLoading());
 
     MarkdownDocument* shown = loading();
-    shown->windowController()->present();
-    ASSERT_TRUE(waitFor([shown] { return !shown->windowController()->text()->isLoading(); }, 60'000));
-    SourceView* view = shown->windowController()->text();
+    EditorWindow::find(*shown)->present();
+    ASSERT_TRUE(waitFor([shown] { return !EditorWindow::find(*shown)->text()->isLoading(); }, 60'000));
+    SourceView* view = EditorWindow::find(*shown)->text();
     EXPECT_EQ(view->textLength(), text.size());
     const qsizetype emoji = line.indexOf(QStringLiteral("😀"));
     const qint64 deep = text.size() - 3 * line.size() + emoji;

@@ -9,7 +9,7 @@
 
 #include "BlankPreview.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/LatestWork.h"
@@ -41,8 +41,8 @@ protected:
     // A shown editor holding `text`, in a tab after `from` when given.
     static EditorWindow* editor(const QString& text = {}, EditorWindow* from = nullptr) {
         MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-        document->addWindowController(std::make_unique<EditorWindow>(text));
-        EditorWindow* editor = document->windowController();
+        EditorWindow::attach(*document, std::make_unique<EditorWindow>(text));
+        EditorWindow* editor = EditorWindow::find(*document);
         if (from) from->window()->addTabbedWindow(editor->window());
         editor->present();
         activate(editor);

@@ -17,12 +17,12 @@ protected:
     }
 
     // The editor of the document at `index` in the controller's order.
-    EditorWindow* editorAt(size_t index) const { return controller.documents().at(index)->windowController(); }
+    EditorWindow* editorAt(size_t index) const { return EditorWindow::find(*controller.documents().at(index)); }
 
     int openWorkspaces() const {
         QSet<Workspace*> found;
         for (MarkdownDocument* document : controller.documents())
-            if (const std::shared_ptr<Workspace> workspace = Workspace::of(*document->windowController()))
+            if (const std::shared_ptr<Workspace> workspace = Workspace::of(*EditorWindow::find(*document)))
                 found.insert(workspace.get());
         return static_cast<int>(found.size());
     }
@@ -101,7 +101,7 @@ TEST_F(OpeningFolders, FilesListedAfterTheirFolderJoinItAsTabs) {
     controller.openURLs({url(root), url(root + "/a.md"), url(root + "/b.md"), url(outside)}, untouched);
     settle();
     std::vector<EditorWindow*> editors;
-    for (MarkdownDocument* document : controller.documents()) editors.push_back(document->windowController());
+    for (MarkdownDocument* document : controller.documents()) editors.push_back(EditorWindow::find(*document));
     ASSERT_EQ(editors.size(), 3U) << "the untouched window gave way to the folder's first file";
     EXPECT_EQ(editors[0]->fileURL(), url(root + "/a.md"));
     EXPECT_EQ(Workspace::of(*editors[0]), Workspace::of(*editors[1]));

@@ -1,10 +1,10 @@
-#include "document/WorkspaceOpening.h"
+#include "opening/WorkspaceOpening.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
@@ -16,7 +16,7 @@ EditorWindow* WorkspaceOpening::openFolder(MarkdownDocumentController& controlle
                                            EditorWindow* current) {
     const QString folder = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
     for (MarkdownDocument* document : controller.documents()) {
-        EditorWindow* editor = document->windowController();
+        EditorWindow* editor = EditorWindow::find(*document);
         const std::shared_ptr<Workspace> workspace = editor ? Workspace::of(*editor) : nullptr;
         if (!workspace || workspace->rootPath() != folder) continue;
         if (!workspace->visible()) workspace->setVisible(true);

@@ -1,4 +1,4 @@
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -8,12 +8,9 @@
 #include <algorithm>
 
 #include "document/BackgroundRead.h"
-#include "document/CrashRecovery.h"
-#include "document/DocumentJournal.h"
-#include "document/JournalFolder.h"
-#include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
-#include "document/WorkspaceOpening.h"
+#include "opening/CrashRecovery.h"
+#include "opening/WorkspaceOpening.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
 #include "shell/Mode.h"
@@ -23,88 +20,20 @@
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceBinding.h"
 
-namespace {
-
-// Two paths name the same file when they resolve to the same file; a file that is gone compares by path.
-QString identity(const QUrl& url) {
-    const QFileInfo info(url.toLocalFile());
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-}  // namespace
-
 MarkdownDocumentController& MarkdownDocumentController::shared() {
     static auto* controller = new MarkdownDocumentController;
     return *controller;
 }
 
-MarkdownDocumentController::MarkdownDocumentController() { watcher_.setDelay(timings_.watchDelay); }
+MarkdownDocumentController::MarkdownDocumentController() = default;
 
-MarkdownDocumentController::~MarkdownDocumentController() {
-    stopJournal();
-    for (MarkdownDocument* document : documents_) delete document;
-}
+MarkdownDocumentController::~MarkdownDocumentController() = default;
 
 QList<EditorWindow*> MarkdownDocumentController::openEditors() const {
     QList<EditorWindow*> editors;
-    for (const MarkdownDocument* document : documents_)
-        if (EditorWindow* editor = document->windowController()) editors.append(editor);
+    for (const MarkdownDocument* document : documents())
+        if (EditorWindow* editor = EditorWindow::find(*document)) editors.append(editor);
     return editors;
-}
-
-void MarkdownDocumentController::setTimings(const DocumentTimings& timings) {
-    timings_ = timings;
-    watcher_.setDelay(timings.watchDelay);
-}
-
-MarkdownDocument* MarkdownDocumentController::document(const QUrl& url) const {
-    const QString wanted = identity(url);
-    for (MarkdownDocument* document : documents_)
-        if (!document->fileURL().isEmpty() && identity(document->fileURL()) == wanted) return document;
-    return nullptr;
-}
-
-MarkdownDocument* MarkdownDocumentController::makeUntitledDocument() {
-    std::vector<bool> used(documents_.size() + 2, false);
-    for (MarkdownDocument* document : documents_)
-        if (document->fileURL().isEmpty() && document->untitledNumber() < static_cast<int>(used.size()))
-            used[static_cast<size_t>(document->untitledNumber())] = true;
-    int number = 1;
-    while (used[static_cast<size_t>(number)]) ++number;
-    auto* document = new MarkdownDocument(number);
-    adopt(document);
-    return document;
-}
-
-MarkdownDocument* MarkdownDocumentController::makeDocument(const QUrl& url) {
-    auto* document = new MarkdownDocument;
-    document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
-    adopt(document);
-    return document;
-}
-
-Result<MarkdownDocument*> MarkdownDocumentController::openDocument(const QUrl& url) {
-    if (MarkdownDocument* open = document(url)) return open;
-    auto* document = new MarkdownDocument;
-    if (const Result<void> read = document->readFromURL(url); !read) {
-        delete document;
-        return Result<MarkdownDocument*>::failure(read.error());
-    }
-    document->setFileURL(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
-    adopt(document);
-    recent_.note(document->fileURL());
-    return document;
-}
-
-void MarkdownDocumentController::adopt(MarkdownDocument* document) {
-    documents_.push_back(document);
-    if (journal_) document->startJournal(*journal_, timings_.journalDelay);
-    connect(document, &MarkdownDocument::closed, this, [this](MarkdownDocument* closed) {
-        documents_.erase(std::remove(documents_.begin(), documents_.end(), closed), documents_.end());
-        closed->deleteLater();
-        Q_EMIT documentsChanged();
-    });
-    Q_EMIT documentsChanged();
 }
 
 EditorWindow* MarkdownDocumentController::activeEditor() const {
@@ -115,8 +44,8 @@ EditorWindow* MarkdownDocumentController::activeEditor() const {
 
 EditorWindow* MarkdownDocumentController::createEditor() {
     MarkdownDocument* document = makeUntitledDocument();
-    if (!document->windowController()) document->makeWindowControllers();
-    return document->windowController();
+    if (!EditorWindow::find(*document)) EditorWindow::of(*document);
+    return EditorWindow::find(*document);
 }
 
 EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
@@ -128,6 +57,12 @@ EditorWindow* MarkdownDocumentController::newTab(EditorWindow* from) {
     if (from && from->window()) from->window()->addTabbedWindow(editor->window());
     editor->present();
     return editor;
+}
+
+void MarkdownDocumentController::showPanel(QuickMode mode) {
+    EditorWindow* editor = activeEditor();
+    if (!editor) editor = newTab(nullptr);
+    if (editor) editor->showPanel(mode);
 }
 
 void MarkdownDocumentController::panel(bool folderOnly, EditorWindow* from) {
@@ -201,7 +136,7 @@ void MarkdownDocumentController::read(const QUrl& url, EditorWindow* from,
     const QString name = QFileInfo(path).fileName();
     QPointer<QWidget> parent(from ? from->window() : nullptr);
     auto* reading =
-        new BackgroundRead(path, Localization::text("Opening “%1”…").arg(name), parent, timings_.progressDelay, this);
+        new BackgroundRead(path, Localization::text("Opening “%1”…").arg(name), parent, timings().progressDelay, this);
     // Files open in the order they were asked for, however long each one takes to read; a cancelled read opens nothing.
     auto opening = std::make_shared<Opening>();
     openings_.push_back(opening);
@@ -218,13 +153,7 @@ void MarkdownDocumentController::read(const QUrl& url, EditorWindow* from,
             }
             // Another request may have opened the file meanwhile.
             MarkdownDocument* document = this->document(QUrl::fromLocalFile(path));
-            if (!document) {
-                document = new MarkdownDocument;
-                document->take(result.value());
-                document->setFileURL(QUrl::fromLocalFile(path));
-                adopt(document);
-                recent_.note(document->fileURL());
-            }
+            if (!document) document = makeDocument(QUrl::fromLocalFile(path), result.value());
             opened(*document);
         };
         opening->ready = true;
@@ -255,17 +184,8 @@ void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from
 }
 
 void MarkdownDocumentController::startJournal(const QString& root) {
-    stopJournal();
-    auto folder = std::make_unique<JournalFolder>(root);
-    std::vector<JournalFolder::Recovered> recovered;
-    // A folder that cannot be used still gets its writer: every write fails with the reason, which the documents show.
-    if (const Result<void> opened = folder->open(); opened)
-        recovered = folder->recover();
-    else
-        qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(opened.error()));
-    journal_ = std::make_unique<JournalWriter>(std::move(folder));
-    for (MarkdownDocument* document : documents_) document->startJournal(*journal_, timings_.journalDelay);
-    for (const JournalFolder::Recovered& entry : recovered) CrashRecovery::restore(*this, entry.entry, entry.id);
+    for (const JournalFolder::Recovered& entry : openJournal(root))
+        CrashRecovery::restore(*this, entry.entry, entry.id);
 
     static bool connected = false;
     if (connected || !qGuiApp) return;
@@ -277,27 +197,12 @@ void MarkdownDocumentController::startJournal(const QString& root) {
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &MarkdownDocumentController::stopJournal);
 }
 
-QString MarkdownDocumentController::saveRecordFolder() const {
-    return journal_ ? journal_->folder().sessionPath() : QString();
-}
-
-void MarkdownDocumentController::stopJournal() {
-    if (!journal_) return;
-    for (MarkdownDocument* document : documents_) document->stopJournal();
-    journal_.reset();
-}
-
-void MarkdownDocumentController::writeDueJournals() {
-    for (MarkdownDocument* document : documents_)
-        if (DocumentJournal* journal = document->journal()) journal->writeDue();
-}
-
 void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* from, std::optional<qint64> line,
                                       const std::function<void(EditorWindow*)>& completion) {
     QPointer<EditorWindow> source(from);
     const std::shared_ptr<Workspace> workspace = from ? Workspace::of(*from) : nullptr;
-    if (!document.windowController()) document.makeWindowControllers();
-    EditorWindow* editor = document.windowController();
+    if (!EditorWindow::find(document)) EditorWindow::of(document);
+    EditorWindow* editor = EditorWindow::find(document);
     WorkspaceOpening::join(*editor, source, workspace, document.fileURL());
     editor->present();
     WorkspaceOpening::presented(*editor);
@@ -307,11 +212,6 @@ void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* 
         WorkspaceOpening::mayReplace(*source, *editor, workspace))
         static_cast<MarkdownDocument*>(source->document())->close();
     if (completion) completion(editor);
-}
-
-bool MarkdownDocumentController::hasEditedDocuments() const {
-    return std::any_of(documents_.begin(), documents_.end(),
-                       [](const MarkdownDocument* document) { return document->isDocumentEdited(); });
 }
 
 void MarkdownDocumentController::openTemplate(const QByteArray& bytes, const QString& name) {
@@ -325,8 +225,8 @@ void MarkdownDocumentController::openTemplate(const QByteArray& bytes, const QSt
                           Localization::text("The file is not UTF-8 text, or it holds a NUL character."));
         return;
     }
-    if (!document->windowController()) document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
+    if (!EditorWindow::find(*document)) EditorWindow::of(*document);
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->present();
     editor->setMode(Mode::split, false);
 }
@@ -339,14 +239,8 @@ bool MarkdownDocumentController::close(Document& document) {
 }
 
 bool MarkdownDocumentController::closeAll() {
-    const std::vector<MarkdownDocument*> open = documents_;
+    const std::vector<MarkdownDocument*> open = documents();
     for (MarkdownDocument* document : open)
         if (!close(*document)) return false;
     return true;
-}
-
-void MarkdownDocumentController::saveAllDocuments() {
-    const std::vector<MarkdownDocument*> open = documents_;
-    for (MarkdownDocument* document : open)
-        if (document->isDocumentEdited()) document->save();
 }

@@ -1,4 +1,4 @@
-#include "document/CrashRecovery.h"
+#include "opening/CrashRecovery.h"
 
 #include <QPointer>
 
@@ -7,14 +7,12 @@
 #include "document/FileReader.h"
 #include "document/JournalEntry.h"
 #include "document/MarkdownDocument.h"
-#include "document/MarkdownDocumentController.h"
+#include "opening/MarkdownDocumentController.h"
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
 #include "shell/Mode.h"
 #include "window/DocumentWindow.h"
-#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
-#include "window/NoticeBar.h"
 
 namespace CrashRecovery {
 
@@ -34,16 +32,16 @@ MarkdownDocument* restore(MarkdownDocumentController& controller, const JournalE
     // A save that ended just before the program did: the file holds the text already, and the entry is stale.
     if (saved && saved->text == text) {
         document->take(std::move(*saved));
-        document->makeWindowControllers();
+        EditorWindow::of(*document);
         if (DocumentJournal* journal = document->journal()) journal->discard();
-        document->windowController()->present();
+        EditorWindow::find(*document)->present();
         return document;
     }
     // The recovered text replaces the saved one as an undo step, when the file is still the version it was based on.
     if (saved && saved->identity == entry.base) document->take(std::move(*saved));
     document->setBase(entry.base);
-    document->makeWindowControllers();
-    EditorWindow* editor = document->windowController();
+    EditorWindow::of(*document);
+    EditorWindow* editor = EditorWindow::find(*document);
     editor->loadPendingText();
     editor->replaceAll(text);
     document->setByteOrderMark(entry.bom);
@@ -54,7 +52,7 @@ MarkdownDocument* restore(MarkdownDocumentController& controller, const JournalE
     editor->setMode(EditorWindow::startingMode(modeFromRaw(entry.mode), entry.text.size()), false);
     if (titled) {
         QPointer<MarkdownDocument> recovered(document);
-        editor->layout().notice().present(
+        document->notice().present(
             Localization::text("Quillory recovered unsaved changes to “%1” after it quit unexpectedly.")
                 .arg(document->displayName()),
             {{Localization::text("Show Saved Version"),
@@ -83,10 +81,10 @@ void showSavedVersion(MarkdownDocumentController& controller, MarkdownDocument& 
         saved->setUntitledName(Localization::text("%1 (saved version)").arg(name));
         saved->take(result.value());
         saved->setBase(std::nullopt);
-        saved->makeWindowControllers();
-        EditorWindow* editor = saved->windowController();
-        if (beside && beside->windowController())
-            beside->windowController()->window()->addTabbedWindow(editor->window());
+        EditorWindow::of(*saved);
+        EditorWindow* editor = EditorWindow::find(*saved);
+        if (beside && EditorWindow::find(*beside))
+            EditorWindow::find(*beside)->window()->addTabbedWindow(editor->window());
         editor->present();
     });
 }
