@@ -62,7 +62,7 @@ TEST_F(Rebind, MoveLinesUpOnANewChordRunsFromTheKeyboardAndTheOldChordIsFree) {
     EXPECT_EQ(saved().value("Move Lines Up").toString(), "Ctrl+Shift+Up");
 
     key_(Qt::Key_Escape);
-    ASSERT_EQ(window->palette(), nullptr);
+    ASSERT_EQ(window->quickPanel(), nullptr);
     window->text()->selectRanges({{8, 0}});  // in "three"
     key_(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->string(), "one\nthree\ntwo");
