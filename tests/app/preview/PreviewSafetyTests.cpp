@@ -1,10 +1,14 @@
 // What a hostile document cannot do in the real engine, and which requests leave the application.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "PreviewFixture.h"
 #include "preview/PreviewRequests.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -34,6 +38,29 @@ TEST(PreviewRequestsTest, OnlyThePagesFilesAndHttpsPicturesLoad) {
         {"file:///etc/passwd", Type::ResourceTypeImage, false},
     };
     for (const auto& c : cases) EXPECT_EQ(PreviewRequests::allows(QUrl(c.url), c.type), c.allowed) << c.url;
+}
+
+// An installed page links its fonts folder to the system's math fonts: those are served, and no other link
+// or path leads out of the page.
+TEST(PreviewSchemeTest, ServesThePageAndItsLinkedFontsOnly) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir top(folder.path());
+    for (const char* file : {"page/index.html", "system-fonts/KaTeX_Main-Regular.woff2", "secret.txt"}) {
+        ASSERT_TRUE(top.mkpath(QFileInfo(top.filePath(file)).path()));
+        QFile made(top.filePath(file));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../system-fonts"), top.filePath("page/fonts")));
+    ASSERT_TRUE(QFile::link(top.path(), top.filePath("page/elsewhere")));
+    const PreviewScheme scheme(top.filePath("page"));
+
+    const QString fonts = QFileInfo(top.filePath("system-fonts")).canonicalFilePath();
+    EXPECT_EQ(scheme.served("/index.html"), QFileInfo(top.filePath("page/index.html")).canonicalFilePath());
+    EXPECT_EQ(scheme.served("/fonts/KaTeX_Main-Regular.woff2"), fonts + "/KaTeX_Main-Regular.woff2");
+    for (const char* refused :
+         {"/../secret.txt", "/fonts/../../secret.txt", "/elsewhere/secret.txt", "/fonts", "/missing.js"})
+        EXPECT_EQ(scheme.served(refused), QString()) << refused;
 }
 
 TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
