@@ -28,6 +28,7 @@
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
 #include "PreviewText.h"
+#include "RenderedCopy.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     webView->setPage(webPage);
     input = new PreviewInput(webView);
     printing = new PreviewPrinter(*webView, owner);
+    copying = new RenderedCopy(this);
     bridge = new PreviewBridge(*this, owner);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("editor"), bridge);
@@ -219,7 +221,7 @@ void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
         qWarning("Preview: %s", qUtf8Printable(value.toString()));
         return;
     }
-    if (done.html && value.isString()) QGuiApplication::clipboard()->setText(value.toString());
+    if (done.html && value.isString()) copying->copy(value.toString());
     if (done.print) printing->print();
     Q_EMIT rendered(done.revision);
 }
