@@ -42,8 +42,8 @@ TEST(QuickModes, ModesAreNamedByTheirTitles) {
                                  QuickMode::lines, QuickMode::contents})
         EXPECT_EQ(QuickModes::fromTitle(QString::fromLatin1(QuickModes::title(mode))), mode);
     EXPECT_EQ(QuickModes::fromTitle("Command Palette…"), std::nullopt);
-    EXPECT_EQ(QuickModes::footerHint(QuickMode::shortcuts), "↑ ↓  Explore      Return  Run      Esc  Close");
-    EXPECT_EQ(QuickModes::footerHint(QuickMode::files), "↑ ↓  Navigate      Return  Run      Esc  Close");
+    EXPECT_EQ(QuickModes::footerHint(QuickMode::shortcuts), "↑ ↓  Explore      Enter  Run      Esc  Close");
+    EXPECT_EQ(QuickModes::footerHint(QuickMode::files), "↑ ↓  Navigate      Enter  Run      Esc  Close");
 }
 
 const QString document = "# Intro\n\ntext\n## Setup notes\r\nmore\n### Intro again\n";
