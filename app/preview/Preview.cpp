@@ -59,6 +59,10 @@ QThreadPool* scriptPool() {
 }
 
 // 128 random bits as hex, from the system's source.
+// The module links no library of the application's; it asks the translator the application installed, in the
+// context of all its texts.
+QString translated(const char* english) { return QCoreApplication::translate("Quillory", english); }
+
 QString unguessable() {
     std::array<quint32, 4> bits{};
     QRandomGenerator::system()->fillRange(bits.data(), bits.size());
@@ -331,7 +335,10 @@ void Preview::loaded(bool ok) {
     reset();
     // Before anything of the document is in the page.
     secret = unguessable();
-    runScript(QStringLiteral("preview.start(") + PreviewScript::literal(secret) + u')');
+    runScript(QStringLiteral("preview.start(%1, {diagramError: %2, diagramErrorOnLine: %3})")
+                  .arg(PreviewScript::literal(secret),
+                       PreviewScript::literal(translated("The diagram could not be drawn.")),
+                       PreviewScript::literal(translated("Syntax error on line %1 of the diagram."))));
     ready = true;
     applyAppearance();
     refresh();
