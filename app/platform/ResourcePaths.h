@@ -23,7 +23,7 @@ public:
         return QString();
     }
 
-    // A file of the data folder ("Architecture.md", "feedback/feedback-en.md"); empty when it is missing.
+    // A file of the data folder ("example/example-en.md", "Notices.txt"); empty when it is missing.
     static QString dataFile(const QString& relativePath) {
         const QString folder = dataFolder();
         if (folder.isEmpty()) return QString();

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "PreviewFixture.h"
+#include "platform/ResourcePaths.h"
 #include "preview/PreviewRequests.h"
 #include "preview/PreviewScheme.h"
 
@@ -128,6 +129,36 @@ TEST_F(PreviewTest, ADiagramsLinkLooksLikeALinkOfThePageAndOpensOnAClick) {
     ASSERT_TRUE(PageInput::click(*preview->web(), ".mermaid-diagram a"));
     EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }, 30'000));
     EXPECT_EQ(opened.urls, QStringList{"https://example.org/"});
+}
+
+// The example shows what the editor does: every kind of block it describes renders, none fails, and its
+// picture shows without a folder around it.
+TEST_F(PreviewTest, TheExampleInEachLanguageRendersEveryKindOfBlock) {
+    for (const char* language : {"en", "ko"}) {
+        const QString path = ResourcePaths::dataFile(QStringLiteral("example/example-%1.md").arg(language));
+        ASSERT_FALSE(path.isEmpty()) << language;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        start(QString::fromUtf8(file.readAll()));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null")
+                    .toBool();
+            },
+            30'000));
+        for (const char* shown : {"h1", "h2", "ul li", "ol li", "button.task-box", "table td", "pre code.hljs",
+                                  ".katex", ".katex-display", ".mermaid.drawn svg", ".footnote-ref", ".footnote",
+                                  ".markdown-alert", "blockquote", "a[href^='https:']", "img[src^='data:image/png']"}) {
+            EXPECT_TRUE(
+                evaluate(*preview, QStringLiteral("document.querySelector(\"%1\") !== null").arg(shown)).toBool())
+                << language << ": " << shown;
+        }
+        EXPECT_FALSE(evaluate(*preview, "document.querySelector('.failed, .katex-error') !== null").toBool())
+            << language;
+        preview->close();
+        preview.reset();
+        renders.clear();
+    }
 }
 
 }  // namespace
