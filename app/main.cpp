@@ -28,7 +28,8 @@ int checkInstallation() {
     const QList<std::pair<QString, QString>> found{
         {QStringLiteral("preview module"), preview.make() ? QStringLiteral("loaded") : QString()},
         {QStringLiteral("preview page"), QFileInfo(page + QStringLiteral("/index.html")).isFile() ? page : QString()},
-        {QStringLiteral("example"), ResourcePaths::dataFile(QStringLiteral("Architecture.md"))},
+        {QStringLiteral("example (en)"), ResourcePaths::dataFile(QStringLiteral("example/example-en.md"))},
+        {QStringLiteral("example (ko)"), ResourcePaths::dataFile(QStringLiteral("example/example-ko.md"))},
         {QStringLiteral("feedback (en)"), ResourcePaths::dataFile(QStringLiteral("feedback/feedback-en.md"))},
         {QStringLiteral("feedback (ko)"), ResourcePaths::dataFile(QStringLiteral("feedback/feedback-ko.md"))},
         {QStringLiteral("notices"), ResourcePaths::dataFile(QStringLiteral("Notices.txt"))},

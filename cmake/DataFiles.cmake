@@ -29,8 +29,9 @@ if(QUILLORY_FEEDBACK_DOMAIN)
 endif()
 
 # Templates: the example document and the feedback drafts.
-configure_file(${resources}/Architecture.md ${QUILLORY_DATA}/Architecture.md COPYONLY)
 foreach(language en ko)
+    configure_file(${resources}/examples/example-${language}.md ${QUILLORY_DATA}/example/example-${language}.md
+                   COPYONLY)
     configure_file(${resources}/templates/feedback-${language}.md ${QUILLORY_DATA}/feedback/feedback-${language}.md
                    COPYONLY)
 endforeach()

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Where the program finds the files it ships, relative to its own executable so that one build works
-// wherever it is installed. The install layout is bin/quillory, lib/quillory/ (the preview module) and
+// wherever it is installed. The install layout is bin/quillory, lib/quillory/preview/ (the preview module) and
 // share/quillory/ (the page, templates, notices); the build tree mirrors it with app/quillory beside its
 // module and share/quillory/ next to app/, which the tests and benchmarks, one folder deeper, find too.
 // Header-only: the preview module, which links none of the application library, asks it as well.
@@ -23,7 +23,7 @@ public:
         return QString();
     }
 
-    // A file of the data folder ("Architecture.md", "feedback/feedback-en.md"); empty when it is missing.
+    // A file of the data folder ("example/example-en.md", "Notices.txt"); empty when it is missing.
     static QString dataFile(const QString& relativePath) {
         const QString folder = dataFolder();
         if (folder.isEmpty()) return QString();
@@ -39,11 +39,11 @@ public:
                    : folder + QStringLiteral("/page");
     }
 
-    // The preview module named `fileName`: installed under lib/quillory, in the build tree beside the
+    // The preview module named `fileName`: installed under lib/quillory/preview, in the build tree beside the
     // executable. The installed place when neither exists, so that the error names where it belongs.
     static QString previewModule(const QString& fileName) {
         const QDir executable(QCoreApplication::applicationDirPath());
-        const QStringList candidates{executable.filePath(QStringLiteral("../lib/quillory/") + fileName),
+        const QStringList candidates{executable.filePath(QStringLiteral("../lib/quillory/preview/") + fileName),
                                      executable.filePath(fileName)};
         for (const QString& candidate : candidates) {
             if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);

@@ -29,6 +29,7 @@
 #include "PreviewScheme.h"
 #include "PreviewScript.h"
 #include "PreviewText.h"
+#include "RenderedCopy.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ QThreadPool* scriptPool() {
 }
 
 // 128 random bits as hex, from the system's source.
+// The module links no library of the application's; it asks the translator the application installed, in the
+// context of all its texts.
+QString translated(const char* english) { return QCoreApplication::translate("Quillory", english); }
+
 QString unguessable() {
     std::array<quint32, 4> bits{};
     QRandomGenerator::system()->fillRange(bits.data(), bits.size());
@@ -80,6 +85,7 @@ Preview::Preview(PreviewHost& owner, QObject* parent) : QObject(parent), owner(o
     webView->setPage(webPage);
     input = new PreviewInput(webView);
     printing = new PreviewPrinter(*webView, owner);
+    copying = new RenderedCopy(this);
     bridge = new PreviewBridge(*this, owner);
     channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("editor"), bridge);
@@ -220,7 +226,7 @@ void Preview::finished(const QString& token, bool ok, const QJsonValue& value) {
         qWarning("Preview: %s", qUtf8Printable(value.toString()));
         return;
     }
-    if (done.html && value.isString()) QGuiApplication::clipboard()->setText(value.toString());
+    if (done.html && value.isString()) copying->copy(value.toString());
     if (done.print) printing->print();
     if (owner.revision() == done.revision) PreviewProbe::rendered(done.revision, owner.textLength());
     Q_EMIT rendered(done.revision);
@@ -331,7 +337,10 @@ void Preview::loaded(bool ok) {
     reset();
     // Before anything of the document is in the page.
     secret = unguessable();
-    runScript(QStringLiteral("preview.start(") + PreviewScript::literal(secret) + u')');
+    runScript(QStringLiteral("preview.start(%1, {diagramError: %2, diagramErrorOnLine: %3})")
+                  .arg(PreviewScript::literal(secret),
+                       PreviewScript::literal(translated("The diagram could not be drawn.")),
+                       PreviewScript::literal(translated("Syntax error on line %1 of the diagram."))));
     ready = true;
     applyAppearance();
     refresh();

@@ -18,6 +18,7 @@ class PreviewBridge;
 class PreviewHost;
 class PreviewInput;
 class PreviewPrinter;
+class RenderedCopy;
 class QWebChannel;
 
 // The live preview of one editor window: a web view showing the bundled page, which renders the
@@ -60,6 +61,7 @@ public:
     QWidget* view() const override;
     QWebEngineView* web() const { return webView; }
     PreviewPrinter* printer() const { return printing; }
+    RenderedCopy* htmlCopy() const { return copying; }
     // The secret the page got as it loaded, which its messages carry; empty while none is loaded.
     const QString& pageSecret() const { return secret; }
     bool isRendering() const { return rendering.has_value(); }
@@ -105,6 +107,7 @@ private:
     QWebChannel* channel = nullptr;
     PreviewInput* input = nullptr;
     PreviewPrinter* printing = nullptr;
+    RenderedCopy* copying = nullptr;
     // Given to the page as it loads; every message must carry it.
     QString secret;
     bool ready = false;

@@ -53,6 +53,8 @@ public:
 
     // The document's file; none while untitled.
     virtual std::optional<QString> documentPath() const = 0;
+    // The document's name as the window shows it, in the interface's language ("Untitled 2").
+    virtual QString documentName() const = 0;
     // Opens a Markdown file the page linked to, as the application opens any file.
     virtual void openFile(const QString& path) = 0;
 };

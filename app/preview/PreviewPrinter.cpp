@@ -57,10 +57,14 @@ PreviewPrinter::PreviewPrinter(QWebEngineView& view, PreviewHost& owner) : QObje
 
 PreviewPrinter::~PreviewPrinter() = default;
 
-QString PreviewPrinter::proposedPath(const std::optional<QString>& documentPath) {
+QString PreviewPrinter::proposedPath(const std::optional<QString>& documentPath, const QString& documentName) {
     if (!documentPath) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("Untitled.pdf"));
+        // The name the window shows, which is in the interface's language; never a path of its own.
+        QString name = documentName.trimmed();
+        name.replace(u'/', u'-');
+        if (name.isEmpty() || name == u"." || name == u"..") name = QStringLiteral("Untitled");
+        return QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(name + QStringLiteral(".pdf"));
     }
     const QFileInfo document(*documentPath);
     return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
@@ -72,7 +76,7 @@ void PreviewPrinter::print() {
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
     // A file name makes the dialog offer a PDF first, named after the document.
-    printer->setOutputFileName(proposedPath(owner.documentPath()));
+    printer->setOutputFileName(proposedPath(owner.documentPath(), owner.documentName()));
     printer->setDocName(QFileInfo(printer->outputFileName()).completeBaseName());
     auto* dialog = new QPrintDialog(printer.get(), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,9 +24,9 @@ public:
     // Opens the print dialog on the owner's window; nothing while one is open.
     void print();
 
-    // Where a PDF of the document is proposed: beside it, with its name; "Untitled.pdf" in the
-    // documents folder for an untitled one.
-    static QString proposedPath(const std::optional<QString>& documentPath);
+    // Where a PDF of the document is proposed: beside it, with its name; for an untitled one, the name
+    // its window shows ("제목 없음 2.pdf") in the documents folder.
+    static QString proposedPath(const std::optional<QString>& documentPath, const QString& documentName);
 
 Q_SIGNALS:
     // A PDF was written, or failed to be (the person was told).

@@ -40,7 +40,21 @@ constexpr QStringView channelScript = u"/qwebchannel.js";
 }  // namespace
 
 PreviewScheme::PreviewScheme(const QString& folder, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), root(QFileInfo(folder).canonicalFilePath()) {}
+    : QWebEngineUrlSchemeHandler(parent), root(QFileInfo(folder).canonicalFilePath()) {
+    // An installed page links its fonts folder to the system's copy of the same math fonts; that folder is
+    // served too, and nothing else outside the page.
+    const QString fonts = QFileInfo(root + QStringLiteral("/fonts")).canonicalFilePath();
+    if (!root.isEmpty() && !fonts.isEmpty() && !fonts.startsWith(root + u'/')) fontsRoot = fonts;
+}
+
+QString PreviewScheme::served(const QString& urlPath) const {
+    const QString relative = QDir::cleanPath(urlPath);
+    if (root.isEmpty() || !relative.startsWith(u'/')) return QString();
+    const QFileInfo info(root + relative);
+    const QString path = info.canonicalFilePath();
+    const bool inside = path.startsWith(root + u'/') || (!fontsRoot.isEmpty() && path.startsWith(fontsRoot + u'/'));
+    return inside && info.isFile() ? path : QString();
+}
 
 void PreviewScheme::registerScheme() {
     if (!QWebEngineUrlScheme::schemeByName(name).name().isEmpty()) return;
@@ -87,13 +101,9 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     const QString relative = QDir::cleanPath(url.path());
-    const QFileInfo info(root + relative);
-    const bool channel = relative == channelScript;
-    const QString path = channel ? QStringLiteral(":/qtwebchannel/qwebchannel.js") : info.canonicalFilePath();
-    const bool inside =
-        channel || (relative.startsWith(u'/') && !path.isEmpty() && path.startsWith(root + u'/') && info.isFile());
-    const QByteArray type = mimeType(info.suffix());
-    if (!inside || type.isEmpty()) {
+    const QString path = relative == channelScript ? QStringLiteral(":/qtwebchannel/qwebchannel.js") : served(relative);
+    const QByteArray type = mimeType(QFileInfo(relative).suffix());
+    if (path.isEmpty() || type.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -31,9 +31,14 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+    // The file a path of the page's address names: inside the page's folder, or its fonts folder's
+    // target; empty for anything else.
+    QString served(const QString& urlPath) const;
+
 private:
     static void reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArray& contents);
 
     QString root;                       // canonical path of the served folder
+    QString fontsRoot;                  // where its fonts folder links to, when outside it
     QHash<QString, QByteArray> files_;  // by path
 };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 
@@ -17,6 +18,10 @@ namespace {
 constexpr qsizetype recentLimit = 12;
 constexpr int chordScore = 30000;
 constexpr int feedbackScore = 15000;
+// A query whose every word is a word of a command's title, or of its other names, ranks above any fuzzy
+// match: "bullet" finds Bulleted List before the commands whose keywords merely hold b-u-l-l-e-t.
+constexpr int titleWordsScore = 10000;
+constexpr int nameWordsScore = 6000;
 constexpr int titleBonus = 2000;
 constexpr int64_t strongTitle = 450;
 
@@ -74,6 +79,18 @@ void appendLocalized(QStringList& list, const std::array<const char*, size>& tit
 
 QString normalized(const QString& text) { return text.normalized(QString::NormalizationForm_C).toLower(); }
 
+// The words of a text: its runs of letters and digits ("Find…" → "find").
+QStringList wordsOf(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}\\p{M}]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+bool holdsEveryWord(const QStringList& queryWords, const QString& text) {
+    const QStringList words = wordsOf(text);
+    return !queryWords.isEmpty() &&
+           std::all_of(queryWords.begin(), queryWords.end(), [&](const QString& word) { return words.contains(word); });
+}
+
 bool isFeedback(const QAction& item) { return CommandRegistry::idOf(&item) == CommandId::sendFeedback; }
 
 struct Scored {
@@ -82,7 +99,8 @@ struct Scored {
 };
 
 std::optional<int64_t> score(const MenuCommand& command, const QString& chord, const QString& query,
-                             const std::optional<EditorCore::Text>& parsedChord, const QStringList& order) {
+                             const QStringList& queryWords, const std::optional<EditorCore::Text>& parsedChord,
+                             const QStringList& order) {
     const QAction& item = *command.item;
     if (query.isEmpty()) {
         const qsizetype at = order.indexOf(item.text());
@@ -99,6 +117,12 @@ std::optional<int64_t> score(const MenuCommand& command, const QString& chord, c
         return feedbackScore;
     const std::optional<int64_t> title =
         EditorCore::QuickSearch::score(QtText::view(query), QtText::view(command.titleKey));
+    // Among exact word matches the closer title comes first (the shorter one, for the same words).
+    // Bounded, so that it never lifts a command into the tier above.
+    const int64_t closeness =
+        std::clamp<int64_t>(title.value_or(0), 0, 3000) - std::min<int64_t>(command.titleKey.size(), 500);
+    if (holdsEveryWord(queryWords, command.titleKey)) return titleWordsScore + closeness;
+    if (holdsEveryWord(queryWords, command.names)) return nameWordsScore + closeness;
     if (title && *title >= strongTitle) return *title + titleBonus;
     return EditorCore::QuickSearch::score(QtText::view(query), QtText::view(command.keywords));
 }
@@ -115,6 +139,7 @@ QList<QuickResult> CommandResults::build(const QList<MenuCommand>& catalog, Quic
     }
     appendLocalized(order, featuredCommands);
     const QString query = normalized(text);
+    const QStringList queryWords = wordsOf(query);
     const std::optional<EditorCore::Text> parsedChord =
         EditorCore::QuickSearch::shortcut(QtText::view(query), EditorCore::KeyNames::pc);
 
@@ -125,7 +150,7 @@ QList<QuickResult> CommandResults::build(const QList<MenuCommand>& catalog, Quic
         if (!command.item) continue;
         const QString chord = MenuCommand::shortcut(command.item);
         if (mode == QuickMode::shortcuts && chord.isEmpty()) continue;
-        if (const std::optional<int64_t> value = score(command, chord, query, parsedChord, order)) {
+        if (const std::optional<int64_t> value = score(command, chord, query, queryWords, parsedChord, order)) {
             scored.push_back({*value, index});
             chords[size_t(index)] = chord;
         }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/KeyNames.h"
 #include "quickpanel/TextBoundaries.h"
 #include "shell/Localization.h"
 
@@ -59,7 +58,8 @@ std::optional<QuickMode> fromTitle(const QString& title) {
 QString footerHint(QuickMode mode) {
     const char* hint = mode == QuickMode::shortcuts ? "↑ ↓  Explore      %1  Run      F2  Change      Esc  Close"
                                                     : "↑ ↓  Navigate      %1  Run      Esc  Close";
-    return Localization::text(hint).arg(KeyNames::render(QStringLiteral("↩")));
+    // The key as it is printed on the keyboard and labelled on the panel's keyboard map.
+    return Localization::text(hint).arg(QStringLiteral("Enter"));
 }
 
 Answer answering(QuickMode panelMode, const QString& query) {

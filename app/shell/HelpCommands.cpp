@@ -71,24 +71,29 @@ void HelpCommands::openTemplate(const QString& path, QWidget* parent) const {
 }
 
 void HelpCommands::showExample(QWidget* parent) const {
-    const QString path = dataFile(QStringLiteral("Architecture.md"));
+    const QString path =
+        dataFile(QStringLiteral("example/example-%1.md").arg(interfaceLanguage(services_.uiLanguages)));
     if (!path.isEmpty()) openTemplate(path, parent);
 }
 
 QString HelpCommands::feedbackTemplate(const QStringList& uiLanguages) {
+    return QStringLiteral("feedback-") + interfaceLanguage(uiLanguages);
+}
+
+QString HelpCommands::interfaceLanguage(const QStringList& uiLanguages) {
     // English is the program's own language; a language it has no translation for is passed over, as the
     // interface itself passes it over.
     for (const QString& language : uiLanguages) {
         switch (QLocale(language).language()) {
             case QLocale::Korean:
-                return QStringLiteral("feedback-ko");
+                return QStringLiteral("ko");
             case QLocale::English:
-                return QStringLiteral("feedback-en");
+                return QStringLiteral("en");
             default:
                 break;
         }
     }
-    return QStringLiteral("feedback-en");
+    return QStringLiteral("en");
 }
 
 void HelpCommands::draftFeedback(QWidget* parent) const {

@@ -26,7 +26,7 @@ public:
 
     struct Services {
         TemplateOpener openTemplate;
-        QString dataFolder;               // share/quillory: Architecture.md, Notices.txt, feedback/
+        QString dataFolder;               // share/quillory: example/, feedback/, Notices.txt
         QStringList uiLanguages;          // the user's languages, most preferred first
         std::optional<QUrl> feedbackURL;  // the valid portal, if any
         UrlOpener openURL;                // the browser for the portal, the text viewer for the notices
@@ -56,6 +56,8 @@ public:
     // The feedback template for the interface languages `uiLanguages` (most preferred first): Korean when
     // the first of them the program is translated into is Korean, English otherwise.
     static QString feedbackTemplate(const QStringList& uiLanguages);
+    // "ko" or "en", by the same rule: the language of the example and the feedback template.
+    static QString interfaceLanguage(const QStringList& uiLanguages);
 
 private:
     QString dataFile(const QString& relativePath) const;

@@ -6,6 +6,7 @@
 
 #include "platform/KeyNames.h"
 #include "shell/CommandRegistry.h"
+#include "shell/CommandSynonyms.h"
 #include "shell/KeyEquivalent.h"
 #include "shell/KoreanTitles.h"
 #include "shell/Localization.h"
@@ -14,34 +15,6 @@ namespace {
 
 // Items the palette never offers: leaving the application and arranging all its windows.
 bool isExcluded(CommandId id) { return id == CommandId::quit || id == CommandId::bringAllToFront; }
-
-const QHash<QString, QString>& synonyms() {
-    static const QHash<QString, QString> table{
-        {"About Quillory", "퀼로리 앱 정보 버전 version"},
-        {"Command Palette…", "quick command launcher 퀵커맨드 빠른 명령 명령어"},
-        {"Keyboard Shortcuts…",
-         "help keys cheatsheet keymap key map keyboard layout 키보드 도움말 단축어 키맵 키 배치"},
-        {"Send Feedback…", "feedback portal request bug report 제안 건의 피드백 버그 오류 신고 개선점 제보"},
-        {"Draft Feedback…", "request bug report template 피드백 양식 개선점 제안 오류 버그 제보 초안"},
-        {"Quick Open…", "goto anything find file 파일 검색"},
-        {"Go to Heading…", "symbols outline 목차"},
-        {"Toggle Sidebar", "explorer files folder 트리 탐색기"},
-        {"Toggle Task Done", "checkbox todo 할 일 체크박스 완료"},
-        {"Duplicate Line or Selection", "copy lines 줄 복사"},
-        {"Strikethrough", "strike through 취소선"},
-        {"Side by Side", "split preview live 미리보기 분할"},
-        {"Reading", "preview viewer 미리보기 뷰어"},
-        {"Flowchart", "mermaid diagram 다이어그램 순서도"},
-        {"Sequence Diagram", "mermaid 시퀀스"},
-        {"State Diagram", "mermaid 상태"},
-        {"Pie Chart", "mermaid 파이"},
-        {"Equation", "latex katex formula 수학"},
-        {"Print / Save PDF…", "export 내보내기"},
-        {"Add Next Occurrence", "multi cursor multiple select 멀티 커서 다중 선택"},
-        {"Select All Occurrences", "multi cursor multiple select 멀티 커서 다중 선택"},
-    };
-    return table;
-}
 
 // The words a chord can be searched by: the role names and this platform's key names.
 QString shortcutWords(QString chord) {
@@ -62,9 +35,12 @@ QString englishTitle(const QAction* item) {
 }  // namespace
 
 MenuCommand::MenuCommand(QAction* item, const QString& category)
-    : item(item), category(category), titleKey(normalized(item->text())) {
+    : item(item),
+      category(category),
+      titleKey(normalized(item->text())),
+      names(normalized(aliases(englishTitle(item)))) {
     const QString chord = shortcut(item);
-    QStringList words{aliases(category), aliases(englishTitle(item)), chord, shortcutWords(chord)};
+    QStringList words{aliases(category), names, chord, shortcutWords(chord)};
     if (!chord.isEmpty()) words.append(KeyNames::render(chord).replace(u'+', u' '));
     keywords = normalized(words.join(u' '));
 }
@@ -88,5 +64,5 @@ QString MenuCommand::aliases(const QString& title) {
     // lookup that translated it.
     const auto korean = KoreanTitles::englishTitles().constFind(title);
     const QString english = korean != KoreanTitles::englishTitles().cend() ? *korean : Localization::english(title);
-    return english + u' ' + KoreanTitles::translations().value(english) + u' ' + synonyms().value(english);
+    return english + u' ' + KoreanTitles::translations().value(english) + u' ' + CommandSynonyms::of(english);
 }

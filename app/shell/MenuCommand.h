@@ -8,12 +8,13 @@ class QAction;
 class QMenu;
 
 // A menu command the palette can find: the item itself, the title of its menu, and the normalised (NFC,
-// lower-case) title and search keywords.
+// lower-case) title, names and search keywords.
 struct MenuCommand {
     QPointer<QAction> item;
     QString category;
-    QString titleKey;
-    QString keywords;
+    QString titleKey;  // the title shown
+    QString names;     // the English and Korean titles and the synonyms
+    QString keywords;  // the names, the menu's names and the chord's words
 
     MenuCommand(QAction* item, const QString& category);
 

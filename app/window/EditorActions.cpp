@@ -220,8 +220,9 @@ void EditorActions::perform(const EditorAction& action) {
 void EditorActions::newInFolder(const QString& folder, bool directory) {
     DocumentWindow* window = editor_.window();
     if (!window) return;
-    auto* panel = new QFileDialog(
-        window, directory ? Localization::text("New Folder…") : Localization::text("New Markdown File…"));
+    // A dialog's title names what it does; the ellipsis belongs to the menu item that opens it.
+    auto* panel =
+        new QFileDialog(window, directory ? Localization::text("New Folder") : Localization::text("New Markdown File"));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
@@ -233,7 +234,7 @@ void EditorActions::newInFolder(const QString& folder, bool directory) {
         // Creating never replaces a file: an existing name is reported once, by the error below.
         panel->setOption(QFileDialog::DontConfirmOverwrite);
         panel->setDefaultSuffix(QStringLiteral("md"));
-        panel->selectFile(QStringLiteral("Untitled.md"));
+        panel->selectFile(Localization::text("Untitled") + QStringLiteral(".md"));
     }
     QPointer<EditorWindow> editor(&editor_);
     // Handled once the panel has closed: opening the new file from an untouched window closes that window, and the

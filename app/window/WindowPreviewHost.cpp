@@ -1,5 +1,6 @@
 #include "window/WindowPreviewHost.h"
 
+#include "shell/Document.h"
 #include "source/SourceView.h"
 #include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
@@ -39,6 +40,10 @@ void WindowPreviewHost::previewScrolled(const SourcePlace& place) { editor_.prev
 std::optional<QString> WindowPreviewHost::documentPath() const {
     const QUrl url = editor_.fileURL();
     return url.isEmpty() ? std::nullopt : std::optional<QString>(url.toLocalFile());
+}
+
+QString WindowPreviewHost::documentName() const {
+    return editor_.document() ? editor_.document()->displayName() : QString();
 }
 
 void WindowPreviewHost::openFile(const QString& path) { editor_.openFile(path); }

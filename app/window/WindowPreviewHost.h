@@ -26,6 +26,7 @@ public:
     void scrolled() override;
     void previewScrolled(const SourcePlace& place) override;
     std::optional<QString> documentPath() const override;
+    QString documentName() const override;
     void openFile(const QString& path) override;
 
 private:

@@ -256,6 +256,18 @@
         <translation>오픈 소스 고지</translation>
     </message>
     <message>
+        <source>New Markdown File</source>
+        <translation>새 마크다운 파일</translation>
+    </message>
+    <message>
+        <source>The diagram could not be drawn.</source>
+        <translation>다이어그램을 그릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Syntax error on line %1 of the diagram.</source>
+        <translation>다이어그램의 %1번째 줄에 구문 오류가 있습니다.</translation>
+    </message>
+    <message>
         <source>New Markdown File…</source>
         <translation>새 마크다운 파일…</translation>
     </message>

@@ -13,10 +13,10 @@ cmake --install "$build" --prefix "$work/first" >/dev/null
 mv "$work/first" "$work/moved"
 prefix=$work/moved
 
-for file in bin/quillory lib/quillory/libquillory-preview.so share/quillory/page/index.html \
+for file in bin/quillory lib/quillory/preview/libquillory-preview.so share/quillory/page/index.html \
             share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/16x16/apps/$id.png \
-            share/icons/hicolor/512x512/apps/$id.png share/doc/quillory/LICENSE; do
+            share/icons/hicolor/512x512/apps/$id.png share/doc/quillory/copyright share/doc/quillory/changelog.gz share/man/man1/quillory.1.gz; do
     [[ -f "$prefix/$file" ]] || { echo "FAIL: $file is not installed"; exit 1; }
 done
 
@@ -36,7 +36,7 @@ done < <(grep -E '^[a-z ()]+: ' <<<"$report")
 echo "installed program: every file found under the moved prefix"
 
 # The module that loaded was the installed one: without it the program says so.
-rm "$prefix/lib/quillory/libquillory-preview.so"
+rm "$prefix/lib/quillory/preview/libquillory-preview.so"
 report=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$prefix/bin/quillory" --check-installation 2>&1) &&
     { echo "FAIL: the check passed without the installed preview module"; exit 1; }
 grep -q '^preview module: MISSING$' <<<"$report" ||

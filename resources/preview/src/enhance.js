@@ -41,6 +41,17 @@ export class Enhancer {
         this.drawing = Promise.resolve();
         this.dark = false;
         this.imageWaiters = [];
+        // The page's own words, which the application gives in the interface's language.
+        this.texts = {
+            diagramError: 'The diagram could not be drawn.',
+            diagramErrorOnLine: 'Syntax error on line %1 of the diagram.',
+        };
+    }
+
+    setTexts(texts) {
+        for (const name of Object.keys(this.texts)) {
+            if (typeof texts?.[name] === 'string') this.texts[name] = texts[name];
+        }
     }
 
     /// After a rendering (`again`: pictures still missing are asked for again, see below) or after
@@ -161,7 +172,9 @@ export class Enhancer {
             target.className = 'mermaid-error';
             element.prepend(target);
         }
-        target.textContent = String(error?.message ?? error).split('\n')[0];
+        // Mermaid's own message is English whatever the interface; only its line number is kept.
+        const line = /\bline (\d+)/.exec(String(error?.message ?? error))?.[1];
+        target.textContent = line ? this.texts.diagramErrorOnLine.replace('%1', line) : this.texts.diagramError;
         element.classList.add('failed');
     }
 

@@ -75,9 +75,11 @@ export function createPreview(window, { loadMermaid, eager, schedule, whole = fa
     enhancer.setDark(Boolean(dark?.matches));
 
     return Object.freeze({
-        /// The application's secret for this page, sent with every message; given once, as it loads.
-        start(secret) {
+        /// The application's secret for this page, sent with every message, and the page's texts in the
+        /// interface's language; given once, as it loads.
+        start(secret, texts) {
             bridge.start(secret);
+            enhancer.setTexts(texts);
         },
         render(text, revision) {
             if (typeof text !== 'string' || !Number.isInteger(revision)) throw new TypeError('render(text, revision)');

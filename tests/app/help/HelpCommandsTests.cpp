@@ -20,7 +20,8 @@ class HelpCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        write("Architecture.md", "# Example\n");
+        write("example/example-en.md", "# Example\n");
+        write("example/example-ko.md", "# 예제\n");
         write("feedback/feedback-en.md", "# Feedback\n");
         write("feedback/feedback-ko.md", "# 피드백\n");
         write("Notices.txt", "notices\n");
@@ -104,15 +105,17 @@ TEST_F(HelpCommandsTest, TheDraftFollowsTheFirstLanguageTheInterfaceHas) {
     EXPECT_EQ(opened[2].bytes, "# Feedback\n");
 }
 
-TEST_F(HelpCommandsTest, TheExampleOpensAsANewTemplateEachTime) {
+TEST_F(HelpCommandsTest, TheExampleOpensAsANewTemplateEachTimeInTheInterfacesLanguage) {
     const HelpCommands help = commands();
     help.showExample(nullptr);
     help.showExample(nullptr);
-    ASSERT_EQ(opened.size(), 2u);
-    for (const Opened& each : opened) {
+    commands({"ko-KR", "en-US"}).showExample(nullptr);
+    ASSERT_EQ(opened.size(), 3u);
+    for (const Opened& each : {opened[0], opened[1]}) {
         EXPECT_EQ(each.bytes, "# Example\n");
-        EXPECT_EQ(each.name, "Architecture.md");
+        EXPECT_EQ(each.name, "example-en.md");
     }
+    EXPECT_EQ(opened[2].bytes, "# 예제\n");
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -127,12 +130,12 @@ TEST_F(HelpCommandsTest, MissingFilesDoNothingAndAnUnreadableTemplateSaysSo) {
     EXPECT_TRUE(errors.isEmpty());
 
     QTemporaryDir other;
-    const QString unreadable = other.filePath("Architecture.md");
+    const QString unreadable = other.filePath("example-en.md");
     QDir().mkpath(unreadable);  // a folder where the file should be cannot be read as one
     help.openTemplate(unreadable, nullptr);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("Architecture.md")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("example-en.md")) << errors[0].toStdString();
 }
 
 TEST_F(HelpCommandsTest, FeedbackGoesToThePortalAndFallsBackToTheDraft) {

@@ -24,9 +24,10 @@
 
 namespace {
 
-const QSet<QString> latinWords{"Quillory", "Ctrl",   "Alt",   "Shift",    "Super",   "Up",     "Down",    "Tab", "PgUp",
-                               "PgDown",   "Return", "Space", "Markdown", "HTML",    "URL",    "PDF",     "UTF", "NUL",
-                               "Mermaid",  "LaTeX",  "KaTeX", "GNU",      "General", "Public", "License", "Aa"};
+const QSet<QString> latinWords{"Quillory", "Ctrl", "Alt",     "Shift",  "Super",   "Up",      "Down",
+                               "Tab",      "PgUp", "PgDown",  "Return", "Enter",   "Space",   "Markdown",
+                               "HTML",     "URL",  "PDF",     "UTF",    "NUL",     "Mermaid", "LaTeX",
+                               "KaTeX",    "GNU",  "General", "Public", "License", "Aa"};
 
 // The Latin words of `text` no translation accounts for; markup and file extensions are not words.
 QStringList untranslated(QString text) {
@@ -133,6 +134,26 @@ TEST_F(Korean, DialogsAndAlertsAreKorean) {
     ASSERT_TRUE(open);
     checkWidgets(QStringLiteral("open panel"), open);
     open->reject();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+}
+
+// A new file is proposed under the name an untitled document has, and a panel's title drops the ellipsis of
+// the menu item that opened it.
+TEST_F(Korean, TheNewFilePanelProposesTheKoreanUntitledName) {
+    QTemporaryDir folder;
+    EditorWindow* window = editor(QStringLiteral("text"));
+    for (const bool directory : {false, true}) {
+        window->newInFolder(folder.path(), directory);
+        auto* panel = window->window()->findChild<QFileDialog*>();
+        ASSERT_TRUE(panel);
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), directory ? "새 폴더" : "제목 없음.md");
+        EXPECT_EQ(panel->windowTitle(), directory ? "새 폴더" : "새 마크다운 파일");
+        checkWidgets(QStringLiteral("new file panel"), panel);
+        panel->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
 }
 

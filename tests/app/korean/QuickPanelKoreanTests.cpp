@@ -33,13 +33,14 @@ TEST_F(KoreanPanel, PromptsTabsHintsMessagesAndCaptionsAreKorean) {
     const PanelViews& views = panel(window)->views();
     EXPECT_EQ(views.input->placeholderText(), "동작 또는 단축키 검색…");
     EXPECT_EQ(views.tabs[0]->text(), "명령 팔레트   Ctrl+Shift+P");
-    EXPECT_EQ(views.footer->text(), "↑ ↓  살펴보기      Return  실행      F2  바꾸기      Esc  닫기");
+    EXPECT_EQ(views.footer->text(), "↑ ↓  살펴보기      Enter  실행      F2  바꾸기      Esc  닫기");
     EXPECT_EQ(views.listen->text(), "단축키 눌러 보기");
     EXPECT_EQ(views.change->text(), "바꾸기…");
     EXPECT_EQ(views.reset->text(), "초기화");
     ASSERT_NE(views.keymap, nullptr);
     EXPECT_EQ(views.keymap->cap("B")->caption(), "굵게");
     EXPECT_EQ(views.keymap->cap("Ctrl")->label(), "Ctrl");
+    EXPECT_NE(views.keymap->cap("Enter"), nullptr) << "the footer names the key as the map does";
 
     window->showPanel(QuickMode::lines);
     EXPECT_EQ(panel(window)->message(), "줄 번호 입력…");

@@ -42,6 +42,7 @@ public:
     void scrolled() override { ++scrolls; }
     void previewScrolled(const SourcePlace& place) override { pagePlaces.push_back(place); }
     std::optional<QString> documentPath() const override { return path; }
+    QString documentName() const override { return name; }
     void openFile(const QString& file) override { opened.append(file); }
 
     std::unique_ptr<QWidget> widget;
@@ -53,6 +54,7 @@ public:
     bool composing = false;
     EditorCore::TextRange selection;
     std::optional<QString> path;
+    QString name = QStringLiteral("Untitled");
     int replacements = 0;
     int scrolls = 0;
     // How often the whole text, and a part of it, was asked for.

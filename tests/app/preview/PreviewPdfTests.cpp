@@ -30,10 +30,14 @@ QPrintDialog* shownPrintDialog() {
 }
 
 TEST(PreviewPrinterTest, APdfIsProposedBesideTheDocumentWithItsName) {
-    EXPECT_EQ(PreviewPrinter::proposedPath(QStringLiteral("/home/a/notes/Field notes.v2.md")),
+    EXPECT_EQ(PreviewPrinter::proposedPath(QStringLiteral("/home/a/notes/Field notes.v2.md"), "Field notes.v2.md"),
               "/home/a/notes/Field notes.v2.pdf");
-    EXPECT_EQ(PreviewPrinter::proposedPath(QStringLiteral("/home/a/README")), "/home/a/README.pdf");
-    EXPECT_TRUE(PreviewPrinter::proposedPath(std::nullopt).endsWith("/Untitled.pdf"));
+    EXPECT_EQ(PreviewPrinter::proposedPath(QStringLiteral("/home/a/README"), "README"), "/home/a/README.pdf");
+    // An untitled document's PDF takes the name its window shows, in the interface's language.
+    EXPECT_TRUE(PreviewPrinter::proposedPath(std::nullopt, QString::fromUtf8("제목 없음 2"))
+                    .endsWith(QString::fromUtf8("/제목 없음 2.pdf")));
+    EXPECT_TRUE(PreviewPrinter::proposedPath(std::nullopt, "a/../b").endsWith("/a-..-b.pdf"));
+    EXPECT_TRUE(PreviewPrinter::proposedPath(std::nullopt, "").endsWith("/Untitled.pdf"));
 }
 
 TEST_F(PreviewTest, SavePdfWritesTextLinksAndMarginsThroughTheEnginesPdfPrinting) {

@@ -1,10 +1,15 @@
 // What a hostile document cannot do in the real engine, and which requests leave the application.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "PreviewFixture.h"
+#include "platform/ResourcePaths.h"
 #include "preview/PreviewRequests.h"
+#include "preview/PreviewScheme.h"
 
 namespace {
 
@@ -34,6 +39,29 @@ TEST(PreviewRequestsTest, OnlyThePagesFilesAndHttpsPicturesLoad) {
         {"file:///etc/passwd", Type::ResourceTypeImage, false},
     };
     for (const auto& c : cases) EXPECT_EQ(PreviewRequests::allows(QUrl(c.url), c.type), c.allowed) << c.url;
+}
+
+// An installed page links its fonts folder to the system's math fonts: those are served, and no other link
+// or path leads out of the page.
+TEST(PreviewSchemeTest, ServesThePageAndItsLinkedFontsOnly) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir top(folder.path());
+    for (const char* file : {"page/index.html", "system-fonts/KaTeX_Main-Regular.woff2", "secret.txt"}) {
+        ASSERT_TRUE(top.mkpath(QFileInfo(top.filePath(file)).path()));
+        QFile made(top.filePath(file));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../system-fonts"), top.filePath("page/fonts")));
+    ASSERT_TRUE(QFile::link(top.path(), top.filePath("page/elsewhere")));
+    const PreviewScheme scheme(top.filePath("page"));
+
+    const QString fonts = QFileInfo(top.filePath("system-fonts")).canonicalFilePath();
+    EXPECT_EQ(scheme.served("/index.html"), QFileInfo(top.filePath("page/index.html")).canonicalFilePath());
+    EXPECT_EQ(scheme.served("/fonts/KaTeX_Main-Regular.woff2"), fonts + "/KaTeX_Main-Regular.woff2");
+    for (const char* refused :
+         {"/../secret.txt", "/fonts/../../secret.txt", "/elsewhere/secret.txt", "/fonts", "/missing.js"})
+        EXPECT_EQ(scheme.served(refused), QString()) << refused;
 }
 
 TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
@@ -101,6 +129,36 @@ TEST_F(PreviewTest, ADiagramsLinkLooksLikeALinkOfThePageAndOpensOnAClick) {
     ASSERT_TRUE(PageInput::click(*preview->web(), ".mermaid-diagram a"));
     EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }, 30'000));
     EXPECT_EQ(opened.urls, QStringList{"https://example.org/"});
+}
+
+// The example shows what the editor does: every kind of block it describes renders, none fails, and its
+// picture shows without a folder around it.
+TEST_F(PreviewTest, TheExampleInEachLanguageRendersEveryKindOfBlock) {
+    for (const char* language : {"en", "ko"}) {
+        const QString path = ResourcePaths::dataFile(QStringLiteral("example/example-%1.md").arg(language));
+        ASSERT_FALSE(path.isEmpty()) << language;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        start(QString::fromUtf8(file.readAll()));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null")
+                    .toBool();
+            },
+            30'000));
+        for (const char* shown : {"h1", "h2", "ul li", "ol li", "button.task-box", "table td", "pre code.hljs",
+                                  ".katex", ".katex-display", ".mermaid.drawn svg", ".footnote-ref", ".footnote",
+                                  ".markdown-alert", "blockquote", "a[href^='https:']", "img[src^='data:image/png']"}) {
+            EXPECT_TRUE(
+                evaluate(*preview, QStringLiteral("document.querySelector(\"%1\") !== null").arg(shown)).toBool())
+                << language << ": " << shown;
+        }
+        EXPECT_FALSE(evaluate(*preview, "document.querySelector('.failed, .katex-error') !== null").toBool())
+            << language;
+        preview->close();
+        preview.reset();
+        renders.clear();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -194,7 +195,7 @@ TEST_F(PreviewTest, OnlyTheScriptItWasGivenToAnswersAnHtmlCopy) {
          {QJsonValue(1), QJsonValue(2), QJsonValue("1"), QJsonValue("2"), QJsonValue(preview->pageSecret())})
         bridge()->reply(guess, true, "<p>forged</p>");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
-    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->mimeData()->html().contains("<li"); }));
 }
 
 TEST_F(PreviewTest, PatchesReplaceExactlyWhatThePageSaw) {
@@ -323,13 +324,22 @@ TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
     EXPECT_EQ(renders, (std::vector<int64_t>{1, 2, 4, 5}));
 }
 
-TEST_F(PreviewTest, AnHtmlCopyIsStandaloneWithTasksAsCheckboxes) {
-    start("- [x] done\n- [ ] open\n\n```js\nlet a;\n```\n");
+// Mail programs and word processors paste the HTML; plain-text programs the text as a reader sees it.
+TEST_F(PreviewTest, AnHtmlCopyIsStandaloneWithTasksAsCheckboxesAndItsTextBeside) {
+    start("# Notes\n\n- [x] done\n- [ ] open\n\n```js\nlet a;\n```\n\n| A | B |\n|---|---|\n| 1 | **2** |\n");
     QGuiApplication::clipboard()->clear();
     host.html = true;
     preview->requestRefresh();
-    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains("<li"); }));
-    const QString html = QGuiApplication::clipboard()->text();
+    ASSERT_TRUE(waitFor([] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasHtml();
+    }));
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    const QString text = QGuiApplication::clipboard()->text();
+    for (const char* seen : {"Notes", "done", "open", "let a;", "1", "2"})
+        EXPECT_TRUE(text.contains(seen)) << seen << ": " << text.toStdString();
+    for (const char* markup : {"<", "**", "|", "#"})
+        EXPECT_FALSE(text.contains(markup)) << markup << ": " << text.toStdString();
     EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled="" checked=""> done</li>)"))
         << html.toStdString();
     EXPECT_TRUE(html.contains(R"(<li class="task-list-item"><input type="checkbox" disabled=""> open</li>)"))

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -230,8 +231,12 @@ TEST_F(WindowPreview, CopyRenderedHtmlFromItsMenuItemCopiesThePageWithoutItsButt
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(application.chain().perform(copy, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::split);
-    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Title</h1>")); }));
-    const QString html = QGuiApplication::clipboard()->text();
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? data->html() : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return copied().contains(QStringLiteral("Title</h1>")); }));
+    const QString html = copied();
     EXPECT_FALSE(html.contains(QStringLiteral("<button")));
     EXPECT_TRUE(html.contains(QStringLiteral(R"(<input type="checkbox" disabled=""> task)"))) << html.toStdString();
 }

@@ -75,6 +75,35 @@ TEST_F(PanelSearch, ScoresTitlesAboveKeywordsAndFeedbackWordsAboveBoth) {
     EXPECT_EQ(build("format").size(), 2) << "the menu's name finds its commands";
 }
 
+// What people type for a command, in English or Korean, finds it first: whole words of a title or a synonym
+// rank above letters scattered through other commands' keywords.
+TEST_F(PanelSearch, TheWordsPeopleTypeFindTheirCommandFirst) {
+    EditorWindow* window = editor();
+    window->showPanel(QuickMode::commands);
+    const struct {
+        const char* query;
+        const char* first;
+    } cases[] = {
+        {"word count", "Document Statistics"},
+        {"bullet", "Bulleted List"},
+        {"checkbox", "Toggle Task Done"},
+        {"h1", "Heading 1"},
+        {"wrap", "Toggle Word Wrap"},
+        {"spellcheck", "Toggle Spelling Check"},
+        {"export pdf", "Print Preview / Save PDF…"},
+        {"find", "Find…"},
+        {"sample", "Open Example Document"},
+        {"단어 수", "Document Statistics"},
+        {"글머리", "Bulleted List"},
+        {"맞춤법", "Toggle Spelling Check"},
+        {"찾기", "Find…"},
+    };
+    for (const auto& c : cases) {
+        type(window, QString::fromUtf8(c.query));
+        EXPECT_EQ(titles(window, 1), QStringList{c.first}) << c.query;
+    }
+}
+
 TEST_F(PanelSearch, AnUnavailableCommandIsListedWithItsReasonAndOnlyBeeps) {
     EditorWindow* window = editor();
     window->showPanel(QuickMode::commands);

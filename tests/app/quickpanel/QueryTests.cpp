@@ -43,8 +43,8 @@ TEST(QuickModes, ModesAreNamedByTheirTitles) {
         EXPECT_EQ(QuickModes::fromTitle(QString::fromLatin1(QuickModes::title(mode))), mode);
     EXPECT_EQ(QuickModes::fromTitle("Command Palette…"), std::nullopt);
     EXPECT_EQ(QuickModes::footerHint(QuickMode::shortcuts),
-              "↑ ↓  Explore      Return  Run      F2  Change      Esc  Close");
-    EXPECT_EQ(QuickModes::footerHint(QuickMode::files), "↑ ↓  Navigate      Return  Run      Esc  Close");
+              "↑ ↓  Explore      Enter  Run      F2  Change      Esc  Close");
+    EXPECT_EQ(QuickModes::footerHint(QuickMode::files), "↑ ↓  Navigate      Enter  Run      Esc  Close");
 }
 
 const QString document = "# Intro\n\ntext\n## Setup notes\r\nmore\n### Intro again\n";

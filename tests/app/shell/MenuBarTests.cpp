@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/CommandRegistry.h"
+#include "shell/CommandSynonyms.h"
 #include "shell/DesktopChords.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
@@ -239,7 +240,7 @@ TEST_F(MenuBar, NoItemUsesAChordTheDesktopTakes) {
 
 TEST_F(MenuBar, AliasesAcceptEnglishOrKoreanTitles) {
     EXPECT_EQ(MenuCommand::aliases("Toggle Task Done"),
-              "Toggle Task Done 할 일 완료 표시 전환 checkbox todo 할 일 체크박스 완료");
+              "Toggle Task Done 할 일 완료 표시 전환 " + CommandSynonyms::of("Toggle Task Done"));
     EXPECT_EQ(MenuCommand::aliases("할 일 완료 표시 전환"), MenuCommand::aliases("Toggle Task Done"));
     EXPECT_EQ(MenuCommand::aliases("Something Else"), "Something Else  ");
 }
