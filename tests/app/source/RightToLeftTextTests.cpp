@@ -18,8 +18,7 @@ struct LinePair {
 
 void PrintTo(const LinePair& pair, std::ostream* out) { *out << pair.name; }
 
-// The columns of the first line's row that hold any pixel of `colour` (within a small tolerance), or of anything
-// but the paper when `colour` is the paper.
+// The columns of the first line's row that hold what was looked for.
 struct Columns {
     int first = -1;
     int last = -1;
@@ -28,17 +27,25 @@ struct Columns {
     int span() const { return count == 0 ? 0 : last - first + 1; }
 };
 
+// The source view drawn offscreen with one line, looked at column by column along that line's row.
 class RightToLeftTextTest : public SourceFixture, public ::testing::WithParamInterface<LinePair> {
 protected:
-    static constexpr QRgb selection = qRgb(0xFF, 0x00, 0xFF);
+    enum class Look { ink, highlight };
+
+    static constexpr QRgb highlight = qRgb(0xFF, 0x00, 0xFF);
 
     void SetUp() override {
         SourceFixture::SetUp();
         // A colour no text or paper has, so that the highlight is told apart from both.
-        view->setSelectionBackgroundColor(QColor(selection));
+        view->setSelectionBackgroundColor(QColor(highlight));
+        send(*view, QsciScintillaBase::SCI_SETCARETWIDTH);  // the caret would be ink of its own
     }
 
-    QImage drawn() {
+    // The line coloured as the editor colours it (colours split a line where they change), selected or not.
+    QImage drawn(const QString& line, bool selected) {
+        view->setText(line);
+        view->highlight();
+        if (selected) view->selectAll();
         QApplication::processEvents();  // the component lays lines out when it gets to paint them
         return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -48,18 +55,23 @@ protected:
                std::abs(qBlue(a) - qBlue(b)) < 40;
     }
 
-    Columns columns(const QImage& image, bool ink) const {
-        const long top = send(*view, QsciScintillaBase::SCI_POINTYFROMPOSITION);
-        const long height = send(*view, QsciScintillaBase::SCI_TEXTHEIGHT);
+    // Ink is any pixel that is neither paper nor highlight.
+    bool holds(const QImage& image, int x, Look look) const {
+        const int top = static_cast<int>(send(*view, QsciScintillaBase::SCI_POINTYFROMPOSITION));
+        const int height = static_cast<int>(send(*view, QsciScintillaBase::SCI_TEXTHEIGHT));
         const QRgb paper = view->paper().rgb();
+        for (int y = top; y < top + height && y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (look == Look::highlight ? near(pixel, highlight) : !near(pixel, paper) && !near(pixel, highlight))
+                return true;
+        }
+        return false;
+    }
+
+    Columns columns(const QImage& image, Look look) const {
         Columns found;
         for (int x = 0; x < image.width(); ++x) {
-            bool hit = false;
-            for (int y = static_cast<int>(top); y < top + height && y < image.height() && !hit; ++y) {
-                const QRgb pixel = image.pixel(x, y);
-                hit = ink ? !near(pixel, paper) && !near(pixel, selection) : near(pixel, selection);
-            }
-            if (!hit) continue;
+            if (!holds(image, x, look)) continue;
             if (found.first < 0) found.first = x;
             found.last = x;
             ++found.count;
@@ -67,19 +79,18 @@ protected:
         return found;
     }
 
-    Columns ink(const QString& line) {
-        view->setText(line);
-        view->highlight();  // colours split a line where they change
-        view->selectRanges({{line.size(), 0}});
-        send(*view, QsciScintillaBase::SCI_SETCARETWIDTH);  // the caret is ink of its own
-        return columns(drawn(), true);
-    }
+    Columns ink(const QString& line) { return columns(drawn(line, false), Look::ink); }
+    Columns highlighted(const QString& line) { return columns(drawn(line, true), Look::highlight); }
 
-    Columns selectedAll(const QString& line) {
-        view->setText(line);
-        view->highlight();
-        view->selectAll();
-        return columns(drawn(), false);
+    // The blank columns between the line's first mark of ink and the next.
+    int blankAfterFirstMark(const QString& line) {
+        const QImage image = drawn(line, false);
+        const Columns text = columns(image, Look::ink);
+        int x = text.first;
+        while (x <= text.last && holds(image, x, Look::ink)) ++x;
+        const int blankStart = x;
+        while (x <= text.last && !holds(image, x, Look::ink)) ++x;
+        return x - blankStart;
     }
 };
 
@@ -87,7 +98,7 @@ TEST_P(RightToLeftTextTest, IsDrawnAsWideAsTheSameLineInLatin) {
     const Columns rightToLeft = ink(QString::fromUtf8(GetParam().rightToLeft));
     const Columns latin = ink(QString::fromUtf8(GetParam().latin));
     ASSERT_GT(latin.span(), 40);
-    // Hebrew and Arabic letters come from a proportional font beside the monospaced Latin ones.
+    // Hebrew letters come from a proportional font beside the monospaced Latin ones.
     EXPECT_GT(rightToLeft.span(), latin.span() * 6 / 10);
     EXPECT_LT(rightToLeft.span(), latin.span() * 14 / 10);
     EXPECT_EQ(rightToLeft.first, latin.first);
@@ -98,8 +109,8 @@ TEST_P(RightToLeftTextTest, IsDrawnAsWideAsTheSameLineInLatin) {
 TEST_P(RightToLeftTextTest, SelectAllHighlightsTheWholeLine) {
     const QString line = QString::fromUtf8(GetParam().rightToLeft);
     const Columns text = ink(line);
-    const Columns selected = selectedAll(line);
-    EXPECT_GT(selected.span(), selectedAll(QString::fromUtf8(GetParam().latin)).span() * 6 / 10);
+    const Columns selected = highlighted(line);
+    EXPECT_GT(selected.span(), highlighted(QString::fromUtf8(GetParam().latin)).span() * 6 / 10);
     EXPECT_LE(selected.first, text.first + 2);
     EXPECT_GE(selected.last, text.last - 2);
 }
@@ -111,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, RightToLeftTextTest,
                                                     "123 mrhba 456 **arbi**"},
                                            LinePair{"HebrewListItem", "- עברית item", "- ivrit item"}),
                          [](const ::testing::TestParamInfo<LinePair>& info) { return info.param.name; });
+
+// The list marker has a colour of its own, so it is drawn apart from the Hebrew word after it: the space between them
+// stays blank, as it does before a Latin word.
+TEST_F(RightToLeftTextTest, AMarkerDrawnApartKeepsTheSpaceAfterIt) {
+    const int latin = blankAfterFirstMark("- ivrit item");
+    ASSERT_GT(latin, 5);
+    EXPECT_GE(blankAfterFirstMark(QString::fromUtf8("- עברית item")), latin * 2 / 3);
+}
 
 // The component places carets and selections by the measured positions of the characters, which must run left to
 // right in the order of the text for a selection to have any width.
