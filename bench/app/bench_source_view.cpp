@@ -18,42 +18,38 @@ namespace {
 
 constexpr qsizetype documentSize = 10 * 1024 * 1024;
 
-// A Markdown document of about 10 MB mixing every highlighted construct with plain prose.
+// The blocks one after the other, again and again, to about 10 MB.
+QString document(const QStringList& blocks) {
+    QString all;
+    all.reserve(documentSize + 1024);
+    for (int i = 0; all.size() < documentSize; ++i) all += blocks.at(i % blocks.size());
+    return all;
+}
+
+// A Markdown document mixing every highlighted construct with plain prose.
 const QString& corpus() {
-    static const QString text = [] {
-        const QStringList blocks{
-            "# Chapter heading with `inline code`\n\n",
-            "Some prose with **strong words** and a [link](https://example.com/page) in it, long enough to wrap "
-            "on a narrow window and to look like a real paragraph of notes. Ünïcödé and emoji 😀 too.\n\n",
-            "- a bullet item\n- [ ] an open task\n- [x] a done task\n1. numbered\n2. numbered again\n\n",
-            "```swift\nlet value = compute($x$)\n```\n\n",
-            "    indented --> arrow line\n\n",
-        };
-        QString all;
-        all.reserve(documentSize + 1024);
-        for (int i = 0; all.size() < documentSize; ++i) all += blocks.at(i % blocks.size());
-        return all;
-    }();
+    static const QString text = document({
+        "# Chapter heading with `inline code`\n\n",
+        "Some prose with **strong words** and a [link](https://example.com/page) in it, long enough to wrap "
+        "on a narrow window and to look like a real paragraph of notes. Ünïcödé and emoji 😀 too.\n\n",
+        "- a bullet item\n- [ ] an open task\n- [x] a done task\n1. numbered\n2. numbered again\n\n",
+        "```swift\nlet value = compute($x$)\n```\n\n",
+        "    indented --> arrow line\n\n",
+    });
     return text;
 }
 
 // The same document in Hebrew and Arabic, with the Latin, digits and markers such notes mix in.
 const QString& rightToLeftCorpus() {
-    static const QString text = [] {
-        const QStringList blocks{
-            "# מבוא לפרק עם `inline code`\n\n",
-            "פסקה של הערות עם **מילים חזקות** וקישור [קישור](https://example.com/page) בתוכה, ארוכה מספיק כדי "
-            "להיגלש בחלון צר ולהיראות כמו פסקה אמיתית של רשימות עם 123 מספרים.\n\n",
-            "## مرحبا بالعالم\n\n",
-            "نص عربي مع **كلمات قوية** و 456 رقم، طويل بما يكفي ليلتف في نافذة ضيقة ويبدو مثل فقرة حقيقية من "
-            "الملاحظات.\n\n",
-            "- פריט ברשימה\n- [ ] משימה פתוחה\n- [x] مهمة منجزة\n1. ממוספר\n2. ממוספר שוב\n\n",
-        };
-        QString all;
-        all.reserve(documentSize + 1024);
-        for (int i = 0; all.size() < documentSize; ++i) all += blocks.at(i % blocks.size());
-        return all;
-    }();
+    static const QString text = document({
+        "# מבוא לפרק עם `inline code`\n\n",
+        "פסקה של הערות עם **מילים חזקות** וקישור [קישור](https://example.com/page) בתוכה, ארוכה מספיק כדי "
+        "להיגלש בחלון צר ולהיראות כמו פסקה אמיתית של רשימות עם 123 מספרים.\n\n",
+        "## مرحبا بالعالم\n\n",
+        "نص عربي مع **كلمات قوية** و 456 رقم، طويل بما يكفي ليلتف في نافذة ضيقة ويبدو مثل فقرة حقيقية من "
+        "الملاحظات.\n\n",
+        "- פריט ברשימה\n- [ ] משימה פתוחה\n- [x] مهمة منجزة\n1. ממוספר\n2. ממוספר שוב\n\n",
+    });
     return text;
 }
 
