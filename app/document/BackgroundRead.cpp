@@ -22,9 +22,14 @@ struct BackgroundRead::Shared {
     BackgroundRead* owner = nullptr;
 };
 
-BackgroundRead::BackgroundRead(QString path, QString label, QWidget* progressParent, int progressDelay, QObject* parent)
+BackgroundRead::BackgroundRead(const QString& path, QString label, QWidget* progressParent, int progressDelay,
+                               QObject* parent)
+    : BackgroundRead([path](ReadProgress* progress) { return FileReader::read(path, progress); }, std::move(label),
+                     progressParent, progressDelay, parent) {}
+
+BackgroundRead::BackgroundRead(Read read, QString label, QWidget* progressParent, int progressDelay, QObject* parent)
     : QObject(parent),
-      path_(std::move(path)),
+      read_(std::move(read)),
       label_(std::move(label)),
       progressParent_(progressParent),
       shared_(std::make_shared<Shared>()) {
@@ -52,8 +57,8 @@ void BackgroundRead::start(Done done) {
     shared_->owner = this;
     ++runningCount();
     progressDelay_.start();
-    std::thread([shared = shared_, path = path_] {
-        const Result<FileContents> result = FileReader::read(path, &shared->progress);
+    std::thread([shared = shared_, read = read_] {
+        const Result<FileContents> result = read(&shared->progress);
         const std::lock_guard lock(shared->mutex);
         if (BackgroundRead* owner = shared->owner)
             QMetaObject::invokeMethod(

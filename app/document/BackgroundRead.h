@@ -14,15 +14,20 @@ class QWidget;
 
 // One file read on a thread of its own, so that a slow disk or a large file never holds up the windows. Past a
 // delay (a second) a progress window shows, whose Cancel stops the read. The result reaches `done` on the UI thread,
-// unless the read was cancelled or this object was destroyed first; the object deletes itself after.
+// unless the read was cancelled or this object was destroyed first; the object deletes itself after. Nothing waits for
+// the thread: a read stuck in a blocking call (a file on a hung network share) is left to it, at quit too.
 class BackgroundRead final : public QObject {
     Q_OBJECT
 
 public:
     using Done = std::function<void(const Result<FileContents>& result)>;
+    using Read = std::function<Result<FileContents>(ReadProgress* progress)>;
 
-    // `label` is the progress window's text ("Opening “notes.md”…"); `progressParent` its window, if any.
-    BackgroundRead(QString path, QString label, QWidget* progressParent, int progressDelay, QObject* parent);
+    // Reads the file at `path`. `label` is the progress window's text ("Opening “notes.md”…"); `progressParent` its
+    // window, if any.
+    BackgroundRead(const QString& path, QString label, QWidget* progressParent, int progressDelay, QObject* parent);
+    // Runs `read` on the thread.
+    BackgroundRead(Read read, QString label, QWidget* progressParent, int progressDelay, QObject* parent);
     ~BackgroundRead() override;
 
     void start(Done done);
@@ -38,7 +43,7 @@ private:
     void updateProgress();
     void deliver(const Result<FileContents>& result);
 
-    QString path_;
+    Read read_;
     QString label_;
     QPointer<QWidget> progressParent_;
     std::shared_ptr<Shared> shared_;

@@ -4,8 +4,11 @@
 
 #include "document/JournalWriter.h"
 #include "document/MarkdownDocument.h"
+#include "shell/Localization.h"
 #include "source/SourceView.h"
+#include "window/EditorLayout.h"
 #include "window/EditorWindow.h"
+#include "window/NoticeBar.h"
 
 DocumentJournal::DocumentJournal(MarkdownDocument& document, JournalWriter& writer, int delay, QString id)
     : document_(document), writer_(writer), id_(std::move(id)), written_(!id_.isEmpty()) {
@@ -13,6 +16,7 @@ DocumentJournal::DocumentJournal(MarkdownDocument& document, JournalWriter& writ
     due_.setSingleShot(true);
     due_.setInterval(delay);
     connect(&due_, &QTimer::timeout, this, &DocumentJournal::writeNow);
+    connect(&writer_, &JournalWriter::written, this, &DocumentJournal::reported);
 }
 
 DocumentJournal::~DocumentJournal() = default;
@@ -58,7 +62,34 @@ void DocumentJournal::writeNow() {
 
 void DocumentJournal::discard() {
     due_.stop();
+    withdrawNotice();
     if (!written_) return;
     writer_.remove(id_);
     written_ = false;
+}
+
+void DocumentJournal::reported(const QString& id, const QString& error) {
+    if (id != id_) return;
+    if (error.isEmpty()) {
+        withdrawNotice();
+        return;
+    }
+    // Said once: closed, the bar stays closed while writes keep failing. A question waiting in the bar is not hidden;
+    // the next failed write tries again.
+    EditorWindow* editor = document_.windowController();
+    if (!notice_.isEmpty() || !editor || !document_.isDocumentEdited()) return;
+    NoticeBar& bar = editor->layout().notice();
+    if (!bar.message().isEmpty()) return;
+    notice_ = Localization::text("Unsaved changes to “%1” cannot be kept for recovery: %2")
+                  .arg(document_.displayName(), error);
+    bar.present(notice_, {}, true);
+}
+
+void DocumentJournal::withdrawNotice() {
+    if (notice_.isEmpty()) return;
+    if (EditorWindow* editor = document_.windowController()) {
+        NoticeBar& bar = editor->layout().notice();
+        if (bar.message() == notice_) bar.dismiss();
+    }
+    notice_.clear();
 }

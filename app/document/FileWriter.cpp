@@ -6,77 +6,22 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <utility>
 
 #include "document/FileReader.h"
-#include "shell/Localization.h"
+#include "document/SideFiles.h"
+
+using SideFiles::Descriptor;
+using SideFiles::SideFile;
 
 namespace {
 
 constexpr int maximumLinks = 40;  // as the kernel follows them
 
 Result<FileIdentity> failure(int code) { return Result<FileIdentity>::failure(FileReader::systemError(code)); }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&&) = delete;
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    int fd_;
-};
-
-// A file made beside the one being saved, removed again unless kept.
-struct SideFile {
-    Descriptor fd;
-    QByteArray path;
-    bool keep = false;
-    SideFile(Descriptor file, QByteArray name) : fd(std::move(file)), path(std::move(name)) {}
-    SideFile(SideFile&&) = default;
-    ~SideFile() {
-        if (!keep && !path.isEmpty()) ::unlink(path.constData());
-    }
-};
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return ".";
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
-
-// A new file beside `path`, hidden and named after it: ".notes.md.<kind>-x7f3k2".
-std::optional<SideFile> createBeside(const QByteArray& path, const char* kind, mode_t mode, int* error) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = folderOf(path) + "/." + nameOf(path) + '.' + kind + '-';
-        for (int index = 0; index < 8; ++index) name += letters[QRandomGenerator::global()->bounded(36)];
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) return SideFile(Descriptor(fd), name);
-        if (errno != EEXIST) {
-            *error = errno;
-            return std::nullopt;
-        }
-    }
-    *error = EEXIST;
-    return std::nullopt;
-}
-
-void syncFolder(const QByteArray& path) {
-    const Descriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
-}
 
 // The file `path` names once its symbolic links are followed; the target of the last link need not exist.
 std::optional<QByteArray> followLinks(QByteArray path, int* error) {
@@ -95,7 +40,7 @@ std::optional<QByteArray> followLinks(QByteArray path, int* error) {
             return std::nullopt;
         }
         target.truncate(length);
-        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+        path = target.startsWith('/') ? target : SideFiles::folderOf(path) + '/' + target;
     }
     *error = ELOOP;
     return std::nullopt;
@@ -130,11 +75,13 @@ bool carryOver(const QByteArray& original, const struct stat& status, int fd) {
 }
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`. With an `original` the new file first
-// takes its owner and attributes; none when it could not (the caller then writes in place).
+// takes its owner and attributes; none when it could not, or when the folder takes no new file (the caller then writes
+// in place).
 std::optional<Result<FileIdentity>> replace(const QByteArray& target, QByteArrayView bytes, const struct stat* original,
                                             mode_t mode) {
     int error = 0;
-    std::optional<SideFile> made = createBeside(target, "tmp", original ? 0600 : mode, &error);
+    std::optional<SideFile> made = SideFiles::createBeside(target, "tmp", original ? 0600 : mode, &error);
+    if (!made && original) return std::nullopt;
     if (!made) return failure(error);
     if (const Result<void> written = FileWriter::writeAll(made->fd.get(), bytes); !written)
         return Result<FileIdentity>::failure(written.error());
@@ -144,65 +91,14 @@ std::optional<Result<FileIdentity>> replace(const QByteArray& target, QByteArray
     if (::fsync(made->fd.get()) != 0 || ::fstat(made->fd.get(), &status) != 0) return failure(errno);
     if (::rename(made->path.constData(), target.constData()) != 0) return failure(errno);
     made->keep = true;
-    syncFolder(target);
+    SideFiles::syncFolder(target);
     return FileIdentity::of(status);
-}
-
-// Copies what `from` holds, from its start, over `to` from its start.
-Result<void> copyContents(int from, int to) {
-    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t read = ::pread(from, buffer.data(), static_cast<size_t>(buffer.size()), offset);
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) return Result<void>::failure(FileReader::systemError(errno));
-        if (read == 0) return {};
-        if (Result<void> written = FileWriter::writeAll(to, QByteArrayView(buffer.constData(), read), offset); !written)
-            return written;
-        offset += read;
-    }
-}
-
-// Writes `bytes` into `target` itself, so that every hard link to it sees them; a complete copy of the old text waits
-// beside it until the new one is on disk, and is put back when writing fails.
-Result<FileIdentity> writeInPlace(const QByteArray& target, QByteArrayView bytes) {
-    const Descriptor old(::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (old.get() < 0) return failure(errno);
-    const Descriptor file(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return failure(errno);
-    struct stat before {};
-    if (::fstat(old.get(), &before) != 0) return failure(errno);
-    int error = 0;
-    std::optional<SideFile> backup = createBeside(target, "backup", 0600, &error);
-    if (!backup) return failure(error);
-    if (const Result<void> copied = copyContents(old.get(), backup->fd.get()); !copied)
-        return Result<FileIdentity>::failure(copied.error());
-    if (::fsync(backup->fd.get()) != 0) return failure(errno);
-
-    const auto writeNew = [&]() -> Result<void> {
-        if (Result<void> written = FileWriter::writeAll(file.get(), bytes, 0); !written) return written;
-        if (::ftruncate(file.get(), bytes.size()) != 0 || ::fsync(file.get()) != 0)
-            return Result<void>::failure(FileReader::systemError(errno));
-        return {};
-    };
-    if (const Result<void> written = writeNew(); !written) {
-        const Descriptor saved(::open(backup->path.constData(), O_RDONLY | O_CLOEXEC));
-        const bool restored = saved.get() >= 0 && copyContents(saved.get(), file.get()) &&
-                              ::ftruncate(file.get(), before.st_size) == 0 && ::fsync(file.get()) == 0;
-        if (restored) return Result<FileIdentity>::failure(written.error());
-        backup->keep = true;
-        return Result<FileIdentity>::failure(
-            written.error() + QLatin1Char('\n') +
-            Localization::text("The old text is kept in “%1”.").arg(QFile::decodeName(backup->path)));
-    }
-    struct stat after {};
-    if (::fstat(file.get(), &after) != 0) return failure(errno);
-    return FileIdentity::of(after);
 }
 
 }  // namespace
 
-Result<FileIdentity> FileWriter::write(const QString& path, QByteArrayView bytes) {
+Result<FileIdentity> FileWriter::write(const QString& path, QByteArrayView bytes, const QString& recordFolder,
+                                       std::optional<InPlaceWrite::PutBack>* putBack) {
     int error = 0;
     const std::optional<QByteArray> target = followLinks(QFile::encodeName(path), &error);
     if (!target) return failure(error);
@@ -216,7 +112,7 @@ Result<FileIdentity> FileWriter::write(const QString& path, QByteArrayView bytes
         if (std::optional<Result<FileIdentity>> replaced = replace(*target, bytes, &status, 0))
             return std::move(*replaced);
     }
-    return writeInPlace(*target, bytes);
+    return InPlaceWrite::write(*target, bytes, recordFolder, putBack);
 }
 
 Result<void> FileWriter::writePrivate(const QString& path, QByteArrayView bytes) {

@@ -4,8 +4,10 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 #include "document/FileIdentity.h"
+#include "document/InPlaceWrite.h"
 #include "shell/Result.h"
 
 // Saves a document so that its file stays what it was: the same owner, group, permissions, extended attributes and
@@ -13,13 +15,16 @@
 // link and its target is written. A failure at any point leaves the old file as it was.
 //
 // Most files are replaced atomically: the text goes to a new file beside the old one, which takes over the old one's
-// owner, permissions and attributes and then takes its place. A file with several hard links, or one whose owner or
-// attributes the new file could not carry, is written in place after a complete backup copy beside it; the copy is
-// removed once the new text is on disk, and put back when writing fails.
+// owner, permissions and attributes and then takes its place. A file with several hard links, one whose owner or
+// attributes the new file could not carry, or one in a folder that takes no new file is written in place
+// (InPlaceWrite), which a kill or a power cut cannot leave half written either.
 class FileWriter {
 public:
-    // Writes `bytes` as the file `path` names; the identity of the file written, or why nothing was written.
-    static Result<FileIdentity> write(const QString& path, QByteArrayView bytes);
+    // Writes `bytes` as the file `path` names, keeping the records of a save in place in `recordFolder`; the identity
+    // of the file written, or why nothing was written. A failed save in place that had to put the old text back says
+    // so in `putBack`.
+    static Result<FileIdentity> write(const QString& path, QByteArrayView bytes, const QString& recordFolder,
+                                      std::optional<InPlaceWrite::PutBack>* putBack = nullptr);
     // A file of the program's own, replaced atomically, readable by its user only (mode 0600).
     static Result<void> writePrivate(const QString& path, QByteArrayView bytes);
 

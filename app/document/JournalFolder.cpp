@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <utility>
 
 #include "document/FileReader.h"
 #include "document/FileWriter.h"
+#include "document/InPlaceWrite.h"
 #include "shell/Localization.h"
 
 namespace {
@@ -87,7 +89,9 @@ JournalFolder::~JournalFolder() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-QString JournalFolder::sessionPath() const { return root_ + QLatin1Char('/') + session_; }
+QString JournalFolder::sessionPath() const {
+    return session_.isEmpty() ? QString() : root_ + QLatin1Char('/') + session_;
+}
 
 QString JournalFolder::entryPath(const QString& id) const { return sessionPath() + QLatin1Char('/') + id + suffix; }
 
@@ -104,6 +108,12 @@ bool JournalFolder::ensureFolder(const QString& path) const {
 }
 
 Result<void> JournalFolder::open() {
+    Result<void> opened = lockSession();
+    openFailure_ = opened.error();
+    return opened;
+}
+
+Result<void> JournalFolder::lockSession() {
     if (!ensureFolder(root_)) return failure(root_, errno);
     // Whoever can write into the folder could plant a document for the next start: it must be this user's alone.
     struct stat status {};
@@ -113,19 +123,22 @@ Result<void> JournalFolder::open() {
         return Result<void>::failure(Localization::text("%1 is not a folder of this user’s.").arg(root_));
     if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0) return failure(root_, errno);
 
-    session_ = newId();
+    const QString session = newId();
     // The lock file is locked before it takes its name, so that no other instance ever finds it free while this one
     // runs; the session's folder follows it.
-    const QByteArray lockPath = QFile::encodeName(sessionPath() + QStringLiteral(".lock"));
+    const QByteArray lockPath = QFile::encodeName(root_ + QLatin1Char('/') + session + QStringLiteral(".lock"));
     const QByteArray making = lockPath + ".new";
     lock_ = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (lock_ < 0) return failure(QFile::decodeName(making), errno);
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 || ::rename(making.constData(), lockPath.constData()) != 0) {
         const int error = errno;
         ::unlink(making.constData());
+        ::close(std::exchange(lock_, -1));
         return failure(QFile::decodeName(lockPath), error);
     }
-    if (::mkdir(QFile::encodeName(sessionPath()).constData(), 0700) != 0) return failure(sessionPath(), errno);
+    session_ = session;
+    // A full disk may take no new folder yet: every write makes it again when it is missing, and says why it cannot.
+    ensureFolder(sessionPath());
     return {};
 }
 
@@ -142,6 +155,8 @@ std::vector<JournalFolder::Recovered> JournalFolder::recover() {
         const TakenLock lock(root.filePath(session + QStringLiteral(".lock")));
         if (!lock.taken()) continue;  // a running instance's
 
+        // The files first: a recovered document reads its file.
+        InPlaceWrite::finishInterrupted(root.filePath(session));
         std::map<QString, Candidate> newest;
         const QDir folder(root.filePath(session));
         for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -204,18 +219,22 @@ void JournalFolder::keepAside(const QString& path, const QString& session) {
     const QString kept = root_ + QLatin1Char('/') + keptName;
     const QString target = kept + QLatin1Char('/') + session + QLatin1Char('-') + QFileInfo(path).fileName();
     if (ensureFolder(kept) && QFile::rename(path, target))
-        qWarning("quillory: a recovery journal could not be read and was kept as %s", qPrintable(target));
+        qWarning("quillory: a file of the recovery folder that could not be used was kept as %s", qPrintable(target));
     else
-        qWarning("quillory: a recovery journal could not be read: %s", qPrintable(path));
+        qWarning("quillory: a file of the recovery folder could not be used: %s", qPrintable(path));
 }
 
 Result<void> JournalFolder::write(const QString& id, const JournalEntry& entry) {
+    if (session_.isEmpty()) return Result<void>::failure(openFailure_);
     // The folder may have been removed under a running program; it is made again.
     if (!ensureFolder(sessionPath())) return failure(sessionPath(), errno);
-    return FileWriter::writePrivate(entryPath(id), entry.encode());
+    const Result<void> written = FileWriter::writePrivate(entryPath(id), entry.encode());
+    return written ? written : Result<void>::failure(QStringLiteral("%1: %2").arg(root_, written.error()));
 }
 
-void JournalFolder::remove(const QString& id) { QFile::remove(entryPath(id)); }
+void JournalFolder::remove(const QString& id) {
+    if (!session_.isEmpty()) QFile::remove(entryPath(id));
+}
 
 void JournalFolder::close() {
     if (lock_ < 0) return;

@@ -10,6 +10,7 @@
 //
 //     recovery/<session>.lock         held by the running instance that journals into <session>/
 //     recovery/<session>/<id>.journal one document's unsaved edits, replaced atomically on every write
+//     recovery/<session>/<id>.save    the record of a save in place under way (InPlaceWrite), <id>.backup its copy
 //     recovery/kept/                   entries that could not be read, kept aside for a person to look at
 //
 // The lock is the system's own file lock (flock), which ends with its process however the process ends: a session
@@ -25,9 +26,11 @@ public:
     JournalFolder(const JournalFolder&) = delete;
     JournalFolder& operator=(const JournalFolder&) = delete;
 
-    // Makes the folders and takes a new session's lock; why journalling cannot work here when it cannot.
+    // Makes the folders and takes a new session's lock; why journalling cannot work here when it cannot. A folder
+    // that was not opened says so to every write.
     Result<void> open();
     QString root() const { return root_; }
+    // Empty until the folder is open.
     QString sessionPath() const;
 
     struct Recovered {
@@ -35,7 +38,8 @@ public:
         JournalEntry entry;
     };
     // The entries of every session that ended without cleaning up, moved into this session; entries that cannot be
-    // read go to kept/ and the old sessions are removed. The newest readable version of each entry wins.
+    // read go to kept/ and the old sessions are removed. The newest readable version of each entry wins. The saves in
+    // place such a session left unfinished are finished or undone first, so that the files are whole.
     std::vector<Recovered> recover();
 
     // One document's entry, written atomically (any thread, one at a time).
@@ -45,11 +49,13 @@ public:
     void close();
 
 private:
+    Result<void> lockSession();
     QString entryPath(const QString& id) const;
     bool ensureFolder(const QString& path) const;
     void keepAside(const QString& path, const QString& session);
 
     QString root_;
     QString session_;
+    QString openFailure_;
     int lock_ = -1;  // the descriptor that holds this session's lock
 };

@@ -56,6 +56,8 @@ void JournalWriter::run() {
         lock.unlock();
         const Result<void> written = folder_->write(task.id, task.entry);
         task.entry = {};  // the text goes now, so that the document can reuse its snapshot's storage
+        // Before the writer is idle: whoever flushed it finds the outcome queued already.
+        Q_EMIT this->written(task.id, written.error());
         lock.lock();
         if (!written && !warned_)
             qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(written.error()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <condition_variable>
 #include <deque>
@@ -14,12 +15,15 @@ class JournalFolder;
 
 // Writes journal entries on a thread of its own, so that typing never waits for the disk. Work for one document is
 // done in the order it was asked for; a newer entry for a document replaces one still waiting. A folder that cannot be
-// written (missing, read-only, full) is reported once in the log, and editing goes on.
-class JournalWriter {
+// written (missing, read-only, full) is reported once in the log, and editing goes on; the outcome of every write is
+// reported to the documents (`written`).
+class JournalWriter final : public QObject {
+    Q_OBJECT
+
 public:
     explicit JournalWriter(std::unique_ptr<JournalFolder> folder);
     // Finishes the work asked for, then closes the session.
-    ~JournalWriter();
+    ~JournalWriter() override;
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
@@ -31,6 +35,10 @@ public:
     void remove(const QString& id);
     // Waits until everything asked for so far is done.
     void flush();
+
+Q_SIGNALS:
+    // From the writer's thread: the entry `id` was written, or why not (`error`, empty when it was).
+    void written(const QString& id, const QString& error);
 
 private:
     struct Task {

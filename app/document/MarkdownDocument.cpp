@@ -126,8 +126,13 @@ Result<void> MarkdownDocument::readFromURL(const QUrl& url) {
     return {};
 }
 
-Result<FileIdentity> MarkdownDocument::writeToURL(const QUrl& url) const {
-    return FileWriter::write(url.toLocalFile(), data());
+Result<FileIdentity> MarkdownDocument::writeToURL(const QUrl& url) {
+    std::optional<InPlaceWrite::PutBack> putBack;
+    Result<FileIdentity> written =
+        FileWriter::write(url.toLocalFile(), data(), MarkdownDocumentController::shared().saveRecordFolder(), &putBack);
+    // The old text is back: the file is still the version the text is based on, though its time may have moved.
+    if (putBack && url == fileURL_ && base() == putBack->before) setBase(putBack->after);
+    return written;
 }
 
 bool MarkdownDocument::save() { return fileURL_.isEmpty() ? saveAs() : saveTo(fileURL_); }

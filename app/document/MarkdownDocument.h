@@ -69,8 +69,8 @@ public:
     // Reads the file at `url`; on failure nothing changes.
     Result<void> readFromURL(const QUrl& url);
     // Writes the file at `url` so that it stays what it was (FileWriter): the identity of the file written, or why
-    // nothing was; on failure the old file stays whole.
-    Result<FileIdentity> writeToURL(const QUrl& url) const;
+    // nothing was; on failure the old file stays whole, and the document's version of it too.
+    Result<FileIdentity> writeToURL(const QUrl& url);
 
     // The user's commands; failures are shown with the standard error alert.
     bool save() override;

@@ -1,7 +1,5 @@
 #include "document/MarkdownDocumentController.h"
 
-#include <EditorCore/Markdown.h>
-
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +17,6 @@
 #include "shell/Alerts.h"
 #include "shell/Localization.h"
 #include "shell/Mode.h"
-#include "source/QtText.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorWindow.h"
 #include "window/TabGroupWindow.h"
@@ -260,11 +257,12 @@ void MarkdownDocumentController::openNewFile(const QUrl& url, EditorWindow* from
 void MarkdownDocumentController::startJournal(const QString& root) {
     stopJournal();
     auto folder = std::make_unique<JournalFolder>(root);
-    if (const Result<void> opened = folder->open(); !opened) {
+    std::vector<JournalFolder::Recovered> recovered;
+    // A folder that cannot be used still gets its writer: every write fails with the reason, which the documents show.
+    if (const Result<void> opened = folder->open(); opened)
+        recovered = folder->recover();
+    else
         qWarning("quillory: unsaved edits cannot be kept for recovery: %s", qPrintable(opened.error()));
-        return;
-    }
-    std::vector<JournalFolder::Recovered> recovered = folder->recover();
     journal_ = std::make_unique<JournalWriter>(std::move(folder));
     for (MarkdownDocument* document : documents_) document->startJournal(*journal_, timings_.journalDelay);
     for (const JournalFolder::Recovered& entry : recovered) CrashRecovery::restore(*this, entry.entry, entry.id);
@@ -277,6 +275,10 @@ void MarkdownDocumentController::startJournal(const QString& root) {
         if (state != Qt::ApplicationActive) writeDueJournals();
     });
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &MarkdownDocumentController::stopJournal);
+}
+
+QString MarkdownDocumentController::saveRecordFolder() const {
+    return journal_ ? journal_->folder().sessionPath() : QString();
 }
 
 void MarkdownDocumentController::stopJournal() {
@@ -299,11 +301,7 @@ void MarkdownDocumentController::show(MarkdownDocument& document, EditorWindow* 
     WorkspaceOpening::join(*editor, source, workspace, document.fileURL());
     editor->present();
     WorkspaceOpening::presented(*editor);
-    if (line && *line > 0) {
-        const QString string = editor->string();
-        const auto range = EditorCore::Markdown::lineRange(*line - 1, QtText::view(string));
-        editor->jump(range ? range->location : string.size());
-    }
+    if (line && *line > 0) editor->jumpToLine(*line);
     // An untouched untitled window gives way to the file opened from it.
     if (source && source != editor && source->isPristine() && source->document() &&
         WorkspaceOpening::mayReplace(*source, *editor, workspace))

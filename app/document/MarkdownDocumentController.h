@@ -70,13 +70,16 @@ public:
     void setTimings(const DocumentTimings& timings);
     FileWatcher& watcher() { return watcher_; }
 
-    // Starts the recovery journal in the folder `root` (JournalFolder::standardLocation() for the program): the
-    // documents of an instance that ended without saving them come back as windows, and the unsaved edits of every
-    // document are kept there from now on. A folder that cannot be used is reported once in the log; editing goes on.
+    // Starts the recovery journal in the folder `root` (JournalFolder::standardLocation() for the program): the saves
+    // in place and the documents of an instance that ended in the middle of them come back whole, the documents as
+    // windows, and the unsaved edits of every document are kept there from now on. A folder that cannot be used is
+    // reported once in the log and in the window of each document typed into; editing goes on.
     void startJournal(const QString& root);
     // Stops journalling; entries of documents still open stay for the next start, as after a crash.
     void stopJournal();
     JournalWriter* journalWriter() const { return journal_.get(); }
+    // Where a save in place keeps its record while it runs (beside the journal); empty without a usable journal.
+    QString saveRecordFolder() const;
 
     // Closes every document the same way, stopping at the first one the user keeps.
     bool closeAll();

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <memory>
@@ -69,6 +70,9 @@ QWebEngineProfile* PreviewScheme::profile() {
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(name, new PreviewScheme(folder(), profile));
         profile->setUrlRequestInterceptor(new PreviewRequests(profile));
+        // The page's scheme is local, and the engine refuses local content every network request before
+        // the interceptor sees it: pictures over https would never load. PreviewRequests decides instead.
+        profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         // Pictures from the web load without cookies, sent or kept.
         profile->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return false; });
         return profile;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "platform/KeyNames.h"
+#include "shell/CommandRegistry.h"
 #include "shell/Localization.h"
 #include "source/QtText.h"
 
@@ -73,10 +74,7 @@ void appendLocalized(QStringList& list, const std::array<const char*, size>& tit
 
 QString normalized(const QString& text) { return text.normalized(QString::NormalizationForm_C).toLower(); }
 
-bool isFeedback(const QAction& item) {
-    const QString action = item.property("action").toString();
-    return action == QLatin1String("showFeedback") || action == QLatin1String("showFeedback:");
-}
+bool isFeedback(const QAction& item) { return CommandRegistry::idOf(&item) == CommandId::sendFeedback; }
 
 struct Scored {
     int64_t score;

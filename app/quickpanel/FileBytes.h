@@ -1,28 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
-// A file's bytes for the folder text search, for as long as this lives. A large file is mapped into memory; a
-// small one is read into a buffer its thread reuses, since mapping thousands of small files from several threads
-// at once costs more in the kernel (address space locks, cache flushes on unmapping) than reading them.
+// A regular file's bytes for the folder text search, read into a buffer its thread reuses. Never mapped: another
+// program may shrink a file while it is searched, and a mapping then faults (SIGBUS) where a read just ends early.
 class FileBytes {
 public:
-    static constexpr size_t mappedFrom = 1024 * 1024;
+    // Large files are read a block at a time, so that a cancelled search stops within one block.
+    static constexpr size_t blockSize = 4 * 1024 * 1024;
 
-    FileBytes(const std::filesystem::path& path, std::string& buffer);
-    ~FileBytes();
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
+    // Opening never waits: a named pipe or a device put in place of a file is not read at all.
+    FileBytes(const std::filesystem::path& path, std::string& buffer, const std::function<bool()>& stop);
 
-    // A regular file whose bytes could be read.
+    // A regular file, read to its end; one that shrank meanwhile ends where the read found its end.
     bool isReadable() const { return readable_; }
     std::string_view bytes() const { return bytes_; }
 
 private:
-    void* mapped_ = nullptr;
-    size_t mappedSize_ = 0;
     std::string_view bytes_;
     bool readable_ = false;
 };

@@ -24,7 +24,8 @@ struct Request {
     int threads = 0;  // at most this many files at once; 0: as many as the machine has cores, up to 8
 };
 
-// A file that cannot be read or is not UTF-8 text is skipped without a word.
+// A file that cannot be read, is no longer a regular file or is not UTF-8 text is skipped without a word. Once the
+// rows are known or the search is cancelled, it returns within half a second even if a file read never returns.
 QList<QuickResult> search(const Request& request, const std::function<bool()>& cancelled);
 
 // The row text around a match at `match` of `line`: from 28 characters before it (or the line's start), at most

@@ -13,6 +13,7 @@
 #include "quickpanel/ResultList.h"
 #include "quickpanel/SearchField.h"
 #include "quickpanel/ShortcutMap.h"
+#include "shell/CommandRegistry.h"
 #include "shell/Localization.h"
 
 namespace {
@@ -33,10 +34,9 @@ QLabel* label(QWidget* parent, int pixels, QFont::Weight weight, Qt::Alignment a
 }
 
 // The chord of the menu item that opens a tabbed mode, for its tab's title.
-QString opener(const QList<MenuCommand>& catalog, const char* action) {
+QString opener(const QList<MenuCommand>& catalog, CommandId id) {
     for (const MenuCommand& command : catalog)
-        if (command.item && command.item->property("action").toString() == QLatin1String(action))
-            return MenuCommand::shortcut(command.item);
+        if (command.item && CommandRegistry::idOf(command.item) == id) return MenuCommand::shortcut(command.item);
     return {};
 }
 
@@ -78,8 +78,8 @@ PanelViews::PanelViews(QWidget& panel, QuickMode mode, const QList<MenuCommand>&
     footer = label(card, 11, QFont::Normal, Qt::AlignLeft, QuickModes::footerHint(QuickMode::commands));
     count = label(card, 11, QFont::Medium, Qt::AlignRight);
     if (tabbed) {
-        tabs[0] = new PanelTab(QuickMode::commands, opener(catalog, "showCommands:"), card);
-        tabs[1] = new PanelTab(QuickMode::shortcuts, opener(catalog, "showShortcuts:"), card);
+        tabs[0] = new PanelTab(QuickMode::commands, opener(catalog, CommandId::commandPalette), card);
+        tabs[1] = new PanelTab(QuickMode::shortcuts, opener(catalog, CommandId::keyboardShortcuts), card);
         listen = new QPushButton(Localization::text("Try a shortcut"), card);
         listen->setFocusPolicy(Qt::NoFocus);
         listen->setFont(sized(*listen, 12));

@@ -71,6 +71,15 @@ EditorCore::Text abbreviated(const QString& path) {
     return QtText::text(path);
 }
 
+// The mode of the panel a menu item opens: Command Palette, Quick Open and Keyboard Shortcuts.
+std::optional<QuickMode> panelOpened(const QAction& item) {
+    const std::optional<CommandId> id = CommandRegistry::idOf(&item);
+    if (id == CommandId::commandPalette) return QuickMode::commands;
+    if (id == CommandId::quickOpen) return QuickMode::files;
+    if (id == CommandId::keyboardShortcuts) return QuickMode::shortcuts;
+    return std::nullopt;
+}
+
 bool isHiddenInside(const QWidget* widget) {
     for (const QWidget* each = widget; each; each = each->parentWidget()) {
         if (each->isHidden()) return true;
@@ -266,8 +275,6 @@ void QuickPanel::decorate(const QuickModes::Answer& answer) {
 }
 
 std::optional<QString> QuickPanel::unavailable(const QAction& item) const {
-    // A command whose feature is not built yet is listed, dimmed, like its menu item.
-    if (!CommandRegistry::isBuilt(&item)) return QString();
     if (!editor_) return std::nullopt;
     if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&item))
         return editor_->unavailableReason(extra->action);
@@ -452,9 +459,8 @@ void QuickPanel::run(int row) {
     }
     if (const auto* menu = std::get_if<QuickResult::Menu>(&result.target);
         menu && hasTabs(mode_) && menu->command.item) {
-        const QString action = menu->command.item->property("action").toString();
-        if (action == QLatin1String("showShortcuts:") || action == QLatin1String("showCommands:")) {
-            switchTo(action == QLatin1String("showShortcuts:") ? QuickMode::shortcuts : QuickMode::commands);
+        if (const std::optional<QuickMode> opened = panelOpened(*menu->command.item); opened && hasTabs(*opened)) {
+            switchTo(*opened);
             return;
         }
     }
@@ -478,13 +484,8 @@ void QuickPanel::perform(const QuickResult& row, EditorWindow& editor) {
         QAction* item = menu->command.item;
         if (!item) return;
         CommandResults::remember(item->text());
-        const QString action = item->property("action").toString();
-        if (action == QLatin1String("showCommands:")) {
-            editor.showPanel(QuickMode::commands);
-        } else if (action == QLatin1String("showShortcuts:")) {
-            editor.showPanel(QuickMode::shortcuts);
-        } else if (action == QLatin1String("showFiles:")) {
-            editor.showPanel(QuickMode::files);
+        if (const std::optional<QuickMode> opened = panelOpened(*item)) {
+            editor.showPanel(*opened);
         } else if (Application* application = Application::instance()) {
             QWidget* focus = editor.window()->firstResponder();
             application->chain().perform(item, focus ? focus : editor.text());

@@ -1,15 +1,25 @@
 #include "quickpanel/SearchQueue.h"
 
-#include <QThreadPool>
+#include <QThread>
 #include <atomic>
 #include <mutex>
 #include <optional>
 
+#include "workspace/BackgroundPool.h"
+
 namespace {
+
 struct Pending {
     SearchQueue::Search search;
     std::shared_ptr<std::atomic<bool>> cancelled;
 };
+
+// The searches of every panel; quitting never waits on them.
+BackgroundPool& searchThreads() {
+    static BackgroundPool threads(QThread::idealThreadCount());
+    return threads;
+}
+
 }  // namespace
 
 struct SearchQueue::State : std::enable_shared_from_this<State> {
@@ -22,9 +32,9 @@ struct SearchQueue::State : std::enable_shared_from_this<State> {
     void start(Pending next) {
         running = true;
         current = next.cancelled;
-        QThreadPool::globalInstance()->start([self = shared_from_this(), next = std::move(next)] {
+        searchThreads().start([self = shared_from_this(), next = std::move(next)] {
             const std::shared_ptr<std::atomic<bool>> flag = next.cancelled;
-            next.search([flag] { return flag->load(); });
+            next.search([flag] { return flag->load() || BackgroundPool::quitting(); });
             self->finished();
         });
     }

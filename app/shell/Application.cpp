@@ -36,11 +36,11 @@ QList<QWidget*> visibleWindows() {
 // A name shown as a menu item as it is: "R&D.md" must not underline the D.
 QString withoutMnemonic(QString name) { return name.replace(u'&', QStringLiteral("&&")); }
 
-QAction* findItem(const QList<QAction*>& items, const QString& action, std::optional<EditorAction::Kind> extra) {
+QAction* findItem(const QList<QAction*>& items, CommandId id, std::optional<EditorAction::Kind> extra) {
     for (QAction* item : items) {
         if (item->menu())
-            if (QAction* found = findItem(item->menu()->actions(), action, extra)) return found;
-        if (item->property("action").toString() != action) continue;
+            if (QAction* found = findItem(item->menu()->actions(), id, extra)) return found;
+        if (CommandRegistry::idOf(item) != id) continue;
         const std::optional<ExtraCommand> row = ExtraCommand::of(item);
         if (!extra || (row && row->action.kind() == *extra)) return item;
     }
@@ -85,15 +85,15 @@ QMenuBar* Application::makeMenuBar(QWidget* window) const {
     return bar;
 }
 
-QAction* Application::item(const QString& action, std::optional<EditorAction::Kind> extra) const {
+QAction* Application::item(CommandId id, std::optional<EditorAction::Kind> extra) const {
     if (!mainMenu_) return nullptr;
     QList<QAction*> items;
     for (QMenu* menu : mainMenu_->menus()) items.append(menu->menuAction());
-    return findItem(items, action, extra);
+    return findItem(items, id, extra);
 }
 
-bool Application::perform(const QString& action, QWidget* from, std::optional<EditorAction::Kind> extra) {
-    QAction* found = item(action, extra);
+bool Application::perform(CommandId id, QWidget* from, std::optional<EditorAction::Kind> extra) {
+    QAction* found = item(id, extra);
     return found && chain_->perform(found, from);
 }
 
@@ -237,7 +237,7 @@ void Application::refreshOpenRecent() {
     const QList<QUrl> recent = controller_ ? controller_->recentDocuments() : QList<QUrl>{};
     for (const QUrl& url : recent) {
         QAction* item = menu->addAction(withoutMnemonic(url.fileName()));
-        CommandRegistry::attach(item, CommandRegistry::recentDocument());
+        CommandRegistry::attach(item, CommandId::openRecentDocument);
         item->setData(url);
         item->setToolTip(url.toLocalFile());
         chain_->dispatch(item);
@@ -252,7 +252,7 @@ void Application::refreshOpenRecent() {
 
 void Application::refreshViewMenu() {
     for (QAction* item : mainMenu_->view()->actions()) {
-        if (item->property("action") != "toggleFullScreen:") continue;
+        if (CommandRegistry::idOf(item) != CommandId::toggleFullScreen) continue;
         QWidget* window = QApplication::activeWindow();
         item->setText(Localization::text(window && window->isFullScreen() ? "Exit Full Screen" : "Enter Full Screen"));
     }

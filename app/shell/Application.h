@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/CommandId.h"
 #include "shell/EditorAction.h"
 #include "shell/MenuCommand.h"
 #include "shell/OpenRequest.h"
@@ -45,11 +46,11 @@ public:
     // Every menu command, built at the end of makeMenu(); empty before.
     const QList<MenuCommand>& catalog() const { return catalog_; }
     ResponderChain& chain() const { return *chain_; }
-    // Runs the menu item of `action` (of the extra command `extra` for "performExtra:") from `from`, as if chosen
-    // from the menu: the header buttons run their commands this way.
-    bool perform(const QString& action, QWidget* from, std::optional<EditorAction::Kind> extra = std::nullopt);
-    // The menu item of `action`, as perform() finds it.
-    QAction* item(const QString& action, std::optional<EditorAction::Kind> extra = std::nullopt) const;
+    // Runs the menu item of the command `id` (of the extra command `extra` for CommandId::extra) from `from`, as if
+    // chosen from the menu: the header buttons run their commands this way.
+    bool perform(CommandId id, QWidget* from, std::optional<EditorAction::Kind> extra = std::nullopt);
+    // The menu item of the command `id`, as perform() finds it.
+    QAction* item(CommandId id, std::optional<EditorAction::Kind> extra = std::nullopt) const;
 
     void setDocumentController(DocumentController* controller) { controller_ = controller; }
     // How a quick panel opens on an editor window: the quick panel's layer, which the shell cannot see, installs it.

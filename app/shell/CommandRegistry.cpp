@@ -1,6 +1,7 @@
 #include "shell/CommandRegistry.h"
 
 #include <QAction>
+#include <QHash>
 #include <QUrl>
 
 #include "shell/Application.h"
@@ -11,40 +12,35 @@
 
 namespace {
 
+constexpr Modifiers super = Modifier::super;
+constexpr Modifiers ctrl = Modifier::ctrl;
+constexpr Modifiers alt = Modifier::alt;
 constexpr Modifiers shift = Modifier::shift;
-constexpr Modifiers control = Modifier::control;
-constexpr Modifiers option = Modifier::option;
-constexpr Modifiers command = Modifier::command;
 
 using Context = CommandContext;
+using Id = CommandId;
+using Separator = CommandRegistry::Separator;
+using Submenu = CommandRegistry::Submenu;
 
-CommandRow separator() { return {}; }
-CommandRow submenu(const QString& title) { return {{}, title, {}, 0, {}}; }
-
-CommandRow application(const QString& title, const QString& action, KeyEquivalent key,
-                       CommandHandler::Perform<Application> perform,
+CommandRow application(const QString& title, Id id, KeyEquivalent key, CommandHandler::Perform<Application> perform,
                        CommandHandler::Validate<Application> validate = {}) {
-    return {action, title, std::move(key), 0, CommandHandler::of<Application>(std::move(perform), std::move(validate))};
+    return {id, title, std::move(key), CommandHandler::of<Application>(std::move(perform), std::move(validate))};
 }
 
 Availability when(bool enabled) { return {enabled, {}, {}}; }
 
-CommandRow editor(const QString& title, const QString& action, KeyEquivalent key,
-                  CommandHandler::Perform<EditorMenuTarget> perform, int tag = 0,
+CommandRow editor(const QString& title, Id id, KeyEquivalent key, CommandHandler::Perform<EditorMenuTarget> perform,
                   CommandHandler::Validate<EditorMenuTarget> validate = {}) {
-    return {action, title, std::move(key), tag,
-            CommandHandler::of<EditorMenuTarget>(std::move(perform), std::move(validate))};
+    return {id, title, std::move(key), CommandHandler::of<EditorMenuTarget>(std::move(perform), std::move(validate))};
 }
 
-CommandRow document(const QString& title, const QString& action, KeyEquivalent key,
-                    CommandHandler::Perform<DocumentMenuTarget> perform,
+CommandRow document(const QString& title, Id id, KeyEquivalent key, CommandHandler::Perform<DocumentMenuTarget> perform,
                     CommandHandler::Validate<DocumentMenuTarget> validate = {}) {
-    return {action, title, std::move(key), 0,
-            CommandHandler::of<DocumentMenuTarget>(std::move(perform), std::move(validate))};
+    return {id, title, std::move(key), CommandHandler::of<DocumentMenuTarget>(std::move(perform), std::move(validate))};
 }
 
-CommandRow text(const QString& title, const QString& action, KeyEquivalent key, StandardEdit edit) {
-    return {action, title, std::move(key), 0,
+CommandRow text(const QString& title, Id id, KeyEquivalent key, StandardEdit edit) {
+    return {id, title, std::move(key),
             CommandHandler::of<TextMenuTarget>(
                 [edit](TextMenuTarget& target, const Context& context) { target.perform(edit, context.focus); },
                 [edit](const TextMenuTarget& target, const Context& context) {
@@ -52,22 +48,20 @@ CommandRow text(const QString& title, const QString& action, KeyEquivalent key, 
                 })};
 }
 
-CommandRow find(const QString& title, const char* key, FindAction action, Modifiers modifiers) {
-    return editor(
-        title, "findText:", {key, modifiers},
-        [action](EditorMenuTarget& target, const Context&) { target.findText(action); }, static_cast<int>(action));
+CommandRow find(const QString& title, Id id, KeyEquivalent key, FindAction action) {
+    return editor(title, id, std::move(key),
+                  [action](EditorMenuTarget& target, const Context&) { target.findText(action); });
 }
 
-CommandRow wrapping(const QString& title, const char* key, int tag) {
-    return editor(
-        title, "wrap:", {key, command}, [tag](EditorMenuTarget& target, const Context&) { target.wrap(tag); }, tag);
+CommandRow wrapping(const QString& title, Id id, const char* key, int index) {
+    return editor(title, id, {key, ctrl}, [index](EditorMenuTarget& target, const Context&) { target.wrap(index); });
 }
 
-CommandRow mode(const QString& title, Mode mode) {
+CommandRow mode(const QString& title, Id id, Mode mode) {
     const int raw = static_cast<int>(mode);
     return editor(
-        title, "switchMode:", {QString::number(raw + 1), command},
-        [raw](EditorMenuTarget& target, const Context&) { target.switchMode(raw); }, raw,
+        title, id, {QString::number(raw + 1), ctrl},
+        [raw](EditorMenuTarget& target, const Context&) { target.switchMode(raw); },
         [mode](const EditorMenuTarget& target, const Context&) {
             return Availability{true, {}, target.mode() == mode};
         });
@@ -81,100 +75,93 @@ QList<CommandRegistry::Menu> makeMenuBar() {
         {"Quillory",
          u'Q',
          {
-             application("About Quillory", "orderFrontStandardAboutPanel:", {},
-                         [](A& app, const Context&) { app.about(); }),
-             application("Set as Default Markdown App…", "setDefault", {},
+             application("About Quillory", Id::about, {}, [](A& app, const Context&) { app.about(); }),
+             application("Set as Default Markdown App…", Id::setDefaultApp, {},
                          [](A& app, const Context&) { app.setDefault(); }),
-             separator(),
-             application("Quit Quillory", "terminate:", {"q", command}, [](A& app, const Context&) { app.quit(); }),
+             Separator{},
+             application("Quit Quillory", Id::quit, {"q", ctrl}, [](A& app, const Context&) { app.quit(); }),
          }},
         {"File",
          u'F',
          {
-             application("New", "newFile:", {"n", command}, [](A& app, const Context&) { app.newFile(); }),
-             editor("New Tab", "newWindowForTab:", {"t", command},
-                    [](E& target, const Context&) { target.newWindowForTab(); }),
-             application("Open…", "chooseFiles:", {"o", command}, [](A& app, const Context&) { app.chooseFiles(); }),
-             application("Open Folder…", "chooseFolder:", {"o", option | command},
+             application("New", Id::newDocument, {"n", ctrl}, [](A& app, const Context&) { app.newFile(); }),
+             editor("New Tab", Id::newTab, {"t", ctrl}, [](E& target, const Context&) { target.newWindowForTab(); }),
+             application("Open…", Id::open, {"o", ctrl}, [](A& app, const Context&) { app.chooseFiles(); }),
+             application("Open Folder…", Id::openFolder, {"o", ctrl | alt},
                          [](A& app, const Context&) { app.chooseFolder(); }),
-             submenu("Open Recent"),
-             separator(),
-             editor("Close", "performClose:", {"w", command}, [](E& target, const Context&) { target.close(); }),
-             document("Save…", "saveDocument:", {"s", command}, [](D& target, const Context&) { target.save(); }),
-             document("Save As…", "saveDocumentAs:", {"s", shift | command},
-                      [](D& target, const Context&) { target.saveAs(); }),
+             Submenu{Submenu::Kind::openRecent, "Open Recent"},
+             Separator{},
+             editor("Close", Id::close, {"w", ctrl}, [](E& target, const Context&) { target.close(); }),
+             document("Save…", Id::save, {"s", ctrl}, [](D& target, const Context&) { target.save(); }),
+             document("Save As…", Id::saveAs, {"s", ctrl | shift}, [](D& target, const Context&) { target.saveAs(); }),
              // The document controller is past the end of the chain, so "Save All" works with no window open.
              application(
-                 "Save All", "saveAllDocuments:", {"s", option | command},
-                 [](A& app, const Context&) { app.saveAllDocuments(); },
+                 "Save All", Id::saveAll, {"s", ctrl | alt}, [](A& app, const Context&) { app.saveAllDocuments(); },
                  [](const A& app, const Context&) { return when(app.hasEditedDocuments()); }),
              document(
-                 "Revert to Saved…", "revertDocumentToSaved:", {},
-                 [](D& target, const Context&) { target.confirmRevert(); },
+                 "Revert to Saved…", Id::revertToSaved, {}, [](D& target, const Context&) { target.confirmRevert(); },
                  [](const D& target, const Context&) { return when(target.canRevert()); }),
-             separator(),
-             editor("Print Preview / Save PDF…", "printPreview:", {"p", option | command},
+             Separator{},
+             editor("Print Preview / Save PDF…", Id::printPreview, {"p", ctrl | alt},
                     [](E& target, const Context&) { target.printPreview(); }),
          }},
         {"Edit",
          u'E',
          {
-             text("Undo", "undo:", {"z", command}, StandardEdit::undo),
-             text("Redo", "redo:", {"z", shift | command}, StandardEdit::redo),
-             separator(),
-             text("Cut", "cut:", {"x", command}, StandardEdit::cut),
-             text("Copy", "copy:", {"c", command}, StandardEdit::copy),
-             text("Paste", "paste:", {"v", command}, StandardEdit::paste),
-             text("Select All", "selectAll:", {"a", command}, StandardEdit::selectAll),
-             separator(),
-             find("Find…", "f", FindAction::showFind, command),
-             find("Find Next", "g", FindAction::next, command),
-             find("Find Previous", "g", FindAction::previous, shift | command),
-             find("Find and Replace…", "f", FindAction::showReplace, shift | command),
+             text("Undo", Id::undo, {"z", ctrl}, StandardEdit::undo),
+             text("Redo", Id::redo, {"z", ctrl | shift}, StandardEdit::redo),
+             Separator{},
+             text("Cut", Id::cut, {"x", ctrl}, StandardEdit::cut),
+             text("Copy", Id::copy, {"c", ctrl}, StandardEdit::copy),
+             text("Paste", Id::paste, {"v", ctrl}, StandardEdit::paste),
+             text("Select All", Id::selectAll, {"a", ctrl}, StandardEdit::selectAll),
+             Separator{},
+             find("Find…", Id::find, {"f", ctrl}, FindAction::showFind),
+             find("Find Next", Id::findNext, {"g", ctrl}, FindAction::next),
+             find("Find Previous", Id::findPrevious, {"g", ctrl | shift}, FindAction::previous),
+             find("Find and Replace…", Id::findAndReplace, {"f", ctrl | shift}, FindAction::showReplace),
          }},
         {"Selection", u'S', {}},
         {"Lines", u'L', {}},
         {"Format",
          u'O',
          {
-             wrapping("Bold", "b", 0),
-             wrapping("Italic", "i", 1),
-             wrapping("Inline Code", "e", 2),
-             wrapping("Link", "k", 3),
-             separator(),
-             editor("Insert Block…", "insertBlock:", {"/", command},
+             wrapping("Bold", Id::bold, "b", 0),
+             wrapping("Italic", Id::italic, "i", 1),
+             wrapping("Inline Code", Id::inlineCode, "e", 2),
+             wrapping("Link", Id::link, "k", 3),
+             Separator{},
+             editor("Insert Block…", Id::insertBlock, {"/", ctrl},
                     [](E& target, const Context&) { target.insertBlock(); }),
-             submenu("Insert"),
+             Submenu{Submenu::Kind::insert, "Insert"},
          }},
         {"Go",
          u'G',
          {
-             application("Command Palette…", "showCommands:", {"p", shift | command},
+             application("Command Palette…", Id::commandPalette, {"p", ctrl | shift},
                          [](A& app, const Context&) { app.showPanel(QuickMode::commands); }),
-             application("Quick Open…", "showFiles:", {"p", command},
+             application("Quick Open…", Id::quickOpen, {"p", ctrl},
                          [](A& app, const Context&) { app.showPanel(QuickMode::files); }),
-             editor("Go to Heading…", "findHeading:", {"o", shift | command},
+             editor("Go to Heading…", Id::goToHeading, {"o", ctrl | shift},
                     [](E& target, const Context&) { target.showPanel(QuickMode::headings); }),
-             editor("Go to Line…", "findLine:", {"g", control},
+             editor("Go to Line…", Id::goToLine, {"g", super},
                     [](E& target, const Context&) { target.showPanel(QuickMode::lines); }),
-             editor("Find in Folder…", "findProject:", {"f", option | command},
+             editor("Find in Folder…", Id::findInFolder, {"f", ctrl | alt},
                     [](E& target, const Context&) { target.findProject(); }),
-             editor("Document Outline", "outline:", {}, [](E& target, const Context&) { target.outline(); }),
+             editor("Document Outline", Id::documentOutline, {}, [](E& target, const Context&) { target.outline(); }),
          }},
         {"View",
          u'V',
          {
-             mode("Source", Mode::source),
-             mode("Side by Side", Mode::split),
-             mode("Reading", Mode::reading),
-             separator(),
-             editor("Zoom In", "fontLarger:", {"=", command}, [](E& target, const Context&) { target.fontLarger(); }),
-             editor("Zoom Out", "fontSmaller:", {"-", command},
-                    [](E& target, const Context&) { target.fontSmaller(); }),
-             editor("Actual Size", "fontNormal:", {"0", command},
-                    [](E& target, const Context&) { target.fontNormal(); }),
+             mode("Source", Id::sourceMode, Mode::source),
+             mode("Side by Side", Id::splitMode, Mode::split),
+             mode("Reading", Id::readingMode, Mode::reading),
+             Separator{},
+             editor("Zoom In", Id::zoomIn, {"=", ctrl}, [](E& target, const Context&) { target.fontLarger(); }),
+             editor("Zoom Out", Id::zoomOut, {"-", ctrl}, [](E& target, const Context&) { target.fontSmaller(); }),
+             editor("Actual Size", Id::actualSize, {"0", ctrl}, [](E& target, const Context&) { target.fontNormal(); }),
              application(
-                 "Enter Full Screen", "toggleFullScreen:", {"f", control | command},
+                 "Enter Full Screen", Id::toggleFullScreen, {"f", super | ctrl},
                  [](A& app, const Context&) { app.toggleFullScreen(); },
                  [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
          }},
@@ -182,26 +169,52 @@ QList<CommandRegistry::Menu> makeMenuBar() {
          u'W',
          {
              application(
-                 "Minimize", "performMiniaturize:", {"m", command}, [](A& app, const Context&) { app.minimize(); },
+                 "Minimize", Id::minimize, {"m", ctrl}, [](A& app, const Context&) { app.minimize(); },
                  [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
              application(
-                 "Zoom", "performZoom:", {}, [](A& app, const Context&) { app.zoom(); },
+                 "Zoom", Id::zoomWindow, {}, [](A& app, const Context&) { app.zoom(); },
                  [](const A& app, const Context&) { return when(app.hasActiveWindow()); }),
              application(
-                 "Bring All to Front", "arrangeInFront:", {}, [](A& app, const Context&) { app.bringAllToFront(); },
+                 "Bring All to Front", Id::bringAllToFront, {}, [](A& app, const Context&) { app.bringAllToFront(); },
                  [](const A& app, const Context&) { return when(app.hasWindows()); }),
          }},
         {"Help",
          u'H',
          {
-             application("Keyboard Shortcuts…", "showShortcuts:", {"/", option | command},
+             application("Keyboard Shortcuts…", Id::keyboardShortcuts, {"/", ctrl | alt},
                          [](A& app, const Context&) { app.showPanel(QuickMode::shortcuts); }),
-             application("Send Feedback…", "showFeedback", {}, [](A& app, const Context&) { app.showFeedback(); }),
-             application("Draft Feedback…", "draftFeedback", {}, [](A& app, const Context&) { app.draftFeedback(); }),
-             application("Open Example Document", "showExample", {}, [](A& app, const Context&) { app.showExample(); }),
-             application("Third-Party Notices", "showNotices", {}, [](A& app, const Context&) { app.showNotices(); }),
+             application("Send Feedback…", Id::sendFeedback, {}, [](A& app, const Context&) { app.showFeedback(); }),
+             application("Draft Feedback…", Id::draftFeedback, {}, [](A& app, const Context&) { app.draftFeedback(); }),
+             application("Open Example Document", Id::exampleDocument, {},
+                         [](A& app, const Context&) { app.showExample(); }),
+             application("Third-Party Notices", Id::thirdPartyNotices, {},
+                         [](A& app, const Context&) { app.showNotices(); }),
          }},
     };
+}
+
+// Every extra command: the item's data is its row of the command table.
+const CommandRow& extraCommand() {
+    static const CommandRow row = editor(
+        {}, Id::extra, {},
+        [](EditorMenuTarget& target, const Context& context) {
+            if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&context.item)) target.performExtra(*extra);
+        },
+        [](const EditorMenuTarget& target, const Context& context) {
+            const std::optional<ExtraCommand> extra = ExtraCommand::of(&context.item);
+            if (!extra) return when(false);
+            const std::optional<QString> reason = target.unavailableReason(extra->action);
+            return Availability{!reason, reason.value_or(QString()), target.isOn(extra->action)};
+        });
+    return row;
+}
+
+// Every document of Open Recent: the item's data is its URL.
+const CommandRow& recentDocument() {
+    static const CommandRow row =
+        application({}, Id::openRecentDocument, {},
+                    [](Application& app, const Context& context) { app.openRecent(context.item.data().toUrl()); });
+    return row;
 }
 
 }  // namespace
@@ -211,47 +224,40 @@ const QList<CommandRegistry::Menu>& CommandRegistry::menuBar() {
     return menus;
 }
 
-const CommandRow& CommandRegistry::extraCommand() {
-    static const CommandRow row = editor(
-        {}, "performExtra:", {},
-        [](EditorMenuTarget& target, const Context& context) {
-            if (const std::optional<ExtraCommand> extra = ExtraCommand::of(&context.item)) target.performExtra(*extra);
-        },
-        0,
-        [](const EditorMenuTarget& target, const Context& context) {
-            const std::optional<ExtraCommand> extra = ExtraCommand::of(&context.item);
-            if (!extra || !CommandRegistry::isBuilt(&context.item)) return when(false);
-            const std::optional<QString> reason = target.unavailableReason(extra->action);
-            return Availability{!reason, reason.value_or(QString()), target.isOn(extra->action)};
-        });
-    return row;
-}
-
-const CommandRow& CommandRegistry::recentDocument() {
-    static const CommandRow row = application({}, "openRecent:", {}, [](Application& app, const Context& context) {
-        app.openRecent(context.item.data().toUrl());
-    });
-    return row;
-}
-
 const CommandRow& CommandRegistry::clearRecentDocuments() {
     static const CommandRow row = application(
-        "Clear Menu", "clearRecentDocuments:", {}, [](Application& app, const Context&) { app.clearRecentDocuments(); },
+        "Clear Menu", Id::clearRecentDocuments, {},
+        [](Application& app, const Context&) { app.clearRecentDocuments(); },
         [](const Application& app, const Context&) { return when(app.hasRecentDocuments()); });
     return row;
 }
 
-bool CommandRegistry::isBuilt(const QAction* item) {
-    const CommandRow* row = of(item);
-    return row && row->handler.exists();
+std::optional<CommandId> CommandRegistry::idOf(const QAction* item) {
+    const QVariant id = item->property("command");
+    if (id.metaType() != QMetaType::fromType<CommandId>()) return std::nullopt;
+    return id.value<CommandId>();
+}
+
+const QList<const CommandRow*>& CommandRegistry::rows() {
+    static const QList<const CommandRow*> all = [] {
+        QList<const CommandRow*> made;
+        for (const Menu& menu : menuBar())
+            for (const Entry& entry : menu.entries)
+                if (const auto* row = std::get_if<CommandRow>(&entry)) made.append(row);
+        made << &extraCommand() << &recentDocument() << &clearRecentDocuments();
+        return made;
+    }();
+    return all;
 }
 
 const CommandRow* CommandRegistry::of(const QAction* item) {
-    return reinterpret_cast<const CommandRow*>(item->property("commandRow").value<quintptr>());
+    static const QHash<CommandId, const CommandRow*> byId = [] {
+        QHash<CommandId, const CommandRow*> made;
+        for (const CommandRow* row : rows()) made.insert(row->id, row);
+        return made;
+    }();
+    const std::optional<CommandId> id = idOf(item);
+    return id ? byId.value(*id) : nullptr;
 }
 
-void CommandRegistry::attach(QAction* item, const CommandRow& row) {
-    item->setProperty("commandRow", QVariant::fromValue(reinterpret_cast<quintptr>(&row)));
-    item->setProperty("action", row.action);
-    if (row.tag != 0) item->setProperty("tag", row.tag);
-}
+void CommandRegistry::attach(QAction* item, CommandId id) { item->setProperty("command", QVariant::fromValue(id)); }

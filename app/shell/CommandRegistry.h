@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <variant>
 
 #include "shell/CommandRow.h"
 
@@ -12,26 +14,36 @@ class QAction;
 // dispatches through it (ResponderChain), and a test walks it to prove that every item has a handler.
 class CommandRegistry {
 public:
+    struct Separator {};
+    // The place of a submenu the application fills: Open Recent with the recent documents as it opens, Insert with
+    // the insertions of the command table.
+    struct Submenu {
+        enum class Kind { openRecent, insert };
+        Kind kind;
+        QString title;  // English
+    };
+    using Entry = std::variant<Separator, CommandRow, Submenu>;
+
     struct Menu {
         QString title;   // English
         QChar mnemonic;  // the letter that opens it with Alt
-        QList<CommandRow> rows;
+        QList<Entry> entries;
     };
 
-    // The menus of the menu bar in order, with their fixed rows. The extra commands (ExtraCommand) are placed
-    // after them by MainMenu; the rows titled "Open Recent" and "Insert" are the places of those submenus.
+    // The menus of the menu bar in order, with their fixed entries. The extra commands (ExtraCommand) are placed
+    // after them by MainMenu.
     static const QList<Menu>& menuBar();
-
-    // The rows behind the items that are not in the table: every extra command (its ExtraCommand in the item's
-    // data), the documents of Open Recent (the URL in the item's data) and its "Clear Menu".
-    static const CommandRow& extraCommand();
-    static const CommandRow& recentDocument();
+    // Every row: the menu bar's, then those behind the items made otherwise: every extra command (its
+    // ExtraCommand in the item's data), the documents of Open Recent (the URL in the item's data) and its
+    // "Clear Menu".
+    static const QList<const CommandRow*>& rows();
+    // The row of Open Recent's "Clear Menu", which the application adds each time the menu opens.
     static const CommandRow& clearRecentDocuments();
 
-    // Whether the item's command exists yet: rows of features not built yet have no handler.
-    static bool isBuilt(const QAction* item);
-
-    // The row an item was made from; null for an item made otherwise.
+    // The id of the command an item runs; none for an item made otherwise.
+    static std::optional<CommandId> idOf(const QAction* item);
+    // The row of the command an item runs; null for an item made otherwise.
     static const CommandRow* of(const QAction* item);
-    static void attach(QAction* item, const CommandRow& row);
+    // Makes `item` run the command `id`.
+    static void attach(QAction* item, CommandId id);
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "shell/CommandId.h"
 #include "shell/KeyEquivalent.h"
 #include "shell/Responder.h"
 
@@ -25,8 +26,7 @@ struct CommandContext {
 };
 
 // How a command reaches the code that runs it: the first responder of the focus chain that plays the role
-// `Role` (an interface such as EditorMenuTarget) handles it. A row without a handler belongs to a feature that is
-// not built yet: its item shows, disabled.
+// `Role` (an interface such as EditorMenuTarget) handles it.
 class CommandHandler {
 public:
     CommandHandler() = default;
@@ -51,7 +51,6 @@ public:
         return handler;
     }
 
-    bool exists() const { return bool(perform_); }
     // None when `responder` does not play the role.
     std::optional<Availability> validate(Responder& responder, const CommandContext& context) const {
         return validate_ ? validate_(responder, context) : std::nullopt;
@@ -65,16 +64,11 @@ private:
     std::function<void(Responder&, const CommandContext&)> perform_;
 };
 
-// One menu command: its id (the item's "action" name, with the tag where several items share it), its English
-// title, its key, and its handler. The menus, the header buttons, the palette and the tests all read these rows.
-// A row with neither action nor title is a separator; a row with a title only is the place of a submenu.
+// One menu command: its id, its English title, its key, and its handler. The menus, the header buttons, the palette
+// and the tests all read these rows.
 struct CommandRow {
-    QString action;
+    CommandId id;
     QString title;
     KeyEquivalent key;
-    int tag = 0;
     CommandHandler handler;
-
-    bool isSeparator() const { return action.isEmpty() && title.isEmpty(); }
-    bool isSubmenu() const { return action.isEmpty() && !title.isEmpty(); }
 };

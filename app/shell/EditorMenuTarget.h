@@ -31,8 +31,8 @@ public:
     virtual void newWindowForTab() = 0;
     virtual void insertBlock() = 0;
     virtual void outline() = 0;
-    // Bold, Italic, Inline Code, Link: the Format menu's tags 0–3.
-    virtual void wrap(int tag) = 0;
+    // Bold, Italic, Inline Code, Link: 0–3.
+    virtual void wrap(int index) = 0;
     // Closes the document after asking to save it; false when the user keeps it open.
     virtual bool close() = 0;
     // Opens the quick panel over this window in `mode` (Go to Heading, Go to Line).

@@ -10,10 +10,10 @@ using Kind = EditorAction::Kind;
 using Line = EditorCore::LineAction::Kind;
 using G = CommandGroup;
 
+constexpr Modifiers super = Modifier::super;
+constexpr Modifiers ctrl = Modifier::ctrl;
+constexpr Modifiers alt = Modifier::alt;
 constexpr Modifiers shift = Modifier::shift;
-constexpr Modifiers control = Modifier::control;
-constexpr Modifiers option = Modifier::option;
-constexpr Modifiers command = Modifier::command;
 
 const QString up{QChar(KeyEquivalent::upArrow)};
 const QString down{QChar(KeyEquivalent::downArrow)};
@@ -22,74 +22,74 @@ EditorAction line(Line kind) { return EditorAction::line(kind); }
 
 QList<ExtraCommand> makeTable() {
     QList<ExtraCommand> rows{
-        {G::folder, "New Markdown File…", {"n", option | command}, EditorAction::create(false)},
-        {G::folder, "New Folder…", {"", command}, EditorAction::create(true)},
-        {G::folder, "Refresh Folder", {"", command}, Kind::refresh},
-        {G::folder, "Collapse All Folders", {"", command}, Kind::collapse},
-        {G::folder, "Close Folder", {"", command}, Kind::detach},
-        {G::folder, "Show in File Manager", {"r", option | command}, Kind::reveal},
-        {G::folder, "Copy Path", {"c", option | command}, Kind::copyPath},
-        {G::folder, "Copy File Name", {"", command}, Kind::copyName},
-        {G::selection, "Select Word", {"", command}, Kind::selectWord},
-        {G::selection, "Select Line", {"l", command}, Kind::selectLine},
-        {G::selection, "Select Paragraph", {"l", option | command}, Kind::selectParagraph},
-        {G::selection, "Add Next Occurrence", {"d", command}, Kind::nextMatch},
-        {G::selection, "Select All Occurrences", {"g", control | command}, Kind::allMatches},
-        {G::selection, "Split Selection into Lines", {"l", shift | command}, Kind::splitCursors},
-        {G::selection, "Single Cursor", {"", command}, Kind::clearCursors},
-        {G::lines, "Duplicate Line or Selection", {"d", shift | command}, line(Line::duplicate)},
-        {G::lines, "Delete Lines", {"k", shift | control}, line(Line::remove)},
-        {G::lines, "Move Lines Up", {up, option | command}, line(Line::moveUp)},
-        {G::lines, "Move Lines Down", {down, option | command}, line(Line::moveDown)},
-        {G::lines, "Join Lines", {"j", command}, line(Line::join)},
-        {G::lines, "Insert Line Above", {"", shift | command}, line(Line::insertAbove)},
-        {G::lines, "Insert Line Below", {"", command}, line(Line::insertBelow)},
-        {G::lines, "Indent", {"]", command}, line(Line::indent)},
-        {G::lines, "Outdent", {"[", command}, line(Line::outdent)},
-        {G::lines, "Sort Lines Ascending", {"", command}, line(Line::sort)},
-        {G::lines, "Sort Lines Descending", {"", command}, line(Line::reverseSort)},
-        {G::lines, "Reverse Lines", {"", command}, line(Line::reverse)},
-        {G::lines, "Remove Duplicate Lines", {"", command}, line(Line::unique)},
-        {G::lines, "Trim Trailing Whitespace", {"", command}, line(Line::trim)},
-        {G::lines, "Convert Indentation to Spaces", {"", command}, line(Line::tabsToSpaces)},
-        {G::lines, "Convert Indentation to Tabs", {"", command}, line(Line::spacesToTabs)},
-        {G::edit, "Uppercase", {"u", shift | command}, EditorAction::convert(Conversion::upper)},
-        {G::edit, "Lowercase", {"u", option | command}, EditorAction::convert(Conversion::lower)},
-        {G::edit, "Title Case", {"", command}, EditorAction::convert(Conversion::title)},
-        {G::edit, "Slugify Selection", {"", command}, EditorAction::convert(Conversion::slug)},
-        {G::edit, "Escape Markdown", {"", command}, EditorAction::convert(Conversion::escape)},
-        {G::edit, "Unescape Markdown", {"", command}, EditorAction::convert(Conversion::unescape)},
-        {G::edit, "Paste URL as Link", {"k", option | command}, Kind::pasteLink},
-        {G::edit, "Copy Rendered HTML", {"", command}, Kind::copyHTML},
-        {G::format, "Strikethrough", {"x", shift | command}, EditorAction::wrap("~~", "~~")},
-        {G::format, "Inline Math", {"e", shift | command}, EditorAction::wrap("$", "$")},
-        {G::format, "Image", {"i", shift | command}, EditorAction::wrap("![", "](image.png)")},
-        {G::format, "Block Quote", {"'", shift | command}, line(Line::quote)},
-        {G::format, "Bulleted List", {"8", shift | command}, line(Line::bullet)},
-        {G::format, "Numbered List", {"7", shift | command}, line(Line::numbered)},
-        {G::format, "Toggle Task List", {"9", shift | command}, line(Line::checklist)},
-        {G::format, "Toggle Task Done", {"k", shift | command}, line(Line::check)},
-        {G::format, "Toggle Comment", {"/", control}, line(Line::comment)},
-        {G::format, "Plain Paragraph", {"0", control | command}, line(Line::paragraph)},
-        {G::go, "Focus Sidebar", {"b", control | command}, Kind::focusTree},
-        {G::go, "Beginning of Document", {up, command}, Kind::first},
-        {G::go, "End of Document", {down, command}, Kind::last},
-        {G::go, "Previous Heading", {"[", option | command}, Kind::previousHeading},
-        {G::go, "Next Heading", {"]", option | command}, Kind::nextHeading},
-        {G::go, "Previous Incomplete Task", {"", command}, Kind::previousTask},
-        {G::go, "Next Incomplete Task", {"", command}, Kind::nextTask},
-        {G::go, "Previous Tab", {"[", shift | command}, Kind::previousTab},
-        {G::go, "Next Tab", {"]", shift | command}, Kind::nextTab},
-        {G::view, "Toggle Sidebar", {"b", option | command}, Kind::sidebar},
-        {G::view, "Toggle Line Numbers", {"l", control | command}, Kind::lineNumbers},
-        {G::view, "Toggle Word Wrap", {"w", shift | option | command}, Kind::wordWrap},
-        {G::view, "Toggle Spelling Check", {"", command}, Kind::spelling},
-        {G::view, "Document Statistics", {"i", option | command}, Kind::stats},
+        {G::folder, "New Markdown File…", {"n", ctrl | alt}, EditorAction::create(false)},
+        {G::folder, "New Folder…", {"", ctrl}, EditorAction::create(true)},
+        {G::folder, "Refresh Folder", {"", ctrl}, Kind::refresh},
+        {G::folder, "Collapse All Folders", {"", ctrl}, Kind::collapse},
+        {G::folder, "Close Folder", {"", ctrl}, Kind::detach},
+        {G::folder, "Show in File Manager", {"r", ctrl | alt}, Kind::reveal},
+        {G::folder, "Copy Path", {"c", ctrl | alt}, Kind::copyPath},
+        {G::folder, "Copy File Name", {"", ctrl}, Kind::copyName},
+        {G::selection, "Select Word", {"", ctrl}, Kind::selectWord},
+        {G::selection, "Select Line", {"l", ctrl}, Kind::selectLine},
+        {G::selection, "Select Paragraph", {"l", ctrl | alt}, Kind::selectParagraph},
+        {G::selection, "Add Next Occurrence", {"d", ctrl}, Kind::nextMatch},
+        {G::selection, "Select All Occurrences", {"g", super | ctrl}, Kind::allMatches},
+        {G::selection, "Split Selection into Lines", {"l", ctrl | shift}, Kind::splitCursors},
+        {G::selection, "Single Cursor", {"", ctrl}, Kind::clearCursors},
+        {G::lines, "Duplicate Line or Selection", {"d", ctrl | shift}, line(Line::duplicate)},
+        {G::lines, "Delete Lines", {"k", super | shift}, line(Line::remove)},
+        {G::lines, "Move Lines Up", {up, ctrl | alt}, line(Line::moveUp)},
+        {G::lines, "Move Lines Down", {down, ctrl | alt}, line(Line::moveDown)},
+        {G::lines, "Join Lines", {"j", ctrl}, line(Line::join)},
+        {G::lines, "Insert Line Above", {"", ctrl | shift}, line(Line::insertAbove)},
+        {G::lines, "Insert Line Below", {"", ctrl}, line(Line::insertBelow)},
+        {G::lines, "Indent", {"]", ctrl}, line(Line::indent)},
+        {G::lines, "Outdent", {"[", ctrl}, line(Line::outdent)},
+        {G::lines, "Sort Lines Ascending", {"", ctrl}, line(Line::sort)},
+        {G::lines, "Sort Lines Descending", {"", ctrl}, line(Line::reverseSort)},
+        {G::lines, "Reverse Lines", {"", ctrl}, line(Line::reverse)},
+        {G::lines, "Remove Duplicate Lines", {"", ctrl}, line(Line::unique)},
+        {G::lines, "Trim Trailing Whitespace", {"", ctrl}, line(Line::trim)},
+        {G::lines, "Convert Indentation to Spaces", {"", ctrl}, line(Line::tabsToSpaces)},
+        {G::lines, "Convert Indentation to Tabs", {"", ctrl}, line(Line::spacesToTabs)},
+        {G::edit, "Uppercase", {"u", ctrl | shift}, EditorAction::convert(Conversion::upper)},
+        {G::edit, "Lowercase", {"u", ctrl | alt}, EditorAction::convert(Conversion::lower)},
+        {G::edit, "Title Case", {"", ctrl}, EditorAction::convert(Conversion::title)},
+        {G::edit, "Slugify Selection", {"", ctrl}, EditorAction::convert(Conversion::slug)},
+        {G::edit, "Escape Markdown", {"", ctrl}, EditorAction::convert(Conversion::escape)},
+        {G::edit, "Unescape Markdown", {"", ctrl}, EditorAction::convert(Conversion::unescape)},
+        {G::edit, "Paste URL as Link", {"k", ctrl | alt}, Kind::pasteLink},
+        {G::edit, "Copy Rendered HTML", {"", ctrl}, Kind::copyHTML},
+        {G::format, "Strikethrough", {"x", ctrl | shift}, EditorAction::wrap("~~", "~~")},
+        {G::format, "Inline Math", {"e", ctrl | shift}, EditorAction::wrap("$", "$")},
+        {G::format, "Image", {"i", ctrl | shift}, EditorAction::wrap("![", "](image.png)")},
+        {G::format, "Block Quote", {"'", ctrl | shift}, line(Line::quote)},
+        {G::format, "Bulleted List", {"8", ctrl | shift}, line(Line::bullet)},
+        {G::format, "Numbered List", {"7", ctrl | shift}, line(Line::numbered)},
+        {G::format, "Toggle Task List", {"9", ctrl | shift}, line(Line::checklist)},
+        {G::format, "Toggle Task Done", {"k", ctrl | shift}, line(Line::check)},
+        {G::format, "Toggle Comment", {"/", super}, line(Line::comment)},
+        {G::format, "Plain Paragraph", {"0", super | ctrl}, line(Line::paragraph)},
+        {G::go, "Focus Sidebar", {"b", super | ctrl}, Kind::focusTree},
+        {G::go, "Beginning of Document", {up, ctrl}, Kind::first},
+        {G::go, "End of Document", {down, ctrl}, Kind::last},
+        {G::go, "Previous Heading", {"[", ctrl | alt}, Kind::previousHeading},
+        {G::go, "Next Heading", {"]", ctrl | alt}, Kind::nextHeading},
+        {G::go, "Previous Incomplete Task", {"", ctrl}, Kind::previousTask},
+        {G::go, "Next Incomplete Task", {"", ctrl}, Kind::nextTask},
+        {G::go, "Previous Tab", {"[", ctrl | shift}, Kind::previousTab},
+        {G::go, "Next Tab", {"]", ctrl | shift}, Kind::nextTab},
+        {G::view, "Toggle Sidebar", {"b", ctrl | alt}, Kind::sidebar},
+        {G::view, "Toggle Line Numbers", {"l", super | ctrl}, Kind::lineNumbers},
+        {G::view, "Toggle Word Wrap", {"w", ctrl | alt | shift}, Kind::wordWrap},
+        {G::view, "Toggle Spelling Check", {"", ctrl}, Kind::spelling},
+        {G::view, "Document Statistics", {"i", ctrl | alt}, Kind::stats},
     };
     for (int level = 1; level <= 6; ++level) {
         rows.append({G::format,
                      QStringLiteral("Heading %1").arg(level),
-                     {QString::number(level), control | command},
+                     {QString::number(level), super | ctrl},
                      EditorAction::line(EditorCore::LineAction::heading(level))});
     }
     return rows;
@@ -106,13 +106,13 @@ QList<ExtraCommand> ExtraCommand::inserts() {
     QList<ExtraCommand> rows;
     const QList<Block>& blocks = Block::all();
     for (int index = 0; index < blocks.size(); ++index) {
-        rows.append({G::format, blocks[index].title, {"", command}, EditorAction::insertTemplate(index)});
+        rows.append({G::format, blocks[index].title, {"", ctrl}, EditorAction::insertTemplate(index)});
     }
-    rows.append({G::format, "Horizontal Rule", {"", command}, EditorAction::insert("\n\n---\n\n")});
-    rows.append({G::format, "Hard Line Break", {"", command}, EditorAction::insert("  \n")});
-    rows.append({G::format, "Current Date", {"", command}, Kind::date});
-    rows.append({G::format, "Current Time", {"", command}, Kind::time});
-    rows.append({G::format, "Date and Time", {"", command}, Kind::today});
+    rows.append({G::format, "Horizontal Rule", {"", ctrl}, EditorAction::insert("\n\n---\n\n")});
+    rows.append({G::format, "Hard Line Break", {"", ctrl}, EditorAction::insert("  \n")});
+    rows.append({G::format, "Current Date", {"", ctrl}, Kind::date});
+    rows.append({G::format, "Current Time", {"", ctrl}, Kind::time});
+    rows.append({G::format, "Date and Time", {"", ctrl}, Kind::today});
     return rows;
 }
 

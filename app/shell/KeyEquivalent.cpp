@@ -22,10 +22,10 @@ int qtKey(QChar key) {
 QString KeyEquivalent::chord() const {
     if (key.isEmpty()) return {};
     QString result;
-    if (modifiers.testFlag(Modifier::control)) result += u'⌃';
-    if (modifiers.testFlag(Modifier::option)) result += u'⌥';
+    if (modifiers.testFlag(Modifier::super)) result += u'⌃';
+    if (modifiers.testFlag(Modifier::alt)) result += u'⌥';
     if (modifiers.testFlag(Modifier::shift)) result += u'⇧';
-    if (modifiers.testFlag(Modifier::command)) result += u'⌘';
+    if (modifiers.testFlag(Modifier::ctrl)) result += u'⌘';
     switch (key.at(0).unicode()) {
         case u'\r':
             return result + u'↩';
@@ -41,9 +41,9 @@ QString KeyEquivalent::chord() const {
 QKeySequence KeyEquivalent::keySequence() const {
     if (key.isEmpty()) return {};
     Qt::KeyboardModifiers keys;
-    if (modifiers.testFlag(Modifier::command)) keys |= Qt::ControlModifier;
-    if (modifiers.testFlag(Modifier::option)) keys |= Qt::AltModifier;
-    if (modifiers.testFlag(Modifier::control)) keys |= Qt::MetaModifier;
+    if (modifiers.testFlag(Modifier::ctrl)) keys |= Qt::ControlModifier;
+    if (modifiers.testFlag(Modifier::alt)) keys |= Qt::AltModifier;
+    if (modifiers.testFlag(Modifier::super)) keys |= Qt::MetaModifier;
     if (modifiers.testFlag(Modifier::shift)) keys |= Qt::ShiftModifier;
     return QKeySequence(QKeyCombination(keys, static_cast<Qt::Key>(qtKey(key.at(0)))));
 }

@@ -19,7 +19,7 @@ struct KeyEquivalent {
     // The canonical chord: modifier symbols in the order ⌃ ⌥ ⇧ ⌘, then the key upper-cased ("⇧⌘P", "⌥⌘↑", "⌃/");
     // "" without a key.
     QString chord() const;
-    // The keys that trigger it here: Command → Ctrl, Option → Alt, Control → Meta (Super), Shift → Shift.
+    // The keys that trigger it, as Qt names them (Super is Qt's Meta).
     QKeySequence keySequence() const;
 
     // What a menu item carries in its "keyEquivalent" and "modifierMask" properties.

@@ -19,6 +19,10 @@ QString withMnemonic(const QString& shown, QChar mnemonic) {
     return shown + QStringLiteral("(&") + mnemonic + u')';
 }
 
+bool isMode(CommandId id) {
+    return id == CommandId::sourceMode || id == CommandId::splitMode || id == CommandId::readingMode;
+}
+
 // Commands that switch something on and off show its state with a check mark.
 bool isToggle(const EditorAction& action) {
     using Kind = EditorAction::Kind;
@@ -41,27 +45,32 @@ QList<QKeySequence> tabKeys(const EditorAction& action) {
 }  // namespace
 
 MainMenu::MainMenu(ResponderChain& chain, bool feedback) : chain_(chain) {
-    for (const CommandRegistry::Menu& entry : CommandRegistry::menuBar()) {
+    for (const CommandRegistry::Menu& listed : CommandRegistry::menuBar()) {
         auto* menu = new QMenu;  // not parented: every window's menu bar shows it
-        const QString shown = Localization::text(entry.title);
-        menu->setTitle(withMnemonic(shown, entry.mnemonic));
-        menu->setProperty("englishTitle", entry.title);
+        const QString shown = Localization::text(listed.title);
+        menu->setTitle(withMnemonic(shown, listed.mnemonic));
+        menu->setProperty("englishTitle", listed.title);
         menu->setProperty("shownTitle", shown);
         chain_.watch(menu);
         menus_.append(menu);
         QActionGroup* modes = nullptr;
-        for (const CommandRow& row : entry.rows) {
-            if (row.isSeparator()) {
+        for (const CommandRegistry::Entry& entry : listed.entries) {
+            if (std::holds_alternative<CommandRegistry::Separator>(entry)) {
                 menu->addSeparator();
-            } else if (row.title == QLatin1String("Open Recent")) {
-                openRecent_ = submenu(menu, row.title);
-            } else if (row.title == QLatin1String("Insert")) {
-                insert_ = submenu(menu, row.title);
-                for (const ExtraCommand& insertion : ExtraCommand::inserts()) extraItem(insert_, insertion);
-            } else if (row.action != QLatin1String("showFeedback") || feedback) {
+            } else if (const auto* filled = std::get_if<CommandRegistry::Submenu>(&entry)) {
+                QMenu* made = submenu(menu, filled->title);
+                if (filled->kind == CommandRegistry::Submenu::Kind::openRecent) {
+                    openRecent_ = made;
+                } else {
+                    insert_ = made;
+                    for (const ExtraCommand& insertion : ExtraCommand::inserts()) extraItem(insert_, insertion);
+                }
+            } else {
+                const auto& row = std::get<CommandRow>(entry);
+                if (row.id == CommandId::sendFeedback && !feedback) continue;
                 QAction* added = item(menu, row);
                 // The three modes are one choice: a radio group.
-                if (row.action == QLatin1String("switchMode:")) {
+                if (isMode(row.id)) {
                     if (!modes) modes = new QActionGroup(menu);
                     added->setCheckable(true);
                     modes->addAction(added);
@@ -93,11 +102,8 @@ QAction* MainMenu::item(QMenu* menu, const CommandRow& row) {
     QAction* item = menu->addAction(Localization::text(row.title));
     item->setProperty("englishTitle", row.title);
     row.key.applyTo(item);
-    CommandRegistry::attach(item, row);
-    if (row.handler.exists())
-        chain_.dispatch(item);
-    else
-        item->setEnabled(false);  // its feature is not built yet
+    CommandRegistry::attach(item, row.id);
+    chain_.dispatch(item);
     return item;
 }
 
@@ -122,10 +128,9 @@ QAction* MainMenu::extraItem(QMenu* menu, const ExtraCommand& row) {
     row.key.applyTo(extra);
     if (const QList<QKeySequence> alternates = tabKeys(row.action); !alternates.isEmpty())
         extra->setShortcuts(QList<QKeySequence>{extra->shortcut()} + alternates);
-    CommandRegistry::attach(extra, CommandRegistry::extraCommand());
+    CommandRegistry::attach(extra, CommandId::extra);
     extra->setData(QVariant::fromValue(row));
     extra->setCheckable(isToggle(row.action));
     chain_.dispatch(extra);
-    extra->setEnabled(CommandRegistry::isBuilt(extra));
     return extra;
 }

@@ -10,9 +10,9 @@ struct CommandRow;
 struct ExtraCommand;
 
 // The menus of the menu bar, built once from the command registry and shared by every window's QMenuBar: Quillory,
-// File, Edit, Selection, Lines, Format, Go, View, Window, Help. Every item carries its row (CommandRegistry::of),
-// its "action" name and "englishTitle", its key, and where it has them a "tag" and a represented object in
-// QAction::data(). Menus carry their "englishTitle" and their "shownTitle" (localized, without the mnemonic mark).
+// File, Edit, Selection, Lines, Format, Go, View, Window, Help. Every item carries its command (CommandRegistry::of),
+// its "englishTitle", its key, and where it has one a represented object in QAction::data(). Menus carry their
+// "englishTitle" and their "shownTitle" (localized, without the mnemonic mark).
 class MainMenu {
 public:
     // `feedback` says whether "Send Feedback…" exists.

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "platform/KeyNames.h"
+#include "shell/CommandRegistry.h"
 #include "shell/KeyEquivalent.h"
 #include "shell/KoreanTitles.h"
 #include "shell/Localization.h"
@@ -12,8 +13,7 @@
 namespace {
 
 // Items the palette never offers: leaving the application and arranging all its windows.
-const QStringList excludedActions{
-    "hide:", "hideOtherApplications:", "unhideAllApplications:", "terminate:", "arrangeInFront:"};
+bool isExcluded(CommandId id) { return id == CommandId::quit || id == CommandId::bringAllToFront; }
 
 const QHash<QString, QString>& synonyms() {
     static const QHash<QString, QString> table{
@@ -73,8 +73,8 @@ QList<MenuCommand> MenuCommand::collect(const QList<QMenu*>& menuBar) {
     QList<MenuCommand> commands;
     for (QMenu* menu : menuBar) {
         for (QAction* item : menu->actions()) {
-            const QString action = item->property("action").toString();
-            if (item->isSeparator() || item->menu() || action.isEmpty() || excludedActions.contains(action)) continue;
+            const std::optional<CommandId> id = CommandRegistry::idOf(item);
+            if (item->isSeparator() || item->menu() || !id || isExcluded(*id)) continue;
             commands.append(MenuCommand(item, menu->property("shownTitle").toString()));
         }
     }

@@ -2,8 +2,7 @@
 
 #include <optional>
 
-// Display mode of an editor window. The raw value is also the mode control's segment, the tag of the
-// View menu's mode items and the stored preference.
+// Display mode of an editor window. The raw value is also the mode control's segment and the stored preference.
 enum class Mode { source = 0, split = 1, reading = 2 };
 
 constexpr std::optional<Mode> modeFromRaw(long long raw) {

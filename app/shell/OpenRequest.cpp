@@ -63,8 +63,11 @@ std::optional<QList<OpenRequest>> OpenRequest::decode(const QByteArray& data) {
         // Only absolute paths: the sender resolved them against its own working directory.
         if (!path.isString() || !path.toString().startsWith(u'/')) return std::nullopt;
         if (!line.isUndefined() && (!line.isDouble() || line.toDouble() != line.toInt())) return std::nullopt;
-        requests.append(
-            {QDir::cleanPath(path.toString()), line.isUndefined() ? std::nullopt : std::optional(line.toInt())});
+        // No file name holds a NUL, and the system reads a name only up to one: the NUL is replaced as bytes that are
+        // not UTF-8 are, and opening refuses the path as a name it cannot read.
+        QString name = path.toString();
+        name.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+        requests.append({QDir::cleanPath(name), line.isUndefined() ? std::nullopt : std::optional(line.toInt())});
     }
     return requests;
 }

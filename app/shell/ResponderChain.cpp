@@ -69,7 +69,7 @@ QList<Responder*> ResponderChain::chain(QWidget* from) const {
 
 std::optional<std::pair<Responder*, Availability>> ResponderChain::resolve(QAction* item, QWidget* from) const {
     const CommandRow* row = CommandRegistry::of(item);
-    if (!row || !row->handler.exists()) return std::nullopt;
+    if (!row) return std::nullopt;
     const CommandContext context{*item, from};
     for (Responder* responder : chain(from)) {
         if (const std::optional<Availability> availability = row->handler.validate(*responder, context))
@@ -110,7 +110,7 @@ void ResponderChain::watch(QMenu* menu) {
     });
     connect(menu, &QMenu::aboutToHide, this, [menu] {
         for (QAction* item : menu->actions())
-            if (CommandRegistry::isBuilt(item)) item->setEnabled(true);
+            if (CommandRegistry::of(item)) item->setEnabled(true);
     });
 }
 

@@ -30,8 +30,6 @@ public:
     ShortcutResolver(const QList<MenuCommand>& commands, QWidget* window, Resolved resolved);
     ~ShortcutResolver() override;
 
-    bool isListening() const { return listening_; }
-
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 

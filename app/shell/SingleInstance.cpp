@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "shell/SingleInstanceFolder.h"
 #include "shell/SingleInstanceMessage.h"
@@ -62,7 +63,15 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder, SingleInstanceOptions options, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), options_(options) {}
+    : QObject(parent), folder_(std::move(folder)), options_(options) {
+    serving_.setObjectName(QStringLiteral("single instance"));
+}
+
+SingleInstance::~SingleInstance() {
+    // The server is deleted on its thread as that thread ends, and removes its socket file then.
+    serving_.quit();
+    serving_.wait();
+}
 
 QString SingleInstance::defaultFolder() {
     return SingleInstanceFolder::locate(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"), ::getuid());
@@ -101,14 +110,17 @@ bool SingleInstance::listen() {
     // Nobody listens: whatever is left at the name is from an instance that ended without removing it.
     if (error == ECONNREFUSED) QFile::remove(socketPath());
 
-    auto* server = new SingleInstanceServer(options_, this);
+    auto server = std::make_unique<SingleInstanceServer>(options_);
     if (!server->listen(socketPath(), error)) {
-        delete server;
         error_ = QStringLiteral("cannot listen at %1 (%2); later launches will open their own windows.")
                      .arg(socketPath(), systemError(error));
         return true;
     }
-    connect(server, &SingleInstanceServer::requested, this, &SingleInstance::requested);
+    // Across threads the requests are queued for this object's thread, the UI thread.
+    connect(server.get(), &SingleInstanceServer::requested, this, &SingleInstance::requested);
+    connect(&serving_, &QThread::finished, server.get(), &QObject::deleteLater);
+    server.release()->moveToThread(&serving_);
+    serving_.start();
     return true;
 }
 

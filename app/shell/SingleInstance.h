@@ -3,18 +3,23 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include "shell/OpenRequest.h"
 #include "shell/SingleInstanceOptions.h"
 
 // One running instance per user: the first launch listens on a local socket in a folder private to the user; a
 // later launch hands its open requests over and exits once the running instance has answered that it took them.
+// The running instance answers from a thread of its own, so a UI thread busy for seconds never makes a launch give up
+// and open a second instance; the requests reach the UI thread when it is free.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
     // `folder` holds the socket; it is used only while it is private to `options.user` (empty: there is none).
     explicit SingleInstance(QString folder, SingleInstanceOptions options = {}, QObject* parent = nullptr);
+    // Stops serving: the socket file goes with the server.
+    ~SingleInstance() override;
     // The runtime folder, or a private one made in the temporary folder; empty when neither can be had.
     static QString defaultFolder();
     QString socketPath() const;
@@ -39,4 +44,5 @@ private:
     QString folder_;
     SingleInstanceOptions options_;
     QString error_;
+    QThread serving_;
 };

@@ -76,10 +76,10 @@ private:
 }  // namespace
 
 SingleInstanceServer::SingleInstanceServer(const SingleInstanceOptions& options, QObject* parent)
-    : QObject(parent), options_(options) {
-    retry_.setSingleShot(true);
-    retry_.setInterval(acceptRetry);
-    connect(&retry_, &QTimer::timeout, this, &SingleInstanceServer::updateAccepting);
+    : QObject(parent), options_(options), retry_(new QTimer(this)) {
+    retry_->setSingleShot(true);
+    retry_->setInterval(acceptRetry);
+    connect(retry_, &QTimer::timeout, this, &SingleInstanceServer::updateAccepting);
 }
 
 SingleInstanceServer::~SingleInstanceServer() {
@@ -98,7 +98,7 @@ bool SingleInstanceServer::listen(const QString& path, int& error) {
     if (!listener_.isValid()) return false;
     path_ = path;
     ::lstat(QFile::encodeName(path).constData(), &bound_);
-    notifier_ = std::make_unique<QSocketNotifier>(listener_.descriptor(), QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(listener_.descriptor(), QSocketNotifier::Read, this);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &SingleInstanceServer::acceptPending);
     return true;
 }
@@ -110,7 +110,7 @@ void SingleInstanceServer::acceptPending() {
         if (socket.isValid()) {
             serve(std::move(socket));
         } else if (error != EINTR && error != ECONNABORTED) {
-            if (error != EAGAIN && error != EWOULDBLOCK) retry_.start();
+            if (error != EAGAIN && error != EWOULDBLOCK) retry_->start();
             break;
         }
     }
@@ -137,5 +137,5 @@ void SingleInstanceServer::take(const QList<OpenRequest>& requests) {
 
 void SingleInstanceServer::updateAccepting() {
     // At the limit the listener is left alone: waiting launches queue in the kernel instead of waking us.
-    if (notifier_) notifier_->setEnabled(connections_ < options_.connectionLimit && !retry_.isActive());
+    if (notifier_) notifier_->setEnabled(connections_ < options_.connectionLimit && !retry_->isActive());
 }

@@ -16,7 +16,8 @@
 
 // The running instance's end of the hand-over: listens at a path, serves a few launches at a time, answers
 // each once it has taken the paths, and keeps listening through failures (a full descriptor table, a client
-// that goes silent). The socket file is removed on destruction when it is still this server's.
+// that goes silent). The socket file is removed on destruction when it is still this server's. It serves on the
+// thread it lives on, and may be moved to another one once listening.
 class SingleInstanceServer final : public QObject {
     Q_OBJECT
 
@@ -42,7 +43,8 @@ private:
     QString path_;
     struct stat bound_ {};
     SingleInstanceSocket listener_;
-    std::unique_ptr<QSocketNotifier> notifier_;  // after listener_: it goes before the descriptor closes
-    QTimer retry_;
+    // Children, so that they move with the server to its thread. The notifier goes before the descriptor closes.
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer* retry_;
     int connections_ = 0;
 };

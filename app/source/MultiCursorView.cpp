@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "shell/Alerts.h"
+#include "source/DocumentLoad.h"
 #include "source/QtText.h"
 #include "source/SourceAccessible.h"
 #include "source/TextReplacer.h"
@@ -115,6 +116,8 @@ MultiCursorView::MultiCursorView(QWidget* parent) : QsciScintilla(parent), offse
     });
 }
 
+MultiCursorView::~MultiCursorView() = default;
+
 void MultiCursorView::noteViewportChange() {
     if (viewportQueued_) return;
     viewportQueued_ = true;
@@ -200,6 +203,7 @@ void MultiCursorView::setText(const QString& text) {
 }
 
 void MultiCursorView::takeText(QString text) {
+    load_.reset();
     QByteArray bytes = text.toUtf8();
     text = QString();
     const bool readOnly = isReadOnly();
@@ -211,6 +215,29 @@ void MultiCursorView::takeText(QString text) {
     send(SCI_EMPTYUNDOBUFFER);
     setReadOnly(readOnly);
     flushEdits();
+}
+
+void MultiCursorView::loadText(QString text) {
+    load_ = std::make_unique<DocumentLoad>(*this, std::move(text));
+    connect(load_.get(), &DocumentLoad::built, this, &MultiCursorView::finishLoading);
+}
+
+void MultiCursorView::finishLoading() {
+    if (!load_) return;
+    const std::unique_ptr<DocumentLoad> load = std::move(load_);
+    void* document = load->take();
+    if (!document) qBadAlloc();  // as for every allocation that fails
+    // The old text goes and the new one comes as one replacement of the whole text.
+    const bool readOnly = isReadOnly();
+    noteEdit(0, static_cast<int>(send(SCI_GETLENGTH)), 0);
+    SendScintilla(SCI_SETDOCPOINTER, 0, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, document);  // the view's now
+    setReadOnly(readOnly);
+    noteEdit(0, 0, static_cast<int>(send(SCI_GETLENGTH)));
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    flushEdits();
+    Q_EMIT loaded();
 }
 
 void MultiCursorView::copyUtf8(QByteArray& into) const {

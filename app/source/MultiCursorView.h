@@ -4,12 +4,14 @@
 #include <EditorCore/Editing.h>
 #include <EditorCore/Text.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "source/Qsci.h"
 #include "source/TextOffsets.h"
 
+class DocumentLoad;
 class TextReplacer;
 
 // The plain-text editing view with several carets and selections. The component's own multiple
@@ -22,6 +24,7 @@ class MultiCursorView : public QsciScintilla {
 
 public:
     explicit MultiCursorView(QWidget* parent = nullptr);
+    ~MultiCursorView() override;
 
     // The ranges every multi-range command works on, ascending.
     std::vector<EditorCore::TextRange> editingRanges() const;
@@ -54,8 +57,15 @@ public:
     void insertText(const QString& text);
     void setText(const QString& text) override;
     // Replaces the whole text as setText does, letting go of `text` before the component takes its copy and keeping
-    // no undo copy of it: a document of megabytes is in memory twice at most while it loads.
+    // no undo copy of it: a document of megabytes is in memory twice at most while it loads. A load underway is
+    // dropped.
     void takeText(QString text);
+    // Replaces the whole text as takeText does, the component's document being made on a thread of its own (seconds
+    // for a text of megabytes): the view keeps its old text until `loaded` says it shows the new one.
+    void loadText(QString text);
+    bool isLoading() const { return load_ != nullptr; }
+    // Shows the text being loaded now, waiting for it when it is not made yet.
+    void finishLoading();
     // The text as the component holds it (UTF-8), copied into `into`, whose storage is reused when it is not shared:
     // a snapshot for work on another thread that costs one copy of the bytes and never moves the component's gap.
     void copyUtf8(QByteArray& into) const;
@@ -81,6 +91,8 @@ Q_SIGNALS:
     // The visible part of the text moved or changed size, whoever scrolled (the keyboard, a search, typing past
     // the bottom, the scroll bar) or resized it; at most once per turn of the event loop.
     void viewportChanged();
+    // The text of loadText() is shown; `edited` announced it first.
+    void loaded();
 
 protected:
     // Keys the view handles itself before the component sees them; true when handled.
@@ -141,4 +153,5 @@ private:
     bool indexBroken_ = false;
     bool flushQueued_ = false;
     bool viewportQueued_ = false;
+    std::unique_ptr<DocumentLoad> load_;
 };

@@ -2,7 +2,6 @@
 
 #include <EditorCore/Markdown.h>
 #include <EditorCore/Navigation.h>
-#include <EditorCore/TextLines.h>
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -16,7 +15,6 @@
 #include <chrono>
 
 #include "shell/Application.h"
-#include "shell/CommandRegistry.h"
 #include "shell/Document.h"
 #include "shell/DocumentController.h"
 #include "shell/ExtraCommand.h"
@@ -39,8 +37,6 @@
 
 namespace {
 constexpr auto modeKey = "mode";
-constexpr int highlightDelay = 32;
-constexpr int scrollSyncDelay = 25;
 
 double uptime() {
     using namespace std::chrono;
@@ -84,12 +80,6 @@ EditorWindow::EditorWindow(const QString& initialText)
     connect(layout_, &EditorLayout::sidebarMoved, this, [this](int width) {
         if (folder_ && isKey() && folder_->isSidebarVisible() && width >= 160) folder_->setSidebarWidth(width);
     });
-    // A button whose command is not built yet shows, disabled.
-    for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
-        const Application* application = Application::instance();
-        QAction* item = application ? application->item(QString::fromLatin1(spec.action), spec.extra) : nullptr;
-        layout_->button(spec.button)->setEnabled(!application || (item && CommandRegistry::isBuilt(item)));
-    }
 
     text_->setReplacer(this);
     connect(text_, &MultiCursorView::edited, this, &EditorWindow::storageEdited);
@@ -107,24 +97,21 @@ EditorWindow::EditorWindow(const QString& initialText)
     scrollWork_.setInterval(scrollSyncDelay);
     connect(&scrollWork_, &QTimer::timeout, this, &EditorWindow::syncPreview);
 
-    const qint64 bytes = utf8Length(initialText);
-    if (bytes > largeDocumentBytes) {
-        // Putting megabytes into the view takes long enough to be seen: the window shows first and takes the text
-        // once it is on screen, read-only until then.
-        pendingText_ = initialText;
-        text_->setReadOnly(true);
-        text_->viewport()->installEventFilter(this);
-    } else {
-        load(initialText);
-        forgetUndo();
-    }
+    connect(text_, &MultiCursorView::loaded, this, &EditorWindow::textLoaded);
+    // A key typed while a text is loading waits for the text rather than being lost on a read-only view.
+    text_->installEventFilter(this);
+
+    // More UTF-16 units than the large size means more bytes still: a large text is never counted.
+    const qint64 bytes = initialText.size() > largeDocumentBytes ? initialText.size() : utf8Length(initialText);
+    load(initialText);
+    forgetUndo();
     setMode(startingMode(storedMode(), bytes), false);
 }
 
 EditorWindow::~EditorWindow() {
     folder_.reset();
     text_->setReplacer(nullptr);
-    text_->viewport()->removeEventFilter(this);
+    text_->removeEventFilter(this);
     previews_.close();
     delete window_;
 }
@@ -139,7 +126,7 @@ void EditorWindow::setDocument(Document* document) {
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
 
 bool EditorWindow::isPristine() const {
-    return document_ && document_->fileURL().isEmpty() && !isEdited() && !pendingText_ && text_->length() == 0 &&
+    return document_ && document_->fileURL().isEmpty() && !isEdited() && !text_->isLoading() && text_->length() == 0 &&
            !text_->hasMarkedText() && !text_->isUndoAvailable();
 }
 
@@ -161,78 +148,95 @@ void EditorWindow::runHeaderButton(HeaderButtons::Button button) {
     for (const HeaderButtons::Spec& spec : HeaderButtons::all()) {
         if (spec.button != button) continue;
         // The buttons run the menu items of the same commands, from this window's source.
-        if (Application* application = Application::instance())
-            application->perform(QString::fromLatin1(spec.action), text_, spec.extra);
+        if (Application* application = Application::instance()) application->perform(spec.command, text_, spec.extra);
     }
 }
 
 void EditorWindow::fillContextMenu(QMenu* menu) {
     Application* application = Application::instance();
     if (!application) return;
-    const char* const actions[] = {"undo:", "redo:", nullptr, "cut:", "copy:", "paste:", nullptr, "selectAll:"};
-    for (const char* action : actions) {
-        if (!action) {
+    // The Edit menu's own items; none marks a separator.
+    const std::optional<CommandId> commands[] = {CommandId::undo, CommandId::redo,  std::nullopt, CommandId::cut,
+                                                 CommandId::copy, CommandId::paste, std::nullopt, CommandId::selectAll};
+    for (const std::optional<CommandId> command : commands) {
+        if (!command) {
             menu->addSeparator();
-        } else if (QAction* item = application->item(QString::fromLatin1(action))) {
+        } else if (QAction* item = application->item(*command)) {
             menu->addAction(item);
         }
     }
     application->chain().watch(menu);
 }
 
+// Whatever reads the text of a window that is loading one waits for it: only the view holds the text, so that a
+// document of megabytes is not in memory twice over while it loads.
 QString EditorWindow::string() const {
-    if (pendingText_) return *pendingText_;
+    text_->finishLoading();
     // Straight from the view's own buffer: one copy of a large text less than QsciScintilla::text() makes.
     return text_->textIn({0, text_->textLength()});
 }
 
 QString EditorWindow::textIn(EditorCore::TextRange range) const {
-    return pendingText_ ? pendingText_->mid(qsizetype(range.location), qsizetype(range.length)) : text_->textIn(range);
+    text_->finishLoading();
+    return text_->textIn(range);
 }
 
-qint64 EditorWindow::textLength() const { return pendingText_ ? pendingText_->size() : text_->textLength(); }
+qint64 EditorWindow::textLength() const {
+    text_->finishLoading();
+    return text_->textLength();
+}
 
 TextSnapshot EditorWindow::snapshot() const {
-    return pendingText_ ? TextSnapshot::of(*pendingText_) : TextSnapshot::of(*text_);
+    text_->finishLoading();
+    return TextSnapshot::of(*text_);
 }
 
 qint64 EditorWindow::lineStart(qint64 offset) const {
-    return pendingText_ ? EditorCore::TextLines::lineStart(QtText::view(*pendingText_), offset)
-                        : text_->lineStart(offset);
+    text_->finishLoading();
+    return text_->lineStart(offset);
 }
 
-void EditorWindow::loadPendingText() {
-    if (!pendingText_) return;
-    QString pending = std::move(*pendingText_);
-    pendingText_.reset();
-    text_->viewport()->removeEventFilter(this);
-    text_->setReadOnly(false);
-    load(std::move(pending));
-    forgetUndo();
-}
+void EditorWindow::loadPendingText() { text_->finishLoading(); }
 
 void EditorWindow::load(QString string) {
-    if (pendingText_) {
-        pendingText_.reset();
-        text_->viewport()->removeEventFilter(this);
-        text_->setReadOnly(false);
-    }
+    pendingLine_.reset();
     // Wrapping lays out every line as the text arrives: seconds for a document of megabytes, which therefore
     // starts unwrapped (Word Wrap still turns it on). Its UTF-16 length is a floor of its size in bytes.
-    if (string.size() > largeDocumentBytes) becomeLarge(true);
+    if (string.size() > largeDocumentBytes) {
+        becomeLarge(true);
+        // Made into the view's document on a thread of its own, which takes seconds for megabytes: the window shows
+        // it once it is made, read-only until then.
+        text_->setReadOnly(true);
+        text_->loadText(std::move(string));
+        return;
+    }
     text_->takeText(std::move(string));
+    showLoadedText();
+}
+
+void EditorWindow::textLoaded() {
+    showLoadedText();
+    forgetUndo();
+    if (const std::optional<qint64> line = std::exchange(pendingLine_, std::nullopt)) jumpToLine(*line);
+}
+
+void EditorWindow::showLoadedText() {
+    text_->setReadOnly(false);
     followSize();
     followNewline();
     text_->updateFont();
-    setCaret(0);
+    // The caret at the start and the view at the top, set directly: making a caret visible lays out its whole line
+    // first, which takes seconds for a line of megabytes.
+    text_->selectRanges({{0, 0}});
     text_->verticalScrollBar()->setValue(0);
+    text_->horizontalScrollBar()->setValue(0);
     scheduleHighlight();
 }
 
 void EditorWindow::replaceAll(const QString& string) {
-    if (pendingText_) {
-        // Not in the view yet, so nothing was edited: the new version simply waits in its place.
-        pendingText_ = string;
+    if (text_->isLoading()) {
+        // Not in the view yet, so nothing was edited: the new version takes the place of the one loading.
+        load(string);
         ++revision_;
         return;
     }
@@ -328,8 +332,9 @@ void EditorWindow::switchMode(int raw) {
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (pendingText_ && event->type() == QEvent::Paint && watched == text_->viewport())
-        QTimer::singleShot(0, this, &EditorWindow::loadPendingText);
+    const QEvent::Type type = event->type();
+    if (watched == text_ && (type == QEvent::KeyPress || type == QEvent::InputMethod) && text_->isLoading())
+        loadPendingText();
     return QObject::eventFilter(watched, event);
 }
 
@@ -696,6 +701,17 @@ void EditorWindow::jump(qint64 offset) {
     window_->makeFirstResponder(text_);
     setCaret(offset);
     flash_->flash(std::clamp<qint64>(offset, 0, text_->textLength()));
+}
+
+void EditorWindow::jumpToLine(qint64 line) {
+    if (text_->isLoading()) {
+        // Once the text is shown: waiting for it here would hold up the opening of a file as long as it loads.
+        pendingLine_ = line;
+        return;
+    }
+    const QString string = this->string();
+    const std::optional<EditorCore::TextRange> range = EditorCore::Markdown::lineRange(line - 1, QtText::view(string));
+    jump(range ? range->location : string.size());
 }
 
 void EditorWindow::setCaret(qint64 offset) { select({{offset, 0}}, {offset, 0}); }

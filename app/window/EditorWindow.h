@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,9 @@ public:
     static constexpr int minimumPointSize = 11;
     static constexpr int maximumPointSize = 30;
     static constexpr int normalPointSize = 15;
+    // The quiet times after which a burst of edits is highlighted, and a burst of scrolls sent to the preview.
+    static constexpr std::chrono::milliseconds highlightDelay{32};
+    static constexpr std::chrono::milliseconds scrollSyncDelay{25};
 
     explicit EditorWindow(const QString& text);
     ~EditorWindow() override;
@@ -69,7 +73,8 @@ public:
     void openFile(const QString& path);
 
     // The text: replacing it (caret at the start, scrolled to the top), and its state. A text of megabytes reaches
-    // the view once the window is on screen; loadPendingText() hurries it.
+    // the view once it is loaded on a thread of its own; loadPendingText(), and everything that reads the text, waits
+    // for it.
     void load(QString string);
     void loadPendingText();
     // A new version of the whole text, as one undo step that replaces only what differs: the carets, the selections
@@ -177,6 +182,8 @@ public:
     bool replace(EditorCore::TextRange range, const QString& string, EditorCore::TextRange selection) override;
     void type(const QString& string) override;
     void jump(qint64 offset) override;
+    // Jumps to the start of the 1-based `line`, or to the end of the text when there is no such line.
+    void jumpToLine(qint64 line);
 
     Responder* nextResponder() const override;
 
@@ -195,6 +202,9 @@ private:
     // The source's context menu holds the Edit menu's own commands, with their keys.
     void fillContextMenu(QMenu* menu);
     void storageEdited(qint64 location, qint64 removed, qint64 added);
+    void textLoaded();
+    // A new text in the view: caret at the start, scrolled to the top, editable, highlighted soon.
+    void showLoadedText();
     // Pastes, drops and every insertion take the document's newline: the terminator of its first line.
     void followNewline();
     // A text that grows past the large size, by pastes or typing as much as by opening, gets what a large one
@@ -230,6 +240,7 @@ private:
     bool large_ = false;
     bool wrapWhenSmall_ = true;
     double lastVisit_ = 0;
-    std::optional<QString> pendingText_;
+    // Where jumpToLine() puts the caret once the text being loaded is shown.
+    std::optional<qint64> pendingLine_;
     QString titleNote_;
 };

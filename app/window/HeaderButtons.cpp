@@ -5,14 +5,13 @@
 #include <QIcon>
 #include <QToolButton>
 
-#include "platform/KeyNames.h"
 #include "shell/Icons.h"
 #include "shell/Localization.h"
 
 namespace HeaderButtons {
 namespace {
-QString toolTip(const char* title, const char* chord) {
-    return QStringLiteral("%1 (%2)").arg(Localization::text(title), KeyNames::render(QString::fromUtf8(chord)));
+QString toolTip(const char* title, const QKeySequence& keys) {
+    return QStringLiteral("%1 (%2)").arg(Localization::text(title), keys.toString(QKeySequence::NativeText));
 }
 
 QToolButton* imageButton(const char* symbol, const QString& tip) {
@@ -29,34 +28,38 @@ QToolButton* imageButton(const char* symbol, const QString& tip) {
 
 const std::array<Spec, 5>& all() {
     static const std::array<Spec, 5> buttons{{
-        {Button::folder, "sidebar.left", "Toggle Sidebar", "⌥⌘B", "performExtra:", EditorAction::Kind::sidebar},
-        {Button::commands, "command", "Command Palette", "⇧⌘P", "showCommands:", std::nullopt},
-        {Button::shortcuts, "keyboard", "Keyboard Shortcuts", "⌥⌘/", "showShortcuts:", std::nullopt},
-        {Button::contents, "list.bullet", "Document Outline", "⇧⌘O", "outline:", std::nullopt},
-        {Button::add, "plus.circle", "Insert Block", "⌘/", "insertBlock:", std::nullopt},
+        {Button::folder, "sidebar.left", "Toggle Sidebar", Qt::CTRL | Qt::ALT | Qt::Key_B, CommandId::extra,
+         EditorAction::Kind::sidebar},
+        {Button::commands, "command", "Command Palette", Qt::CTRL | Qt::SHIFT | Qt::Key_P, CommandId::commandPalette,
+         std::nullopt},
+        {Button::shortcuts, "keyboard", "Keyboard Shortcuts", Qt::CTRL | Qt::ALT | Qt::Key_Slash,
+         CommandId::keyboardShortcuts, std::nullopt},
+        {Button::contents, "list.bullet", "Document Outline", Qt::CTRL | Qt::SHIFT | Qt::Key_O,
+         CommandId::documentOutline, std::nullopt},
+        {Button::add, "plus.circle", "Insert Block", Qt::CTRL | Qt::Key_Slash, CommandId::insertBlock, std::nullopt},
     }};
     return buttons;
 }
 
-QAbstractButton* make(const Spec& spec) { return imageButton(spec.symbol, toolTip(spec.title, spec.chord)); }
+QAbstractButton* make(const Spec& spec) { return imageButton(spec.symbol, toolTip(spec.title, spec.keys)); }
 
 QHBoxLayout* modeControl(QButtonGroup& group) {
     struct Segment {
         const char* symbol;
         const char* title;
-        const char* chord;
+        QKeyCombination keys;
     };
     static constexpr Segment segments[] = {
-        {"pencil", "Source", "⌘1"},
-        {"rectangle.split.2x1", "Side by Side", "⌘2"},
-        {"book", "Reading", "⌘3"},
+        {"pencil", "Source", Qt::CTRL | Qt::Key_1},
+        {"rectangle.split.2x1", "Side by Side", Qt::CTRL | Qt::Key_2},
+        {"book", "Reading", Qt::CTRL | Qt::Key_3},
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     group.setExclusive(true);
     int index = 0;
     for (const Segment& segment : segments) {
-        QToolButton* button = imageButton(segment.symbol, toolTip(segment.title, segment.chord));
+        QToolButton* button = imageButton(segment.symbol, toolTip(segment.title, segment.keys));
         button->setCheckable(true);
         button->setFixedWidth(32);
         group.addButton(button, index++);

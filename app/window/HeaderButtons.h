@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <array>
 #include <optional>
 
+#include "shell/CommandId.h"
 #include "shell/EditorAction.h"
 
 class QAbstractButton;
@@ -20,9 +22,9 @@ struct Spec {
     Button button;
     const char* symbol;
     const char* title;                        // English text of the tool tip
-    const char* chord;                        // its shortcut in symbol form ("⌥⌘B")
-    const char* action;                       // the menu command it runs
-    std::optional<EditorAction::Kind> extra;  // for "performExtra:", which extra command
+    QKeySequence keys;                        // its shortcut, named in the tool tip
+    CommandId command;                        // the menu command it runs
+    std::optional<EditorAction::Kind> extra;  // for CommandId::extra, which extra command
 };
 
 // In the order they show.

@@ -52,7 +52,6 @@ public:
     QString title() const;
     QString status() const;
     QToolButton* addButton() const { return add_; }
-    QToolButton* refreshButton() const { return refresh_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@ std::unique_ptr<FolderObserver> FolderObserver::make(const QString& root, std::f
     InotifyWatch::Reports reports{
         [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::schedule, Qt::QueuedConnection); },
         [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::failed, Qt::QueuedConnection); },
+        [receiver] { QMetaObject::invokeMethod(receiver, &FolderObserver::finishSettling, Qt::QueuedConnection); },
     };
     observer->watch_ = InotifyWatch::start(QFile::encodeName(root).toStdString(), watchLimit, std::move(reports));
     if (!observer->watch_) return nullptr;
@@ -31,6 +32,17 @@ FolderObserver::~FolderObserver() {
 }
 
 void FolderObserver::schedule() { pending_.start(); }
+
+void FolderObserver::settle() { watch_->settle(); }
+
+void FolderObserver::finishSettling() {
+    // The batch the watch ended was reported before this: its call is made now rather than after the quiet time.
+    if (pending_.isActive()) {
+        pending_.stop();
+        didChange_();
+    }
+    Q_EMIT settled();
+}
 
 bool FolderObserver::isRelevant(uint32_t mask, std::string_view path) {
     constexpr uint32_t changes =

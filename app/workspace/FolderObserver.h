@@ -32,14 +32,21 @@ public:
     // itself moved or removed, or events lost.
     static bool isRelevant(uint32_t mask, std::string_view path);
 
+    // Soon, once the whole tree is watched: ends the batch of changes under way after the watch has read every change
+    // made before this call, calls back at once if any of them counted, then emits settled() (unless the watch has
+    // failed). Tests and benchmarks learn with it what changes caused, without waiting on the clock.
+    void settle();
+
 Q_SIGNALS:
     // The watch ended (no watch left for a new folder, or the root removed): changes go unseen from now on.
     void failed();
+    void settled();
 
 private:
     explicit FolderObserver(std::function<void()> onChange);
     // (Re)arms the delayed call of the callback.
     void schedule();
+    void finishSettling();
 
     std::function<void()> didChange_;
     QTimer pending_;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "workspace/ChangeBatch.h"
 #include "workspace/FolderObserver.h"
 
 namespace {
@@ -67,6 +68,17 @@ void InotifyWatch::stop() {
     (void)!write(wake_, &one, sizeof one);
 }
 
+void InotifyWatch::settle() {
+    settling_ = true;
+    const uint64_t one = 1;
+    (void)!write(wake_, &one, sizeof one);
+}
+
+bool InotifyWatch::isStopped() {
+    const std::lock_guard lock(reporting_);
+    return stopped_;
+}
+
 void InotifyWatch::report(const std::function<void()>& what) {
     const std::lock_guard lock(reporting_);
     if (!stopped_ && what) what();
@@ -77,41 +89,39 @@ void InotifyWatch::run() {
         report(reports_.failed);
         return;
     }
-    std::optional<Clock::time_point> batchStart;
-    Clock::time_point lastRelevant;
+    ChangeBatch batch;
     for (;;) {
         int timeout = -1;
-        if (batchStart) {
-            const Clock::time_point due = std::min(lastRelevant + coalescing, *batchStart + longestBatch);
-            timeout = static_cast<int>(
-                std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
+        if (const std::optional<ChangeBatch::Clock::time_point> end = batch.end()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*end - ChangeBatch::Clock::now());
+            timeout = static_cast<int>(std::max<int64_t>(0, left.count()));
         }
         pollfd waiting[] = {{inotify_, POLLIN, 0}, {wake_, POLLIN, 0}};
         if (poll(waiting, 2, timeout) < 0 && errno != EINTR) break;
-        if (waiting[1].revents) return;
+        bool settling = false;
+        if (waiting[1].revents) {
+            if (isStopped()) return;
+            uint64_t count = 0;
+            (void)!read(wake_, &count, sizeof count);
+            settling = settling_.exchange(false);
+        }
         bool relevant = false;
         bool rootGone = false;
-        if (waiting[0].revents & POLLIN) {
+        if ((waiting[0].revents & POLLIN) || settling) {
             if (!readEvents(relevant, rootGone)) {
                 report(reports_.batch);
                 report(reports_.failed);
                 return;
             }
         }
-        const Clock::time_point now = Clock::now();
-        if (relevant) {
-            lastRelevant = now;
-            if (!batchStart) batchStart = now;
-        }
-        if (batchStart && (now >= lastRelevant + coalescing || now >= *batchStart + longestBatch)) {
-            batchStart.reset();
-            report(reports_.batch);
-        }
+        const ChangeBatch::Clock::time_point now = ChangeBatch::Clock::now();
+        if (relevant) batch.note(now);
+        if ((settling || rootGone) ? batch.close() : batch.closeIfEnded(now)) report(reports_.batch);
         if (rootGone) {
-            if (batchStart) report(reports_.batch);
             report(reports_.failed);
             return;
         }
+        if (settling) report(reports_.settled);
     }
 }
 

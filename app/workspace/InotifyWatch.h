@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,18 +10,17 @@
 
 // The watch behind FolderObserver: one inotify instance with a watch on every folder of a tree (hidden folders and
 // build output left out, symbolic links never followed), read on a thread of its own. Folders created or moved in
-// are watched as they appear. Relevant events are gathered into batches: a batch ends once no relevant event came
-// for 0.18 s, or 3 s after it began when changes never pause, and each batch is reported once.
+// are watched as they appear. Relevant events are gathered into batches as ChangeBatch says (a batch ends once no
+// relevant event came for 0.18 s, or 3 s after it began), and each batch is reported once.
 class InotifyWatch : public std::enable_shared_from_this<InotifyWatch> {
 public:
-    static constexpr std::chrono::milliseconds coalescing{180};
-    static constexpr std::chrono::seconds longestBatch{3};
-
     // Called on the watch's thread.
     struct Reports {
         std::function<void()> batch;
         // No watch is left for a folder of the tree, or the root itself is gone: the watch ended.
         std::function<void()> failed;
+        // What settle() asked for is done.
+        std::function<void()> settled;
     };
 
     // Starts watching the folder at `root` (bytes of a path); none when the system refuses to (no inotify instance,
@@ -33,11 +32,13 @@ public:
 
     // Ends the watch soon, without waiting for its thread; nothing is reported once this returns.
     void stop();
+    // Soon, once the whole tree is watched: reads every event made before this call, ends the batch under way
+    // (reporting it) and reports `settled`.
+    void settle();
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     InotifyWatch(std::string root, std::optional<int> watchLimit, Reports reports);
+    bool isStopped();
     void run();
     // Reads the events waiting; false when the watch cannot go on.
     bool readEvents(bool& relevant, bool& rootGone);
@@ -53,8 +54,9 @@ private:
     std::optional<int> watchLimit_;
     Reports reports_;
     int inotify_ = -1;
-    int wake_ = -1;                                 // an eventfd that stop() writes to
+    int wake_ = -1;                                 // an eventfd that stop() and settle() write to
     std::unordered_map<int, std::string> folders_;  // watch → path below the root ("" for the root)
     std::mutex reporting_;
     bool stopped_ = false;
+    std::atomic<bool> settling_ = false;
 };

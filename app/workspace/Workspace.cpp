@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 #include <atomic>
 #include <mutex>
 
 #include "window/EditorWindow.h"
+#include "workspace/BackgroundPool.h"
 #include "workspace/BackgroundRelease.h"
 #include "workspace/FileSidebar.h"
 #include "workspace/FolderObserver.h"
@@ -19,14 +19,11 @@ namespace {
 
 QString standardized(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Scans of all workspaces share these threads; each workspace still runs one scan at a time (ScanState).
-QThreadPool& scanThreads() {
-    static QThreadPool* threads = [] {
-        auto* made = new QThreadPool;  // lives for the process, so that exit never waits on a scan
-        made->setMaxThreadCount(2);
-        return made;
-    }();
-    return *threads;
+// Scans of all workspaces share these threads; each workspace still runs one scan at a time (ScanState). Quitting
+// cancels them and never waits on them for long.
+BackgroundPool& scanThreads() {
+    static BackgroundPool threads(2);
+    return threads;
 }
 
 // Runs `work` on the UI thread, later.
@@ -98,7 +95,9 @@ void Workspace::refresh() {
     std::shared_ptr<ScanState> state = scans_;
     const std::filesystem::path root = QFile::encodeName(rootPath_).toStdString();
     scanThreads().start([weak, state, generation, firstRead, root] {
-        const auto cancelled = [&state, generation] { return !state->alive || state->generation != generation; };
+        const auto cancelled = [&state, generation] {
+            return !state->alive || state->generation != generation || BackgroundPool::quitting();
+        };
         if (cancelled()) return;
         const std::lock_guard serial(state->serial);
         if (cancelled()) return;
@@ -124,6 +123,12 @@ void Workspace::refresh() {
             }
         });
     });
+}
+
+void Workspace::settleScans() {
+    scanThreads().waitForDone();
+    // Their results come through events posted to the application.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance());
 }
 
 void Workspace::deliverTopLevel(int generation, Item::Ptr node) {

@@ -63,6 +63,9 @@ public:
 
     // Starts a background scan; an older one still running stops, and its result is dropped.
     void refresh();
+    // Waits for the scans of every workspace to end and hands their results over, delivered or dropped: for tests
+    // and benchmarks.
+    static void settleScans();
     // Rescans when the folder was not read recently enough (the staleness rule).
     void refreshIfStale();
     static bool isStale(bool scanning, std::optional<Clock::time_point> lastRead, bool watched, Clock::time_point now);

@@ -1,7 +1,8 @@
 // The quick panel's speed, each figure beside its budget: opening the palette to its first painted frame, a
 // keystroke in the palette, Go to Heading in a 10 MB document, Quick Open over the 100,000 files of
 // bench/make_tree.py (against `fzf --filter`), and Find in Folder over the 203 MB of notes of bench/make_notes.py
-// (against ripgrep). Paints go to the offscreen platform's backing store, as they would to a window's.
+// (against ripgrep), as notes and joined into files of 16 MB. Paints go to the offscreen platform's backing store,
+// as they would to a window's.
 //
 //   QUILLORY_BENCH_TREE=DIR QUILLORY_BENCH_NOTES=DIR build/default/bench/app/bench_quick_panel
 //   (either folder is generated in a temporary folder when not given)
@@ -59,10 +60,13 @@ std::map<std::string, Figure>& figures() {
         {"fzf --filter", {0, nullptr, 0, {}}},
         {"folder common 200", {0, "rg | head -200", 3, {}}},
         {"folder rare full", {0, "rg full", 2, {}}},
+        // No budget: each large file that may match is decoded whole before it is searched, which ripgrep never does.
+        {"folder rare 16 MB files", {0, "rg 16 MB files", 0, {}}},
         {"folder UI block", {4, nullptr, 0, {}}},
         {"folder UI block (wall)", {0, nullptr, 0, {}}},
         {"rg | head -200", {0, nullptr, 0, {}}},
         {"rg full", {0, nullptr, 0, {}}},
+        {"rg 16 MB files", {0, nullptr, 0, {}}},
     };
     return all;
 }
@@ -106,10 +110,27 @@ std::filesystem::path notesFolder() {
     return scratch.filePath("notes").toStdString();
 }
 
+// The same notes joined into files of 16 MB each, in a scratch folder: a search then reads large files only.
+std::filesystem::path largeNotesFolder(const PanelFolder& notes) {
+    static QTemporaryDir scratch;
+    constexpr size_t fileSize = 16 * 1024 * 1024;
+    std::ofstream joined;
+    int count = 0;
+    for (const auto& note : *notes.files()) {
+        if (!joined.is_open() || size_t(joined.tellp()) >= fileSize)
+            joined = std::ofstream(
+                scratch.filePath(QStringLiteral("joined-%1.md").arg(++count, 2, 10, QChar('0'))).toStdString());
+        std::ifstream part(note->url);
+        joined << part.rdbuf() << '\n';
+    }
+    return scratch.path().toStdString();
+}
+
 struct Bench {
     Application application;
     std::unique_ptr<BenchFolder> tree;
     std::unique_ptr<BenchFolder> notes;
+    std::unique_ptr<BenchFolder> largeNotes;
     EditorWindow* small = nullptr;
     EditorWindow* large = nullptr;
     EditorWindow* inTree = nullptr;
@@ -283,8 +304,8 @@ void Background(benchmark::State& state, EditorWindow* editor, QuickMode mode, c
     close(editor);
 }
 
-void FolderSearch(benchmark::State& state, const char* word, const char* name) {
-    const FolderTextSearch::Request request{word, shared->notes->files(), {}, 0};
+void FolderSearch(benchmark::State& state, const PanelFolder* folder, const char* word, const char* name) {
+    const FolderTextSearch::Request request{word, folder->files(), {}, 0};
     size_t rows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -373,6 +394,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path notes = notesFolder();
     made.tree = std::make_unique<BenchFolder>(tree);
     made.notes = std::make_unique<BenchFolder>(notes);
+    const std::filesystem::path largeNotes = largeNotesFolder(*made.notes);
+    made.largeNotes = std::make_unique<BenchFolder>(largeNotes);
     made.treeList = (tree.parent_path() / "panel-paths.txt").string();
     {
         std::ofstream list(made.treeList);
@@ -419,16 +442,27 @@ int main(int argc, char** argv) {
                                             std::vector<std::string>{"fzf", "--filter", query.toStdString()},
                                             made.treeList, "fzf --filter"),
                10);
-    manual(benchmark::RegisterBenchmark("folder common 200", FolderSearch, "meeting", "folder common 200"), 20);
+    manual(benchmark::RegisterBenchmark("folder common 200", FolderSearch, made.notes.get(), "meeting",
+                                        "folder common 200"),
+           20);
     manual(benchmark::RegisterBenchmark(
                "rg | head -200", Peer,
                std::vector<std::string>{"sh", "-c", "rg -i -F -n meeting '" + notes.string() + "' | head -200"},
                std::string("/dev/null"), "rg | head -200"),
            20);
-    manual(benchmark::RegisterBenchmark("folder rare full", FolderSearch, "xylograph", "folder rare full"), 10);
+    manual(benchmark::RegisterBenchmark("folder rare full", FolderSearch, made.notes.get(), "xylograph",
+                                        "folder rare full"),
+           10);
     manual(benchmark::RegisterBenchmark("rg full", Peer,
                                         std::vector<std::string>{"rg", "-i", "-F", "xylograph", notes.string()},
                                         std::string("/dev/null"), "rg full"),
+           10);
+    manual(benchmark::RegisterBenchmark("folder rare 16 MB files", FolderSearch, made.largeNotes.get(), "xylograph",
+                                        "folder rare 16 MB files"),
+           10);
+    manual(benchmark::RegisterBenchmark("rg 16 MB files", Peer,
+                                        std::vector<std::string>{"rg", "-i", "-F", "xylograph", largeNotes.string()},
+                                        std::string("/dev/null"), "rg 16 MB files"),
            10);
     manual(benchmark::RegisterBenchmark("folder UI block", Background, made.inNotes, QuickMode::contents,
                                         QStringList{"meeting", "xylograph"}, nullptr, "folder UI block"),
@@ -464,9 +498,12 @@ int main(int argc, char** argv) {
                 std::snprintf(peer, sizeof peer, "%s %.1f ms, ours/peer %.2f (≤ %.0f×)", figure.peer, theirs,
                               theirs > 0 ? ours / theirs : 0, figure.peerFactor);
                 verdict = within ? "ok" : "OVER BUDGET";
-            } else {
+            } else if (ours <= theirs) {
                 std::snprintf(peer, sizeof peer, "%s %.1f ms, peer/ours %.1f×", figure.peer, theirs,
                               ours > 0 ? theirs / ours : 0);
+            } else {
+                std::snprintf(peer, sizeof peer, "%s %.1f ms, ours/peer %.1f×", figure.peer, theirs,
+                              theirs > 0 ? ours / theirs : 0);
             }
         }
         std::printf("%-22s %12.2f %12s %s  %s\n", name.c_str(), ours,

@@ -60,16 +60,17 @@ def free_display():
     raise SystemExit("no free X display")
 
 
-class Run:
-    def __init__(self, program, tolerance):
+class Desktop:
+    """A display and a home of the program's own: Xvfb, private configuration, state and runtime folders, and the
+    program started on a file. The benchmarks that kill the program share it."""
+
+    def __init__(self, program):
         self.program = str(Path(program).resolve())
-        self.tolerance = tolerance
         self.root = Path(tempfile.mkdtemp(prefix="quillory-kill-"))
         self.state = self.root / "state"
         self.recovery = self.state / "quillory" / "recovery"
-        self.notes = self.root / "work" / "notes.md"
-        self.notes.parent.mkdir()
-        self.notes.write_bytes(HEADER + FOOTER)
+        self.work = self.root / "work"
+        self.work.mkdir()
         config = self.root / "config" / "Quillory"
         config.mkdir(parents=True)
         (config / "Quillory.conf").write_text("[General]\nmode=0\n")  # source mode: no web engine to wait for
@@ -82,10 +83,6 @@ class Run:
         self.env = dict(os.environ, DISPLAY=f":{self.display}", HOME=str(self.root), XDG_CONFIG_HOME=str(self.root / "config"),
                         XDG_STATE_HOME=str(self.state), XDG_RUNTIME_DIR=str(runtime), QT_QPA_PLATFORM="xcb",
                         QTWEBENGINE_DISABLE_SANDBOX="1")
-        self.next_word = 0
-        self.titled_words = {}  # word number -> time typed, for notes.md
-        self.counts = dict(rounds=0, truncated_files=0, broken_journals=0, documents_lost=0, not_taken_over=0)
-        self.worst_loss = 0.0
 
     def close(self):
         self.xvfb.terminate()
@@ -94,6 +91,36 @@ class Run:
 
     def xdotool(self, *arguments, timeout=10):
         return subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def start(self, path):
+        """The program, started on `path`, and the id of its window once it shows, focused."""
+        log = self.root / "program.log"
+        with open(log, "ab") as output:
+            program = subprocess.Popen([self.program, str(path)], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=output)
+        try:
+            window = self.xdotool("search", "--sync", "--onlyvisible", "--name", re.escape(path.name),
+                                  timeout=180).stdout.split()
+        except subprocess.TimeoutExpired:
+            window = []
+        if not window:
+            program.kill()
+            said = log.read_text(errors="replace").splitlines()[-5:]
+            raise SystemExit(f"the program showed no window (exit status {program.wait()}): {said}")
+        self.xdotool("windowfocus", "--sync", window[0])
+        return program, window[0]
+
+
+class Run(Desktop):
+    def __init__(self, program, tolerance):
+        super().__init__(program)
+        self.tolerance = tolerance
+        self.notes = self.work / "notes.md"
+        self.notes.write_bytes(HEADER + FOOTER)
+        self.next_word = 0
+        self.titled_words = {}  # word number -> time typed, for notes.md
+        self.counts = dict(rounds=0, truncated_files=0, broken_journals=0, documents_lost=0, not_taken_over=0)
+        self.worst_loss = 0.0
 
     def entries(self):
         """Every journal entry of every session (not the kept-aside ones), as (path, fields, text) or (path, None)."""
@@ -108,15 +135,6 @@ class Run:
                 found.append((entry, *(decoded or (None, None))))
         return found
 
-    def start(self):
-        program = subprocess.Popen([self.program, str(self.notes)], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "notes\\.md", timeout=30).stdout.split()
-        if not window:
-            raise SystemExit("the program showed no window")
-        self.xdotool("windowfocus", "--sync", window[0])
-        return program, window[0]
-
     def type_words(self, words, stop, saves):
         while not stop.is_set():
             number = self.next_word
@@ -129,7 +147,7 @@ class Run:
 
     def round(self):
         before = {fields["path"] if fields else None: text for _, fields, text in self.entries() if fields}
-        program, window = self.start()
+        program, window = self.start(self.notes)
         time.sleep(0.3)
         self.check_taken_over(before)
         # The untitled documents recovered from the round before have been checked: the user throws them away.

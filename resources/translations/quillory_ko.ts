@@ -1070,6 +1070,18 @@
         <translation>이전 텍스트는 “%1”에 보관되어 있습니다.</translation>
     </message>
     <message>
+        <source>The file has to be written in place, and Quillory cannot keep a record to finish or undo the save after a crash: %1</source>
+        <translation>이 파일은 제자리에 써야 하는데, 충돌 뒤에 저장을 마치거나 되돌릴 기록을 Quillory가 남길 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>the recovery folder cannot be used</source>
+        <translation>복구 폴더를 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” cannot be kept for recovery: %2</source>
+        <translation>“%1”의 저장하지 않은 변경 사항을 복구용으로 보관할 수 없습니다: %2</translation>
+    </message>
+    <message>
         <source>%1 is not a folder of this user’s.</source>
         <translation>%1은(는) 이 사용자의 폴더가 아닙니다.</translation>
     </message>

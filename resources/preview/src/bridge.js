@@ -24,7 +24,8 @@ export class Bridge {
     }
 
     send(call) {
-        if (this.editor) call(this.editor); else this.queue.push(call);
+        if (this.editor) call(this.editor);
+        else this.queue.push(call);
     }
 
     /// Posts an action about the current rendering; nothing is posted before the first render.

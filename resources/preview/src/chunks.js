@@ -81,7 +81,12 @@ export class Chunker {
             const cut = (start, contentEnd, piece) => {
                 const position = from + state.bMarks[start];
                 const number = fromLine + start;
-                const ended = { offset: chunk.offset, end: position, line: chunk.line, text: text.slice(chunk.offset, contentEnd) };
+                const ended = {
+                    offset: chunk.offset,
+                    end: position,
+                    line: chunk.line,
+                    text: text.slice(chunk.offset, contentEnd),
+                };
                 if (piece) ended.continues = true;
                 chunks.push(ended);
                 if (stop(position)) return { chunks, stop: position, line: number };
@@ -93,13 +98,19 @@ export class Chunker {
                 const following = this.nextBlock(state, block.next);
                 const position = from + state.bMarks[block.start];
                 const number = fromLine + block.start;
-                const afterBlank = block.start > 0 ? state.isEmpty(block.start - 1)
-                    : isBlankLine(text, text.lastIndexOf('\n', position - 2) + 1, position - 1);
+                const afterBlank =
+                    block.start > 0
+                        ? state.isEmpty(block.start - 1)
+                        : isBlankLine(text, text.lastIndexOf('\n', position - 2) + 1, position - 1);
                 // Without the whole text, the last block may go on beyond the slice: it is parsed again, from its
                 // last cut when it has one. Where it starts and where it is cut is known already.
                 const complete = following !== null || whole;
-                if (number > chunk.line && afterBlank && chunk.contentEnd > chunk.offset
-                    && (open === null || position - chunk.offset > openHtmlLimit)) {
+                if (
+                    number > chunk.line &&
+                    afterBlank &&
+                    chunk.contentEnd > chunk.offset &&
+                    (open === null || position - chunk.offset > openHtmlLimit)
+                ) {
                     const stopped = cut(block.start, chunk.contentEnd, false);
                     if (stopped) return stopped;
                 }
@@ -107,7 +118,8 @@ export class Chunker {
                 let pieceStart = block.start;
                 for (const start of this.pieceStarts(state, block, tokensEnd)) {
                     const lines = fromLine + start - chunk.line;
-                    if (lines < pieceLines || (lines < pieceLinesAtMost && lineHash(state, start) % cutEvery !== 0)) continue;
+                    if (lines < pieceLines || (lines < pieceLinesAtMost && lineHash(state, start) % cutEvery !== 0))
+                        continue;
                     if (open !== null && from + state.bMarks[start] - chunk.offset <= openHtmlLimit) continue;
                     let last = start - 1;
                     while (last > pieceStart && state.isEmpty(last)) last--;
@@ -136,7 +148,12 @@ export class Chunker {
                 size *= 2;
             }
         }
-        chunks.push({ offset: chunk.offset, end: text.length, line: chunk.line, text: text.slice(chunk.offset, chunk.contentEnd) });
+        chunks.push({
+            offset: chunk.offset,
+            end: text.length,
+            line: chunk.line,
+            text: text.slice(chunk.offset, chunk.contentEnd),
+        });
         return { chunks, stop: -1 };
     }
 

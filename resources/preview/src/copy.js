@@ -1,8 +1,16 @@
 // The rendered document as standalone HTML, for Copy Rendered HTML: what a reader sees, without the
 // page's own attributes, wrappers and controls, so it reads the same pasted anywhere.
 
-const pageAttributes = ['data-line', 'data-span', 'data-path', 'data-qc', 'data-control', 'data-checked',
-    'referrerpolicy', 'contenteditable'];
+const pageAttributes = [
+    'data-line',
+    'data-span',
+    'data-path',
+    'data-qc',
+    'data-control',
+    'data-checked',
+    'referrerpolicy',
+    'contenteditable',
+];
 const pageClasses = ['html-block', 'has-html', 'in-place', 'drawn', 'failed'];
 
 function unwrap(element) {
@@ -46,13 +54,16 @@ export function standaloneHTML(main) {
         if (formula.closest('.katex-display')) math.setAttribute('display', 'block');
         (formula.closest('.katex-display') ?? formula).replaceWith(math);
     }
-    for (const wrapper of content.querySelectorAll('.code-block, .math-block, .html-block, p.katex-block')) unwrap(wrapper);
+    for (const wrapper of content.querySelectorAll('.code-block, .math-block, .html-block, p.katex-block'))
+        unwrap(wrapper);
 
     // A picture the application never sent keeps its path; the page's numbering of pictures goes.
     for (const image of content.querySelectorAll('img[data-path]')) {
         if (!image.hasAttribute('src')) image.setAttribute('src', image.getAttribute('data-path'));
     }
-    const targets = new Set([...content.querySelectorAll('a[href^="#"]')].map((a) => decodeURIComponent(a.getAttribute('href').slice(1))));
+    const targets = new Set(
+        [...content.querySelectorAll('a[href^="#"]')].map((a) => decodeURIComponent(a.getAttribute('href').slice(1))),
+    );
     for (const element of content.querySelectorAll('[id]')) {
         if (!targets.has(element.id) && !element.closest('svg')) element.removeAttribute('id');
     }

@@ -1,8 +1,12 @@
 // Pure helpers that turn what happened in the page into source positions. Offsets and columns are
 // UTF-16 code units, which is what JavaScript strings count.
 
-function isHighSurrogate(c) { return c >= 0xd800 && c <= 0xdbff; }
-function isLowSurrogate(c) { return c >= 0xdc00 && c <= 0xdfff; }
+function isHighSurrogate(c) {
+    return c >= 0xd800 && c <= 0xdbff;
+}
+function isLowSurrogate(c) {
+    return c >= 0xdc00 && c <= 0xdfff;
+}
 
 /// The smallest replacement that turns `before` into `after`, as a patch of the source line where
 /// `before` starts at `column`: { offset, before, after }, or null when nothing changed. The
@@ -14,8 +18,11 @@ export function patchFor(column, before, after) {
     while (head < limit && before.charCodeAt(head) === after.charCodeAt(head)) head++;
     if (head > 0 && isHighSurrogate(before.charCodeAt(head - 1))) head--;
     let tail = 0;
-    while (tail < limit - head
-        && before.charCodeAt(before.length - 1 - tail) === after.charCodeAt(after.length - 1 - tail)) tail++;
+    while (
+        tail < limit - head &&
+        before.charCodeAt(before.length - 1 - tail) === after.charCodeAt(after.length - 1 - tail)
+    )
+        tail++;
     if (tail > 0 && isLowSurrogate(before.charCodeAt(before.length - tail))) tail--;
     return {
         offset: column + head,

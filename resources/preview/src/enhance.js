@@ -3,10 +3,31 @@
 
 const imageWait = 3000; // ms a print or copy waits for pictures the application may never send
 // Mermaid's dark theme draws pie slices in near-black; these keep them apart on a dark page.
-const darkPie = ['#4493f8', '#3fb950', '#d29922', '#ab7df8', '#f85149', '#39c5cf', '#db61a2', '#e3b341',
-    '#8b949e', '#56d364', '#79c0ff', '#ffa657'];
+const darkPie = [
+    '#4493f8',
+    '#3fb950',
+    '#d29922',
+    '#ab7df8',
+    '#f85149',
+    '#39c5cf',
+    '#db61a2',
+    '#e3b341',
+    '#8b949e',
+    '#56d364',
+    '#79c0ff',
+    '#ffa657',
+];
 const darkVariables = Object.fromEntries(darkPie.map((colour, i) => [`pie${i + 1}`, colour]));
-Object.assign(darkVariables, { pieStrokeColor: '#1e1f22', pieOuterStrokeColor: '#3d424a', pieSectionTextColor: '#0d1117' });
+Object.assign(darkVariables, {
+    pieStrokeColor: '#1e1f22',
+    pieOuterStrokeColor: '#3d424a',
+    pieSectionTextColor: '#0d1117',
+});
+// A node that links somewhere ("click … href") reads as the page's links do: in the link colour, underlined
+// under the pointer. Mermaid scopes these rules to the diagram, where they outweigh its own label colours.
+const diagramLinks =
+    'a span, a p { color: var(--link); } a text, a tspan { fill: var(--link); }' +
+    ' a:hover span, a:hover p, a:hover text, a:hover tspan { text-decoration: underline; }';
 
 export class Enhancer {
     constructor(document, bridge, loadMermaid) {
@@ -92,8 +113,12 @@ export class Enhancer {
         }
         const theme = this.dark ? 'dark' : 'default';
         mermaid.initialize({
-            startOnLoad: false, securityLevel: 'strict', theme, fontFamily: 'inherit',
+            startOnLoad: false,
+            securityLevel: 'strict',
+            theme,
+            fontFamily: 'inherit',
             themeVariables: this.dark ? darkVariables : {},
+            themeCSS: diagramLinks,
         });
         for (const element of elements) {
             if (!element.isConnected) continue;
@@ -142,10 +167,13 @@ export class Enhancer {
 
     /// Settles when diagrams are drawn and pictures have arrived (or stopped being waited for).
     ready() {
-        const images = this.pending.size === 0 ? Promise.resolve() : new Promise((resolve) => {
-            this.imageWaiters.push(resolve);
-            setTimeout(resolve, imageWait);
-        });
+        const images =
+            this.pending.size === 0
+                ? Promise.resolve()
+                : new Promise((resolve) => {
+                      this.imageWaiters.push(resolve);
+                      setTimeout(resolve, imageWait);
+                  });
         return Promise.all([this.drawing, images]).then(() => undefined);
     }
 }

@@ -24,12 +24,18 @@ export function mayStartGroup(text) {
 export class Groups {
     /// `records()` gives the renderer's records, in document order; each gets `group` (the element that holds
     /// its nodes) and, when it starts that group, `start` (the same element).
-    constructor(main, records, { observe = typeof main.ownerDocument.defaultView?.IntersectionObserver === 'function' } = {}) {
+    constructor(
+        main,
+        records,
+        { observe = typeof main.ownerDocument.defaultView?.IntersectionObserver === 'function' } = {},
+    ) {
         this.main = main;
         this.records = records;
         this.near = new Set(); // groups on or near the screen
         this.observer = observe
-            ? new main.ownerDocument.defaultView.IntersectionObserver((entries) => this.seen(entries), { rootMargin: '100% 0px' })
+            ? new main.ownerDocument.defaultView.IntersectionObserver((entries) => this.seen(entries), {
+                  rootMargin: '100% 0px',
+              })
             : null;
     }
 
@@ -48,7 +54,8 @@ export class Groups {
         for (let i = index; i < records.length; i++) {
             const record = records[i];
             // The walk begins at a start, which earlier walks decided.
-            const starts = i === index || (!record.unscanned && ((count >= minimum && record.mayStart) || count >= maximum));
+            const starts =
+                i === index || (!record.unscanned && ((count >= minimum && record.mayStart) || count >= maximum));
             if (i >= last) {
                 // From a start that stays a start on, everything is as it was; records still waiting are
                 // placed, with what follows them, once they are rendered.
@@ -111,7 +118,8 @@ export class Groups {
     }
 
     freshen(record) {
-        for (const [element, relative] of record.lineElements) element.setAttribute('data-line', String(relative + record.line));
+        for (const [element, relative] of record.lineElements)
+            element.setAttribute('data-line', String(relative + record.line));
         record.stale = false;
     }
 

@@ -11,7 +11,7 @@ const links = 'a[href], a[*|href]';
 const xlink = 'http://www.w3.org/1999/xlink';
 
 function elementOf(node) {
-    return node?.nodeType === 1 ? node : node?.parentElement ?? null;
+    return node?.nodeType === 1 ? node : (node?.parentElement ?? null);
 }
 
 export class Interaction {
@@ -53,7 +53,8 @@ export class Interaction {
             }
             return;
         }
-        if (!this.main.contains(target) && target !== this.document.body && target !== this.document.documentElement) return;
+        if (!this.main.contains(target) && target !== this.document.body && target !== this.document.documentElement)
+            return;
         const button = target.closest('button');
         if (button) {
             event.preventDefault();
@@ -123,12 +124,15 @@ export class Interaction {
         const source = this.renderer.line(line);
         if (source === undefined || !Number.isInteger(column) || !Number.isInteger(length)) return false;
         const before = source.slice(column, column + length);
-        const inline = [...holder.childNodes].filter((n) => !(n.nodeType === 1 && (n.tagName === 'BUTTON' || blockTags.has(n.tagName))));
+        const inline = [...holder.childNodes].filter(
+            (n) => !(n.nodeType === 1 && (n.tagName === 'BUTTON' || blockTags.has(n.tagName))),
+        );
         const editor = this.document.createElement('span');
         editor.className = 'in-place';
         editor.setAttribute('contenteditable', 'plaintext-only');
         editor.textContent = before;
-        const anchor = inline[0] ?? [...holder.childNodes].find((n) => n.nodeType === 1 && blockTags.has(n.tagName)) ?? null;
+        const anchor =
+            inline[0] ?? [...holder.childNodes].find((n) => n.nodeType === 1 && blockTags.has(n.tagName)) ?? null;
         holder.insertBefore(editor, anchor);
         for (const node of inline) node.remove();
         this.editing = { holder, editor, inline, line, column, before };

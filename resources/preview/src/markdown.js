@@ -35,18 +35,29 @@ function taskItems(state) {
     const tokens = state.tokens;
     for (let i = 2; i < tokens.length; i++) {
         const inline = tokens[i];
-        if (inline.type !== 'inline' || tokens[i - 1].type !== 'paragraph_open'
-            || tokens[i - 2].type !== 'list_item_open') continue;
+        if (
+            inline.type !== 'inline' ||
+            tokens[i - 1].type !== 'paragraph_open' ||
+            tokens[i - 2].type !== 'list_item_open'
+        )
+            continue;
         const m = taskMarker.exec(inline.content);
         if (!m) continue;
         inline.content = inline.content.slice(m[0].length);
         const column = inline.meta?.column;
-        inline.meta = { ...inline.meta, task: m[1] !== ' ', column: column === undefined ? undefined : column + m[0].length };
+        inline.meta = {
+            ...inline.meta,
+            task: m[1] !== ' ',
+            column: column === undefined ? undefined : column + m[0].length,
+        };
         tokens[i - 2].attrJoin('class', 'task-item');
         for (let j = i - 3; j >= 0; j--) {
-            if ((tokens[j].type === 'bullet_list_open' || tokens[j].type === 'ordered_list_open')
-                && tokens[j].level === tokens[i - 2].level - 1) {
-                if (!(tokens[j].attrGet('class') ?? '').includes('contains-task-list')) tokens[j].attrJoin('class', 'contains-task-list');
+            if (
+                (tokens[j].type === 'bullet_list_open' || tokens[j].type === 'ordered_list_open') &&
+                tokens[j].level === tokens[i - 2].level - 1
+            ) {
+                if (!(tokens[j].attrGet('class') ?? '').includes('contains-task-list'))
+                    tokens[j].attrJoin('class', 'contains-task-list');
                 break;
             }
         }
@@ -65,7 +76,11 @@ function taskBoxes(state) {
 /// The anchor of a heading, as links to "#some-heading" expect it: lower case, punctuation dropped,
 /// spaces as hyphens.
 function slugOf(text) {
-    return text.trim().toLowerCase().replace(/[^\p{L}\p{N}\p{M}\s_-]/gu, '').replace(/\s/g, '-');
+    return text
+        .trim()
+        .toLowerCase()
+        .replace(/[^\p{L}\p{N}\p{M}\s_-]/gu, '')
+        .replace(/\s/g, '-');
 }
 
 /// Wraps a block rule that makes one inline token so that token remembers the column its text starts
@@ -79,7 +94,8 @@ function remembersColumn(rule, textStart) {
         if (inline?.type === 'inline' && inline.content && inline.map[1] - inline.map[0] === 1) {
             const start = state.src.indexOf(inline.content, textStart(state, startLine));
             const lineStart = state.src.lastIndexOf('\n', state.bMarks[startLine] - 1) + 1;
-            if (start >= 0 && start < state.eMarks[startLine]) inline.meta = { ...inline.meta, column: start - lineStart };
+            if (start >= 0 && start < state.eMarks[startLine])
+                inline.meta = { ...inline.meta, column: start - lineStart };
         }
         return true;
     };
@@ -164,13 +180,16 @@ function sourceLines(state) {
         }
         if (t.type !== 'inline' || !t.map) continue;
         const open = tokens[i - 1];
-        const holder = open.type === 'paragraph_open' && open.hidden && tokens[i - 2]?.type === 'list_item_open'
-            ? tokens[i - 2] : open;
+        const holder =
+            open.type === 'paragraph_open' && open.hidden && tokens[i - 2]?.type === 'list_item_open'
+                ? tokens[i - 2]
+                : open;
         if (t.meta?.html) holder.attrJoin('class', 'has-html');
         const column = t.meta?.column;
         if (column === undefined || !lines || t.map[1] - t.map[0] !== 1) continue;
         if (!/^(paragraph_open|heading_open|list_item_open)$/.test(holder.type)) continue;
-        if ((lines[t.map[0]] ?? '').startsWith(t.content, column)) holder.attrSet('data-span', `${column},${t.content.length}`);
+        if ((lines[t.map[0]] ?? '').startsWith(t.content, column))
+            holder.attrSet('data-span', `${column},${t.content.length}`);
     }
 }
 
@@ -186,7 +205,9 @@ export function createMarkdown(nonce) {
     md.core.ruler.push('raw_blocks', rawBlocks);
     md.core.ruler.push('source_lines', sourceLines);
     md.block.ruler.at('paragraph', remembersColumn(paragraph, blockStart));
-    md.block.ruler.at('heading', remembersColumn(heading, headingText), { alt: ['paragraph', 'reference', 'blockquote'] });
+    md.block.ruler.at('heading', remembersColumn(heading, headingText), {
+        alt: ['paragraph', 'reference', 'blockquote'],
+    });
 
     const rules = md.renderer.rules;
     const footnoteNumber = (tokens, idx, env) => env.footnoteNumbers?.get(tokens[idx].meta.label) ?? '?';
@@ -207,8 +228,10 @@ export function createMarkdown(nonce) {
     const mathBlock = rules.math_block;
     rules.math_block = (tokens, idx, options, env, self) =>
         `<div class="math-block"${lineAttr(tokens[idx])}>${mathBlock(tokens, idx, options, env, self)}${control(nonce, 'edit')}</div>\n`;
-    rules.html_block = (tokens, idx) => (tokens[idx].meta?.grouped ? tokens[idx].content
-        : `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`);
+    rules.html_block = (tokens, idx) =>
+        tokens[idx].meta?.grouped
+            ? tokens[idx].content
+            : `<div class="html-block"${lineAttr(tokens[idx])}>${tokens[idx].content}</div>\n`;
     rules.html_group_open = (tokens, idx) => `<div class="html-block"${lineAttr(tokens[idx])}>`;
     rules.html_group_close = (tokens, idx) => `${tokens[idx].content}</div>\n`;
     rules.fence = (tokens, idx) => {
@@ -225,12 +248,14 @@ export function createMarkdown(nonce) {
             body = hljs.highlight(token.content, { language, ignoreIllegals: true }).value;
         }
         const cls = language ? ` language-${escape(language)}` : '';
-        return `<div class="code-block"${lineAttr(token)}><pre><code class="hljs${cls}">${body}</code></pre>`
-            + `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
+        return (
+            `<div class="code-block"${lineAttr(token)}><pre><code class="hljs${cls}">${body}</code></pre>` +
+            `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`
+        );
     };
     rules.code_block = (tokens, idx) =>
-        `<div class="code-block"${lineAttr(tokens[idx])}><pre><code>${escape(tokens[idx].content)}</code></pre>`
-        + `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
+        `<div class="code-block"${lineAttr(tokens[idx])}><pre><code>${escape(tokens[idx].content)}</code></pre>` +
+        `${control(nonce, 'copy')}${control(nonce, 'edit')}</div>\n`;
 
     function renderMath(tex) {
         return katexLib.renderToString(tex, { displayMode: true, throwOnError: false });

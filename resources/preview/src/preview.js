@@ -15,10 +15,15 @@ const otherBreaks = /[\r\u0085\u2028\u2029]/;
 /// `eager` and `schedule` decide how much of a large rendering waits (see DocumentRenderer); by
 /// default chunks beyond the first screens are rendered between the page's other tasks. `whole` renders
 /// every text in one piece (what the chunked rendering is checked against).
-export function createPreview(window, { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {}) {
+export function createPreview(
+    window,
+    { loadMermaid, eager, schedule = (work) => window.setTimeout(work, 0), whole = false } = {},
+) {
     const document = window.document;
     const main = document.querySelector('main');
-    const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))].map((b) => b.toString(16).padStart(2, '0')).join('');
+    const nonce = [...window.crypto.getRandomValues(new Uint8Array(16))]
+        .map((b) => b.toString(16).padStart(2, '0'))
+        .join('');
     const bridge = new Bridge(window);
     const enhancer = new Enhancer(document, bridge, loadMermaid ?? (() => Promise.reject(new Error('no diagrams'))));
     const renderer = new DocumentRenderer(main, {
@@ -59,7 +64,8 @@ export function createPreview(window, { loadMermaid, eager, schedule = (work) =>
             if (typeof text !== 'string' || ![base, from, to, revision].every(Number.isInteger)) {
                 throw new TypeError('change(base, from, to, text, revision)');
             }
-            if (source === null || base !== bridge.revision || from < 0 || from > to || to > source.length) return false;
+            if (source === null || base !== bridge.revision || from < 0 || from > to || to > source.length)
+                return false;
             const next = source.slice(0, from) + text + source.slice(to);
             // Only "\n" breaks on both sides: the units of the edit are those of the rendered text.
             const unchanged = plain && !otherBreaks.test(text) ? { prefix: from, suffix: source.length - to } : null;
@@ -102,7 +108,8 @@ export function mermaidLoader(document) {
         loading ??= new Promise((resolve, reject) => {
             const script = document.createElement('script');
             script.src = 'mermaid.js';
-            script.onload = () => (document.defaultView.mermaid ? resolve(document.defaultView.mermaid) : reject(new Error('mermaid')));
+            script.onload = () =>
+                document.defaultView.mermaid ? resolve(document.defaultView.mermaid) : reject(new Error('mermaid'));
             script.onerror = () => reject(new Error('mermaid'));
             document.head.append(script);
         });

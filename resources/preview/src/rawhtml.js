@@ -7,13 +7,62 @@
 //   GitHub's tag filter has it: otherwise an unclosed one swallows the rest of its block;
 // - the attributes the page keeps for itself (source lines, picture paths, controls) are dropped.
 
-const voidElements = new Set(['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr', 'img',
-    'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
+const voidElements = new Set([
+    'area',
+    'base',
+    'basefont',
+    'bgsound',
+    'br',
+    'col',
+    'embed',
+    'frame',
+    'hr',
+    'img',
+    'input',
+    'keygen',
+    'link',
+    'meta',
+    'param',
+    'source',
+    'track',
+    'wbr',
+]);
 // Closed by the parser itself when the next block starts: never kept open on their own.
-const optionalEnd = new Set(['p', 'li', 'dt', 'dd', 'rb', 'rt', 'rtc', 'rp', 'optgroup', 'option', 'tr', 'td', 'th',
-    'thead', 'tbody', 'tfoot', 'colgroup', 'caption', 'html', 'head', 'body']);
-const textContent = new Set(['title', 'textarea', 'style', 'xmp', 'iframe', 'noembed', 'noframes', 'script',
-    'plaintext', 'noscript']);
+const optionalEnd = new Set([
+    'p',
+    'li',
+    'dt',
+    'dd',
+    'rb',
+    'rt',
+    'rtc',
+    'rp',
+    'optgroup',
+    'option',
+    'tr',
+    'td',
+    'th',
+    'thead',
+    'tbody',
+    'tfoot',
+    'colgroup',
+    'caption',
+    'html',
+    'head',
+    'body',
+]);
+const textContent = new Set([
+    'title',
+    'textarea',
+    'style',
+    'xmp',
+    'iframe',
+    'noembed',
+    'noframes',
+    'script',
+    'plaintext',
+    'noscript',
+]);
 const pageAttributes = new Set(['data-line', 'data-span', 'data-path', 'data-qc', 'data-control', 'data-checked']);
 
 const isSpace = (c) => c === 0x20 || c === 0x09 || c === 0x0a || c === 0x0c || c === 0x0d;
@@ -37,7 +86,8 @@ function readTag(html, at) {
         selfClosing = false;
         const start = i;
         i++; // an attribute name may begin with "="
-        while (i < html.length && !isSpace(html.charCodeAt(i)) && html[i] !== '/' && html[i] !== '>' && html[i] !== '=') i++;
+        while (i < html.length && !isSpace(html.charCodeAt(i)) && html[i] !== '/' && html[i] !== '>' && html[i] !== '=')
+            i++;
         const attribute = html.slice(start, i).toLowerCase();
         let j = i;
         while (j < html.length && isSpace(html.charCodeAt(j))) j++;
@@ -136,7 +186,11 @@ export function holdsOpen(open) {
 
 /// End tags for what is still open (the parser closes the rest by itself); empties `open`.
 export function closeAll(open) {
-    const tags = open.filter((name) => !optionalEnd.has(name)).reverse().map((name) => `</${name}>`).join('');
+    const tags = open
+        .filter((name) => !optionalEnd.has(name))
+        .reverse()
+        .map((name) => `</${name}>`)
+        .join('');
     open.length = 0;
     return tags;
 }

@@ -17,7 +17,10 @@ const everyLabel = () => new Proxy({}, { get: (known, label) => (Object.hasOwn(k
 
 /// Renders the whole text as one chunk: what chunked rendering must equal.
 const onePiece = {
-    scan: (text, offset, line) => ({ chunks: [{ offset, end: text.length, line, text: text.slice(offset).replace(/(?:\n[ \t]*)+$/, '') }], stop: -1 }),
+    scan: (text, offset, line) => ({
+        chunks: [{ offset, end: text.length, line, text: text.slice(offset).replace(/(?:\n[ \t]*)+$/, '') }],
+        stop: -1,
+    }),
 };
 
 function commonPrefix(a, b) {
@@ -25,7 +28,8 @@ function commonPrefix(a, b) {
     let high = Math.min(a.length, b.length);
     while (low < high) {
         const middle = (low + high + 1) >> 1;
-        if (a.startsWith(b.slice(low, middle), low)) low = middle; else high = middle - 1;
+        if (a.startsWith(b.slice(low, middle), low)) low = middle;
+        else high = middle - 1;
     }
     return low;
 }
@@ -35,7 +39,8 @@ function commonSuffix(a, b, limit) {
     let high = limit;
     while (low < high) {
         const middle = (low + high + 1) >> 1;
-        if (a.endsWith(b.slice(b.length - middle, b.length - low), a.length - low)) low = middle; else high = middle - 1;
+        if (a.endsWith(b.slice(b.length - middle, b.length - low), a.length - low)) low = middle;
+        else high = middle - 1;
     }
     return low;
 }
@@ -46,7 +51,8 @@ function firstIndex(records, test) {
     let high = records.length;
     while (low < high) {
         const middle = (low + high) >> 1;
-        if (test(records[middle])) high = middle; else low = middle + 1;
+        if (test(records[middle])) high = middle;
+        else low = middle + 1;
     }
     return low;
 }
@@ -64,7 +70,18 @@ export class DocumentRenderer {
     /// once. With it, an update that creates more than `eager` chunks renders the first `eager` at once
     /// and the rest in slices, in document order, handing their nodes to `onCreated`. `whole` renders
     /// the text in one piece, always.
-    constructor(main, { markdown, sanitize, nonce, eager = 150 /* a few screens */, schedule = null, onCreated = () => {}, whole = false }) {
+    constructor(
+        main,
+        {
+            markdown,
+            sanitize,
+            nonce,
+            eager = 150 /* a few screens */,
+            schedule = null,
+            onCreated = () => {},
+            whole = false,
+        },
+    ) {
         this.main = main;
         this.markdown = markdown;
         this.chunker = whole ? onePiece : new Chunker(markdown);
@@ -103,14 +120,22 @@ export class DocumentRenderer {
         // The unchanged start and end of the text, found by halving (each probe one native compare),
         // then the chunks that lie wholly inside them.
         const prefixLength = unchanged && old.length > 0 ? unchanged.prefix : commonPrefix(text, oldText);
-        const suffixLength = unchanged && old.length > 0 ? unchanged.suffix
-            : commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
+        const suffixLength =
+            unchanged && old.length > 0
+                ? unchanged.suffix
+                : commonSuffix(text, oldText, Math.min(text.length, oldText.length) - prefixLength);
         // The first chunk the edit touches (the last one when text was added at the end) and the one before
         // it, which an edit at the chunk's start can join (a list that goes on).
-        const prefix = Math.min(old.length - 1, firstIndex(old, (record) => record.end > prefixLength));
+        const prefix = Math.min(
+            old.length - 1,
+            firstIndex(old, (record) => record.end > prefixLength),
+        );
         const from = Math.max(0, prefix - 1);
         const restart = old.length > 0 ? old[from].offset : 0;
-        const suffix = Math.max(from + 1, firstIndex(old, (record) => record.offset >= oldText.length - suffixLength));
+        const suffix = Math.max(
+            from + 1,
+            firstIndex(old, (record) => record.offset >= oldText.length - suffixLength),
+        );
 
         // Scan from the restart until a chunk starts where an unchanged old chunk now starts. A first
         // rendering that may wait scans only what it renders at once: the rest waits unscanned, unless it
@@ -146,7 +171,8 @@ export class DocumentRenderer {
         const reusable = new Map();
         for (const record of removed) {
             const list = reusable.get(record.key);
-            if (list) list.push(record); else reusable.set(record.key, [record]);
+            if (list) list.push(record);
+            else reusable.set(record.key, [record]);
         }
         const created = [];
         const wanted = [];
@@ -170,7 +196,14 @@ export class DocumentRenderer {
                 created.push(...fresh[i].nodes);
             } else {
                 const { chunk, key } = wanted[i];
-                middle[wanted[i].index] = { ...chunk, key, mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
+                middle[wanted[i].index] = {
+                    ...chunk,
+                    key,
+                    mayStart: mayStartGroup(chunk.text),
+                    nodes: [],
+                    lineElements: [],
+                    waiting: true,
+                };
             }
         }
         const gone = [];
@@ -195,13 +228,17 @@ export class DocumentRenderer {
         if (atOnce.length < wanted.length || rest) this.renderLater();
 
         // A change of link definitions or footnote numbers re-renders the chunks that may use them.
-        if (this.context.referenceKey + this.context.footnoteKey !== previousContext.referenceKey + previousContext.footnoteKey) {
+        if (
+            this.context.referenceKey + this.context.footnoteKey !==
+            previousContext.referenceKey + previousContext.footnoteKey
+        ) {
             const stale = [];
             for (let i = 0; i < old.length; i++) {
                 if (old[i].unscanned) continue;
                 const key = this.key(old[i]);
                 if (key === old[i].key) continue;
-                if (old[i].waiting) old[i].key = key; else stale.push({ chunk: old[i], key, index: i });
+                if (old[i].waiting) old[i].key = key;
+                else stale.push({ chunk: old[i], key, index: i });
             }
             const fresh = this.create(stale);
             for (let n = 0; n < stale.length; n++) {
@@ -217,7 +254,9 @@ export class DocumentRenderer {
 
     /// Settles once no chunk waits to be rendered.
     rendered() {
-        return this.firstWaiting() < this.records.length ? new Promise((resolve) => this.waiters.push(resolve)) : Promise.resolve();
+        return this.firstWaiting() < this.records.length
+            ? new Promise((resolve) => this.waiters.push(resolve))
+            : Promise.resolve();
     }
 
     firstWaiting() {
@@ -265,7 +304,18 @@ export class DocumentRenderer {
 
     /// The record of text from `offset` (a chunk start on `line`) to the end, not yet split into chunks.
     unscanned(text, offset, line) {
-        return { key: null, offset, end: text.length, line, text: text.slice(offset), definitions: null, nodes: [], lineElements: [], waiting: true, unscanned: true };
+        return {
+            key: null,
+            offset,
+            end: text.length,
+            line,
+            text: text.slice(offset),
+            definitions: null,
+            nodes: [],
+            lineElements: [],
+            waiting: true,
+            unscanned: true,
+        };
     }
 
     /// Splits the unscanned record at `index` into waiting chunks, a few thousand at a time.
@@ -275,7 +325,14 @@ export class DocumentRenderer {
         const scan = this.chunker.scan(this.text, rest.offset, rest.line, () => ++count > restSlice);
         const chunks = scan.chunks.map((chunk) => {
             chunk.definitions = this.definitionsOf(chunk.text);
-            return { ...chunk, key: this.key(chunk), mayStart: mayStartGroup(chunk.text), nodes: [], lineElements: [], waiting: true };
+            return {
+                ...chunk,
+                key: this.key(chunk),
+                mayStart: mayStartGroup(chunk.text),
+                nodes: [],
+                lineElements: [],
+                waiting: true,
+            };
         });
         if (scan.stop >= 0) chunks.push(this.unscanned(this.text, scan.stop, scan.line));
         this.records.splice(index, 1, ...chunks);
@@ -295,7 +352,8 @@ export class DocumentRenderer {
         const to = Math.min(records.length, index + nearby * 3);
         const wanted = [];
         for (let i = from; i < to; i++) {
-            if (records[i].waiting && !records[i].unscanned) wanted.push({ chunk: records[i], key: records[i].key, index: i });
+            if (records[i].waiting && !records[i].unscanned)
+                wanted.push({ chunk: records[i], key: records[i].key, index: i });
         }
         if (wanted.length > 0) {
             const fresh = this.create(wanted);
@@ -376,7 +434,8 @@ export class DocumentRenderer {
         }
         if (labels.size > 0) {
             const numbers = new Map();
-            for (const label of referenced) if (labels.has(label) && !numbers.has(label)) numbers.set(label, numbers.size + 1);
+            for (const label of referenced)
+                if (labels.has(label) && !numbers.has(label)) numbers.set(label, numbers.size + 1);
             for (const label of labels) if (!numbers.has(label)) numbers.set(label, numbers.size + 1);
             context.footnotes = numbers;
             context.footnoteKey = JSON.stringify([...numbers]);
@@ -391,12 +450,15 @@ export class DocumentRenderer {
         const records = new Array(wanted.length);
         const together = [];
         for (let i = 0; i < wanted.length; i++) {
-            if (wanted[i].chunk.text.includes('<')) records[i] = this.record(wanted[i], this.parse(this.html(wanted[i].chunk)));
+            if (wanted[i].chunk.text.includes('<'))
+                records[i] = this.record(wanted[i], this.parse(this.html(wanted[i].chunk)));
             else together.push(i);
         }
         if (together.length > 0) {
             // An array, not the live collection: indexing that after edits inside it walks it again.
-            const wrappers = [...this.parse(together.map((i) => `<div>${this.html(wanted[i].chunk)}</div>`).join('')).children];
+            const wrappers = [
+                ...this.parse(together.map((i) => `<div>${this.html(wanted[i].chunk)}</div>`).join('')).children,
+            ];
             const whole = wrappers.length === together.length;
             together.forEach((i, n) => {
                 records[i] = this.record(wanted[i], whole ? wrappers[n] : this.parse(this.html(wanted[i].chunk)));
@@ -443,6 +505,17 @@ export class DocumentRenderer {
         const nodes = [...root.childNodes].filter((node) => node.nodeType !== 3 || node.data.trim() !== '');
         // The next piece of a long list or paragraph follows this one as its next item or line would.
         if (chunk.continues) nodes.findLast((node) => node.nodeType === 1)?.classList.add('continues');
-        return { key, offset: chunk.offset, end: chunk.end, line: chunk.line, text: chunk.text, continues: chunk.continues, definitions: chunk.definitions, mayStart: mayStartGroup(chunk.text), nodes, lineElements };
+        return {
+            key,
+            offset: chunk.offset,
+            end: chunk.end,
+            line: chunk.line,
+            text: chunk.text,
+            continues: chunk.continues,
+            definitions: chunk.definitions,
+            mayStart: mayStartGroup(chunk.text),
+            nodes,
+            lineElements,
+        };
     }
 }

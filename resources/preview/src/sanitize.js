@@ -7,9 +7,30 @@
 import createDOMPurify from 'dompurify';
 
 const config = {
-    FORBID_TAGS: ['style', 'form', 'input', 'button', 'textarea', 'select', 'option', 'iframe', 'frame',
-        'frameset', 'object', 'embed', 'link', 'meta', 'base', 'dialog', 'template', 'audio', 'video',
-        'source', 'track', 'portal'],
+    FORBID_TAGS: [
+        'style',
+        'form',
+        'input',
+        'button',
+        'textarea',
+        'select',
+        'option',
+        'iframe',
+        'frame',
+        'frameset',
+        'object',
+        'embed',
+        'link',
+        'meta',
+        'base',
+        'dialog',
+        'template',
+        'audio',
+        'video',
+        'source',
+        'track',
+        'portal',
+    ],
     FORBID_ATTR: ['action', 'formaction', 'srcset', 'ping', 'background', 'poster', 'autofocus', 'tabindex'],
     ADD_TAGS: ['semantics', 'annotation'],
     ADD_ATTR: ['encoding'],
@@ -28,11 +49,19 @@ const escapingPosition = /position\s*:\s*(?:-webkit-)?(?:fixed|sticky)|position\
 /// CSS text as the browser reads it: comments gone (a conservative reading: "ur/**/l(" counts as url)
 /// and escapes ("\72", "\u") replaced by what they stand for.
 function decodeCss(text) {
-    return text.replace(/\/\*[\s\S]*?(?:\*\/|$)/g, '').replace(/\\(?:([0-9a-f]{1,6})(?:\r\n|[ \t\n\r\f])?|([\s\S]))/gi,
-        (match, hex, other) => (hex ? String.fromCodePoint(Math.min(parseInt(hex, 16), 0x10ffff) || 0xfffd) : /[\n\r\f]/.test(other) ? '' : other));
+    return text
+        .replace(/\/\*[\s\S]*?(?:\*\/|$)/g, '')
+        .replace(/\\(?:([0-9a-f]{1,6})(?:\r\n|[ \t\n\r\f])?|([\s\S]))/gi, (match, hex, other) =>
+            hex
+                ? String.fromCodePoint(Math.min(parseInt(hex, 16), 0x10ffff) || 0xfffd)
+                : /[\n\r\f]/.test(other)
+                  ? ''
+                  : other,
+        );
 }
 
 function strip(value) {
+    // eslint-disable-next-line no-control-regex -- a browser skips controls and spaces in an address
     return value.replace(/[\u0000-\u0020]/g, '');
 }
 
@@ -55,7 +84,8 @@ export function createSanitizer(window, nonce) {
             if (attribute.name === 'href' || attribute.name === 'xlink:href') {
                 const target = strip(value);
                 // A link navigates (the page reports it to the application); elsewhere an address loads.
-                const kept = link ? !unsafeLink.test(target)
+                const kept = link
+                    ? !unsafeLink.test(target)
                     : target.startsWith('#') || ((name === 'image' || name === 'feimage') && picture.test(target));
                 if (!kept) node.removeAttribute(attribute.name);
             } else if (attribute.name !== 'style' && value.includes('(') && remoteReference.test(decodeCss(value))) {

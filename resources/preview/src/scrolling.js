@@ -80,7 +80,8 @@ export class Scroller {
             this.reporting = false;
             this.report();
         };
-        if (this.window.requestAnimationFrame) this.window.requestAnimationFrame(report); else report();
+        if (this.window.requestAnimationFrame) this.window.requestAnimationFrame(report);
+        else report();
     }
 
     report() {
@@ -127,7 +128,8 @@ export class Scroller {
         let high = groups.length - 1;
         while (low < high) {
             const middle = (low + high + 1) >> 1;
-            if (this.top(groups[middle]) <= y) low = middle; else high = middle - 1;
+            if (this.top(groups[middle]) <= y) low = middle;
+            else high = middle - 1;
         }
         const blocks = this.blocksAround(low);
         let before = null;

@@ -8,13 +8,20 @@ const { tests: examples } = createRequire(import.meta.url)('commonmark-spec');
 /// What can be seen of a rendering: whitespace between tags, which only differs by where the text was
 /// cut, and the controls (placeholders in a fresh rendering, buttons on a page) left out.
 function visible(html) {
-    return html.replace(/<button[^>]*>[^<]*<\/button>|<span data-qc="[^"]*"[^>]*><\/span>/g, '')
-        .replace(/ id="picture-\d+"/g, '').replace(/>\s+</g, '><').trim();
+    return html
+        .replace(/<button[^>]*>[^<]*<\/button>|<span data-qc="[^"]*"[^>]*><\/span>/g, '')
+        .replace(/ id="picture-\d+"/g, '')
+        .replace(/>\s+</g, '><')
+        .trim();
 }
 
 test('every CommonMark example renders in chunks as in one piece', () => {
     for (const { markdown, number } of examples) {
-        assert.equal(visible(freshHTML(markdown, { flat: true })), visible(freshHTML(markdown, { whole: true, flat: true })), `example ${number}: ${JSON.stringify(markdown)}`);
+        assert.equal(
+            visible(freshHTML(markdown, { flat: true })),
+            visible(freshHTML(markdown, { whole: true, flat: true })),
+            `example ${number}: ${JSON.stringify(markdown)}`,
+        );
     }
 });
 
@@ -23,8 +30,13 @@ test('every CommonMark example of several chunks typed one character at a time e
     let revision = 0;
     // Only text with a blank line can make more than one chunk.
     for (const { markdown, number } of examples.filter((e) => /\n[ \t]*\n/.test(e.markdown))) {
-        for (let length = 0; length <= markdown.length; length++) typed.preview.render(markdown.slice(0, length), ++revision);
-        assert.equal(visible(typed.main.innerHTML), visible(freshHTML(markdown)), `example ${number}: ${JSON.stringify(markdown)}`);
+        for (let length = 0; length <= markdown.length; length++)
+            typed.preview.render(markdown.slice(0, length), ++revision);
+        assert.equal(
+            visible(typed.main.innerHTML),
+            visible(freshHTML(markdown)),
+            `example ${number}: ${JSON.stringify(markdown)}`,
+        );
     }
 });
 
@@ -37,6 +49,10 @@ test('the whole suite as one document renders in chunks as in one piece, and so 
     for (let i = 0; i < parts.length; i += 59) {
         const text = [...parts.slice(0, i), ...parts.slice(i + 1)].join('\n\n');
         preview.render(text, i + 2);
-        assert.equal(visible(flatHTML(main)), visible(freshHTML(text, { whole: true, flat: true })), `without example ${examples[i].number}`);
+        assert.equal(
+            visible(flatHTML(main)),
+            visible(freshHTML(text, { whole: true, flat: true })),
+            `without example ${examples[i].number}`,
+        );
     }
 });

@@ -27,7 +27,9 @@ export function page(options = {}) {
 }
 
 export function click(window, element, type = 'click') {
-    element.dispatchEvent(new window.MouseEvent(type, { bubbles: true, cancelable: true, detail: type === 'dblclick' ? 2 : 1 }));
+    element.dispatchEvent(
+        new window.MouseEvent(type, { bubbles: true, cancelable: true, detail: type === 'dblclick' ? 2 : 1 }),
+    );
 }
 
 /// The page's blocks in order, as if no group held them.
@@ -52,6 +54,8 @@ export function freshHTML(text, { whole = false, flat = false } = {}) {
         shared = { window, markdown: createMarkdown('fresh'), sanitize: createSanitizer(window, 'fresh') };
     }
     const main = shared.window.document.createElement('main');
-    new DocumentRenderer(main, { markdown: shared.markdown, sanitize: shared.sanitize, nonce: 'fresh', whole }).update(text);
+    new DocumentRenderer(main, { markdown: shared.markdown, sanitize: shared.sanitize, nonce: 'fresh', whole }).update(
+        text,
+    );
     return flat ? flatHTML(main) : main.innerHTML;
 }

@@ -66,7 +66,10 @@ test('in-place editing posts the exact patch of the source line', () => {
     assert.ok(item.querySelector('ul'), 'the nested list stays');
     itemEditor.textContent = 'task 한국어\nnext';
     itemEditor.dispatchEvent(new window.FocusEvent('blur'));
-    assert.deepEqual(messages.find((m) => m.action === 'patch'), { action: 'patch', line: 4, offset: 13, before: '', after: '어 next', revision: 7 });
+    assert.deepEqual(
+        messages.find((m) => m.action === 'patch'),
+        { action: 'patch', line: 4, offset: 13, before: '', after: '어 next', revision: 7 },
+    );
 });
 
 test('blocks that cannot be edited in place ask the editor instead', () => {
@@ -75,15 +78,27 @@ test('blocks that cannot be edited in place ask the editor instead', () => {
     click(window, main.querySelector('p'), 'dblclick');
     click(window, main.querySelector('pre'), 'dblclick');
     click(window, main.querySelector('button.edit'));
-    assert.deepEqual(messages.map((m) => [m.action, m.line]), [['edit', 0], ['edit', 3], ['edit', 3]]);
+    assert.deepEqual(
+        messages.map((m) => [m.action, m.line]),
+        [
+            ['edit', 0],
+            ['edit', 3],
+            ['edit', 3],
+        ],
+    );
 });
 
 test('controls and links post their messages', () => {
     const { preview, main, messages, window } = page();
-    preview.render('Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!'
-        + '\n\n<svg><a xlink:href="https://example.org/svg"><text>in a picture</text></a></svg>', 9);
+    preview.render(
+        'Text\n\n- [ ] first\n- [x] second\n\n```sh\necho hi\n```\n\n[doc](other.md) [web](https://example.org) [note](#fn-1) [top](#the-top)\n\n## The Top!' +
+            '\n\n<svg><a xlink:href="https://example.org/svg"><text>in a picture</text></a></svg>',
+        9,
+    );
     let scrolled = null;
-    window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() { scrolled = this; };
+    window.HTMLElement.prototype.scrollIntoView = function scrollIntoView() {
+        scrolled = this;
+    };
     click(window, main.querySelectorAll('button.task-box')[1]);
     click(window, main.querySelector('button.copy'));
     for (const link of main.querySelectorAll('a')) click(window, link);
@@ -117,7 +132,12 @@ test('an in-place edit patches the text where the block has it, not where it fir
         // source line, rendered selector, new text → patch
         ['- [x] x', 'li', 'xZ', { line: 0, offset: 7, before: '', after: 'Z' }],
         ['1. 1', 'li', '1Z', { line: 0, offset: 4, before: '', after: 'Z' }],
-        ['> > quote > here', 'blockquote blockquote p', 'quote > hereZ', { line: 0, offset: 16, before: '', after: 'Z' }],
+        [
+            '> > quote > here',
+            'blockquote blockquote p',
+            'quote > hereZ',
+            { line: 0, offset: 16, before: '', after: 'Z' },
+        ],
         ['## # ##', 'h2', '#Z', { line: 0, offset: 4, before: '', after: 'Z' }],
     ];
     for (const [source, selector, text, patch] of cases) {
@@ -140,5 +160,8 @@ test('messages carry the secret the page got first, and nothing of the page show
     click(window, main.querySelector('button.task-box'));
     assert.deepEqual(messages, [{ action: 'toggle', line: 0, revision: 1 }], 'the harness checks the first secret');
     assert.doesNotMatch(document.documentElement.outerHTML, new RegExp(secret));
-    assert.ok(Object.values(preview).every((value) => typeof value === 'function'), 'the page object holds no secret');
+    assert.ok(
+        Object.values(preview).every((value) => typeof value === 'function'),
+        'the page object holds no secret',
+    );
 });

@@ -5,13 +5,47 @@ import { blocks, flatHTML, freshHTML, page } from './harness.js';
 
 test('every block carries its 0-based source line', () => {
     const { preview, main } = page();
-    preview.render([
-        '# Title', '', 'Para one', 'still para', '', '- a', '- [x] b', '', '```js', 'x', '', 'y', '```', '',
-        '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '$$', 'x^2', '$$', '', '---',
-    ].join('\n'), 1);
+    preview.render(
+        [
+            '# Title',
+            '',
+            'Para one',
+            'still para',
+            '',
+            '- a',
+            '- [x] b',
+            '',
+            '```js',
+            'x',
+            '',
+            'y',
+            '```',
+            '',
+            '> quote',
+            '',
+            '| a | b |',
+            '|---|---|',
+            '| 1 | 2 |',
+            '',
+            '$$',
+            'x^2',
+            '$$',
+            '',
+            '---',
+        ].join('\n'),
+        1,
+    );
     const cases = [
-        ['h1', 0], ['p', 2], ['ul', 5], ['li:nth-child(2)', 6], ['.code-block', 8], ['blockquote', 14],
-        ['table', 16], ['tbody tr', 18], ['.math-block', 20], ['hr', 24],
+        ['h1', 0],
+        ['p', 2],
+        ['ul', 5],
+        ['li:nth-child(2)', 6],
+        ['.code-block', 8],
+        ['blockquote', 14],
+        ['table', 16],
+        ['tbody tr', 18],
+        ['.math-block', 20],
+        ['hr', 24],
     ];
     for (const [selector, line] of cases) {
         assert.equal(main.querySelector(selector)?.getAttribute('data-line'), String(line), selector);
@@ -22,7 +56,10 @@ test('every block carries its 0-based source line', () => {
 test('line terminators of every kind count as lines', () => {
     const { preview, main } = page();
     preview.render('a\r\n\r\nb\u2028\u2028c\r\rd', 1);
-    assert.deepEqual([...main.querySelectorAll('p')].map((p) => p.getAttribute('data-line')), ['0', '2', '4', '6']);
+    assert.deepEqual(
+        [...main.querySelectorAll('p')].map((p) => p.getAttribute('data-line')),
+        ['0', '2', '4', '6'],
+    );
 });
 
 test('an edit re-renders only its chunk and keeps the other nodes', () => {
@@ -50,27 +87,70 @@ test('an edit re-renders only its chunk and keeps the other nodes', () => {
 
 test('raw HTML holds the Markdown it encloses, and closes nothing of the page', () => {
     const { preview, main } = page();
-    preview.render([
-        'Para one', '', '<details>', '<summary>More **here**</summary>', '', 'Hidden *text*', '', '</details>', '',
-        'Para two </div></p></li> still', '', '<div class="open">', '', 'Para three', '', '<section>unclosed', '', 'Para four',
-    ].join('\n'), 1);
+    preview.render(
+        [
+            'Para one',
+            '',
+            '<details>',
+            '<summary>More **here**</summary>',
+            '',
+            'Hidden *text*',
+            '',
+            '</details>',
+            '',
+            'Para two </div></p></li> still',
+            '',
+            '<div class="open">',
+            '',
+            'Para three',
+            '',
+            '<section>unclosed',
+            '',
+            'Para four',
+        ].join('\n'),
+        1,
+    );
     const details = main.querySelector('details');
     assert.equal(details.querySelector('summary').textContent, 'More **here**');
     assert.equal(details.querySelector('p')?.textContent, 'Hidden text', 'the Markdown is inside the details');
     assert.ok(!details.hasAttribute('open'), 'closed until opened');
-    assert.deepEqual(blocks(main).map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
-        ['p:0', 'div:2', 'p:9', 'div:11']);
-    assert.equal(main.querySelector('p[data-line="9"]').textContent, 'Para two  still', 'end tags that close nothing are dropped');
-    assert.equal(main.querySelector('div.open section p')?.textContent, 'Para four', 'elements left open hold the rest');
+    assert.deepEqual(
+        blocks(main).map((e) => `${e.tagName.toLowerCase()}:${e.getAttribute('data-line')}`),
+        ['p:0', 'div:2', 'p:9', 'div:11'],
+    );
+    assert.equal(
+        main.querySelector('p[data-line="9"]').textContent,
+        'Para two  still',
+        'end tags that close nothing are dropped',
+    );
+    assert.equal(
+        main.querySelector('div.open section p')?.textContent,
+        'Para four',
+        'elements left open hold the rest',
+    );
 });
 
 test('raw HTML that would swallow what follows shows as text', () => {
-    for (const markdown of ['An inline <textarea> here', 'A <title>title', '<div>\n<style>', 'A <noscript> and', 'Open <!-- comment',
-        'Open <span title="quote', '<plaintext>']) {
+    for (const markdown of [
+        'An inline <textarea> here',
+        'A <title>title',
+        '<div>\n<style>',
+        'A <noscript> and',
+        'Open <!-- comment',
+        'Open <span title="quote',
+        '<plaintext>',
+    ]) {
         for (const whole of [false, true]) {
             const { preview, main } = page({ whole });
-            preview.render(`${markdown}\n**bold** [^n] and more\n\n- [ ] task\n\n\`\`\`\ncode\n\`\`\`\n\nAfter\n\n[^n]: Note.`, 1);
-            assert.doesNotMatch(main.textContent, /data-qc|data-control|data-line|class=|<\/(p|div|span|li)>/, markdown);
+            preview.render(
+                `${markdown}\n**bold** [^n] and more\n\n- [ ] task\n\n\`\`\`\ncode\n\`\`\`\n\nAfter\n\n[^n]: Note.`,
+                1,
+            );
+            assert.doesNotMatch(
+                main.textContent,
+                /data-qc|data-control|data-line|class=|<\/(p|div|span|li)>/,
+                markdown,
+            );
             assert.ok(main.querySelector('button.task-box') && main.querySelector('.code-block'), markdown);
             if (!markdown.startsWith('<')) assert.ok(main.querySelector('p > strong'), markdown);
             assert.match(blocks(main).at(-1).textContent, /Note/, markdown);
@@ -80,7 +160,10 @@ test('raw HTML that would swallow what follows shows as text', () => {
 
 test("source lines and spans are the page's own, never the document's", () => {
     const { preview, main } = page();
-    preview.render('Intro\n\n<div data-line="0" data-span="0,5" data-path="x.png"><p data-line="0">raw</p></div>\n\n<img src="a.png" data-path="../secret.png">', 1);
+    preview.render(
+        'Intro\n\n<div data-line="0" data-span="0,5" data-path="x.png"><p data-line="0">raw</p></div>\n\n<img src="a.png" data-path="../secret.png">',
+        1,
+    );
     const raw = main.querySelector('div.html-block div');
     assert.deepEqual(raw.getAttributeNames(), []);
     assert.equal(raw.querySelector('p').getAttributeNames().length, 0);
@@ -88,7 +171,8 @@ test("source lines and spans are the page's own, never the document's", () => {
 });
 
 test("link reference definitions are markdown-it's own and do not depend on the edit history", () => {
-    const definitions = 'See [a] here\n\n> [a]: /quote\n\n[b]: /top\n\nAnd [b], [x\\]y] and [list]\n\n- [list]: /in-list\n\n[x\\]y]: /escaped';
+    const definitions =
+        'See [a] here\n\n> [a]: /quote\n\n[b]: /top\n\nAnd [b], [x\\]y] and [list]\n\n- [list]: /in-list\n\n[x\\]y]: /escaped';
     const { preview, main } = page();
     preview.render(definitions, 1);
     const hrefs = () => [...main.querySelectorAll('a')].map((a) => `${a.textContent}=${a.getAttribute('href')}`);
@@ -116,18 +200,48 @@ test('fenced code is found where markdown-it finds it', () => {
         const code = [...main.querySelectorAll('.code-block code')].map((c) => c.textContent);
         assert.equal(code.at(-1), 'next one\n\nnext two\n', markdown);
         assert.equal(blocks(main).at(-1).textContent, 'Last', markdown);
-        assert.equal(flatHTML(main).replace(/>\s+</g, '><'), freshHTML(markdown + after, { whole: true, flat: true }).replace(/>\s+</g, '><'), markdown);
+        assert.equal(
+            flatHTML(main).replace(/>\s+</g, '><'),
+            freshHTML(markdown + after, { whole: true, flat: true }).replace(/>\s+</g, '><'),
+            markdown,
+        );
     }
 });
 
 test("footnotes are numbered from markdown-it's parse", () => {
     const { preview, main } = page();
-    preview.render([
-        'Text[^b] and[^a].', '', '```', '[^x]: in code', '```', '', '<div>', '[^y]: in HTML', '</div>', '',
-        '> Lazy', '[^z]: a lazy line', '', 'Para', '    [^w]: continued', '', '> [^a]: Nested in a quote.', '', '[^b]: Top.',
-    ].join('\n'), 1);
-    assert.deepEqual([...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent), ['1', '2']);
-    assert.deepEqual([...main.querySelectorAll('.footnote')].map((f) => f.textContent.trim()), ['2Nested in a quote.', '1Top.']);
+    preview.render(
+        [
+            'Text[^b] and[^a].',
+            '',
+            '```',
+            '[^x]: in code',
+            '```',
+            '',
+            '<div>',
+            '[^y]: in HTML',
+            '</div>',
+            '',
+            '> Lazy',
+            '[^z]: a lazy line',
+            '',
+            'Para',
+            '    [^w]: continued',
+            '',
+            '> [^a]: Nested in a quote.',
+            '',
+            '[^b]: Top.',
+        ].join('\n'),
+        1,
+    );
+    assert.deepEqual(
+        [...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent),
+        ['1', '2'],
+    );
+    assert.deepEqual(
+        [...main.querySelectorAll('.footnote')].map((f) => f.textContent.trim()),
+        ['2Nested in a quote.', '1Top.'],
+    );
 });
 
 test("a fence's label is read with its escapes", () => {
@@ -138,21 +252,36 @@ test("a fence's label is read with its escapes", () => {
 
 test('links and footnotes resolve across chunks', () => {
     const { preview, main } = page();
-    preview.render('See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.org', 1);
+    preview.render(
+        'See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.org',
+        1,
+    );
     assert.equal(main.querySelector('p a').getAttribute('href'), 'https://example.org');
-    assert.deepEqual([...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent), ['1', '2']);
+    assert.deepEqual(
+        [...main.querySelectorAll('.footnote-ref a')].map((a) => a.textContent),
+        ['1', '2'],
+    );
     assert.equal(main.querySelector('#fn-1').getAttribute('data-line'), '6');
 
     // Changing the definition re-renders the paragraph that uses it.
-    preview.render('See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.net', 2);
+    preview.render(
+        'See [the site][site] and a note[^n].\n\nMore[^m].\n\n[^m]: Second.\n\n[^n]: First.\n\n[site]: https://example.net',
+        2,
+    );
     assert.equal(main.querySelector('p a').getAttribute('href'), 'https://example.net');
 });
 
 test('tasks, alerts, maths and highlighted code render', () => {
     const { preview, main } = page();
-    preview.render('- [ ] open\n- [x] done\n\n> [!WARNING]\n> Careful\n\nInline $a^2$ maths.\n\n```python\ndef f(): pass\n```\n\n~~gone~~ www.example.com', 1);
+    preview.render(
+        '- [ ] open\n- [x] done\n\n> [!WARNING]\n> Careful\n\nInline $a^2$ maths.\n\n```python\ndef f(): pass\n```\n\n~~gone~~ www.example.com',
+        1,
+    );
     const boxes = [...main.querySelectorAll('li.task-item > button.task-box')];
-    assert.deepEqual(boxes.map((b) => b.getAttribute('aria-checked')), ['false', 'true']);
+    assert.deepEqual(
+        boxes.map((b) => b.getAttribute('aria-checked')),
+        ['false', 'true'],
+    );
     assert.equal(main.querySelector('li.task-item').textContent, 'open');
     assert.ok(main.querySelector('.markdown-alert-warning[data-line="3"]'));
     assert.ok(main.querySelector('p .katex'));
@@ -163,14 +292,83 @@ test('tasks, alerts, maths and highlighted code render', () => {
 
 test('after any series of edits the page equals a fresh rendering of the same text, and that one in one piece', () => {
     const sample = [
-        '# Title', '', 'Para with [ref] and a note[^a].', '', '```js', 'let a = 1;', '', 'let b = 2;', '```', '',
-        '- one', '', '- two', '  continued', '', '<!--', 'hidden', '', 'still hidden -->', '', '$$', 'x', '', 'y', '$$',
-        '', '> quote', '', '| a | b |', '|---|---|', '| 1 | 2 |', '', '[ref]: https://example.org', '', '[^a]: Note.', '',
-        '<details>', '<summary>More</summary>', '', 'Inside *it*', '', '</details>', '', '- ```sh', '  echo', '', '  ```',
-        '', '    indented code', '', 'Last line',
+        '# Title',
+        '',
+        'Para with [ref] and a note[^a].',
+        '',
+        '```js',
+        'let a = 1;',
+        '',
+        'let b = 2;',
+        '```',
+        '',
+        '- one',
+        '',
+        '- two',
+        '  continued',
+        '',
+        '<!--',
+        'hidden',
+        '',
+        'still hidden -->',
+        '',
+        '$$',
+        'x',
+        '',
+        'y',
+        '$$',
+        '',
+        '> quote',
+        '',
+        '| a | b |',
+        '|---|---|',
+        '| 1 | 2 |',
+        '',
+        '[ref]: https://example.org',
+        '',
+        '[^a]: Note.',
+        '',
+        '<details>',
+        '<summary>More</summary>',
+        '',
+        'Inside *it*',
+        '',
+        '</details>',
+        '',
+        '- ```sh',
+        '  echo',
+        '',
+        '  ```',
+        '',
+        '    indented code',
+        '',
+        'Last line',
     ].join('\n');
-    const inserts = ['x', '\n', '\n\n', '```', '- ', '<!--', '-->', '$$', '$$a$$ b', '[^a]', '[ref]: https://example.net\n', '  ',
-        '#', '\r\n', '<div>', '</div>', '<details>\n', '</details>', '> [ref]: /quote\n', '- ```', '1. ', '<textarea>', '[^b]: x\n'];
+    const inserts = [
+        'x',
+        '\n',
+        '\n\n',
+        '```',
+        '- ',
+        '<!--',
+        '-->',
+        '$$',
+        '$$a$$ b',
+        '[^a]',
+        '[ref]: https://example.net\n',
+        '  ',
+        '#',
+        '\r\n',
+        '<div>',
+        '</div>',
+        '<details>\n',
+        '</details>',
+        '> [ref]: /quote\n',
+        '- ```',
+        '1. ',
+        '<textarea>',
+        '[^b]: x\n',
+    ];
     let seed = 7;
     const random = (n) => {
         seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -188,9 +386,17 @@ test('after any series of edits the page equals a fresh rendering of the same te
         }
         preview.render(text, revision);
         const fresh = freshHTML(text);
-        assert.equal(main.innerHTML.replace(/ id="picture-\d+"/g, ''), fresh, `after edit ${revision}: ${JSON.stringify(text)}`);
+        assert.equal(
+            main.innerHTML.replace(/ id="picture-\d+"/g, ''),
+            fresh,
+            `after edit ${revision}: ${JSON.stringify(text)}`,
+        );
         if (revision % 4 === 0) {
-            assert.equal(freshHTML(text, { flat: true }).replace(/>\s+</g, '><'), freshHTML(text, { whole: true, flat: true }).replace(/>\s+</g, '><'), `in one piece: ${JSON.stringify(text)}`);
+            assert.equal(
+                freshHTML(text, { flat: true }).replace(/>\s+</g, '><'),
+                freshHTML(text, { whole: true, flat: true }).replace(/>\s+</g, '><'),
+                `in one piece: ${JSON.stringify(text)}`,
+            );
         }
     }
 });
@@ -198,15 +404,21 @@ test('after any series of edits the page equals a fresh rendering of the same te
 test('a large rendering shows its first chunks at once and the rest in slices, edits included', async () => {
     const queue = [];
     const { preview, main, messages } = page({ eager: 3, schedule: (work) => queue.push(work) });
-    const sections = Array.from({ length: 40 }, (_, i) => `## Part ${i}\n\nText ${i} with a note[^n].\n\n![p](p${i}.png)`);
+    const sections = Array.from(
+        { length: 40 },
+        (_, i) => `## Part ${i}\n\nText ${i} with a note[^n].\n\n![p](p${i}.png)`,
+    );
     let text = `${sections.join('\n\n')}\n\n[^n]: The note.`;
     preview.render(text, 1);
     assert.equal(blocks(main).length, 3, 'the first three chunks at once');
     assert.equal(main.querySelectorAll('h2').length, 1);
     let settled = false;
-    preview.ready().then(() => { settled = true; });
+    preview.ready().then(() => {
+        settled = true;
+    });
     const answerPictures = async (revision) => {
-        for (const m of messages.filter((m) => m.action === 'image')) preview.image(revision, m.id, 'data:image/png;base64,AA==');
+        for (const m of messages.filter((m) => m.action === 'image'))
+            preview.image(revision, m.id, 'data:image/png;base64,AA==');
         await new Promise((resolve) => setTimeout(resolve, 0));
     };
     await answerPictures(1);
@@ -240,14 +452,25 @@ test('typing a fence swallows the chunks after it until it is closed', () => {
     assert.equal(main.querySelectorAll('p').length, 1);
     assert.match(main.querySelector('pre').textContent, /After one\n\nAfter two/);
     preview.render('Intro\n```\n\nAfter one\n```\n\nAfter two', 3);
-    assert.deepEqual([...main.querySelectorAll('p')].map((p) => [p.textContent, p.getAttribute('data-line')]), [['Intro', '0'], ['After two', '6']]);
+    assert.deepEqual(
+        [...main.querySelectorAll('p')].map((p) => [p.textContent, p.getAttribute('data-line')]),
+        [
+            ['Intro', '0'],
+            ['After two', '6'],
+        ],
+    );
 });
 
 test('URL.canParse is provided where the engine lacks it, as Mermaid needs it', () => {
     class OldURL extends URL {}
     Object.defineProperty(OldURL, 'canParse', { value: undefined, writable: true });
     provideCanParse(OldURL);
-    const cases = [['https://example.org/a', undefined, true], ['not a url', undefined, false], ['b', 'https://example.org/a', true], ['b', 'nope', false]];
+    const cases = [
+        ['https://example.org/a', undefined, true],
+        ['not a url', undefined, false],
+        ['b', 'https://example.org/a', true],
+        ['b', 'nope', false],
+    ];
     for (const [url, base, expected] of cases) assert.equal(OldURL.canParse(url, base), expected, url);
 });
 
@@ -271,7 +494,12 @@ test('a fence too large to colour on every key shows its text plain; smaller one
     const { highlightLimit } = await import('../src/markdown.js');
     const line = 'const tag = "<script>alert(1)</script>"; // &amp; stays text\n';
     const code = (size) => line.repeat(Math.ceil(size / line.length)).slice(0, size - 1) + '\n';
-    for (const [size, coloured] of [[line.length, true], [highlightLimit, true], [highlightLimit + 1, false], [highlightLimit * 40, false]]) {
+    for (const [size, coloured] of [
+        [line.length, true],
+        [highlightLimit, true],
+        [highlightLimit + 1, false],
+        [highlightLimit * 40, false],
+    ]) {
         const { preview, main } = page();
         const body = code(size);
         preview.render(`Before\n\n\`\`\`js\n${body}\`\`\`\n\nAfter`, 1);
@@ -280,6 +508,9 @@ test('a fence too large to colour on every key shows its text plain; smaller one
         assert.equal(Boolean(element.querySelector('.hljs-keyword')), coloured, `${size} characters`);
         if (!coloured) assert.equal(element.children.length, 0, `${size}: one text node, nothing parsed from it`);
         assert.equal(main.querySelectorAll('script').length, 0);
-        assert.deepEqual([...main.querySelectorAll('p')].map((p) => p.textContent), ['Before', 'After']);
+        assert.deepEqual(
+            [...main.querySelectorAll('p')].map((p) => p.textContent),
+            ['Before', 'After'],
+        );
     }
 });

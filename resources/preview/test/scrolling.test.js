@@ -4,7 +4,19 @@ import { page } from './harness.js';
 
 // A document whose blocks have known heights: a picture and a diagram far taller than their source.
 const text = [
-    '# Title', '', 'Para one', 'still para one', '', '![tall](pic.png)', '', '```mermaid', 'graph TD', 'A --> B', '```', '', 'Last para',
+    '# Title',
+    '',
+    'Para one',
+    'still para one',
+    '',
+    '![tall](pic.png)',
+    '',
+    '```mermaid',
+    'graph TD',
+    'A --> B',
+    '```',
+    '',
+    'Last para',
 ].join('\n');
 const heights = { 0: 40, 2: 40, 5: 400, 7: 300, 12: 20 }; // px by the block's source line
 const gap = 10;
@@ -70,7 +82,11 @@ test('where the reader scrolled maps back to the same source place', async () =>
         const sent = messages.filter((m) => m.action === 'scroll').at(-1);
         if (edge < 0 || y === 0) assert.deepEqual(sent, { action: 'scroll', edge: 'top', revision: 1 }, name);
         else if (y >= 750) assert.deepEqual(sent, { action: 'scroll', edge: 'bottom', revision: 1 }, name);
-        else assert.ok(Math.abs(sent.line + sent.within - (line + within)) < 1e-6 && sent.line === line, `${name}: ${JSON.stringify(sent)}`);
+        else
+            assert.ok(
+                Math.abs(sent.line + sent.within - (line + within)) < 1e-6 && sent.line === line,
+                `${name}: ${JSON.stringify(sent)}`,
+            );
     }
 });
 
@@ -79,16 +95,27 @@ test('only the reader scrolling is reported, and a place sent meanwhile does not
     preview.follow(5, 0, 0);
     preview.follow(12, 0, 0);
     await frame(window);
-    assert.deepEqual(messages.filter((m) => m.action === 'scroll'), [], 'the page never answers a place it was sent');
+    assert.deepEqual(
+        messages.filter((m) => m.action === 'scroll'),
+        [],
+        'the page never answers a place it was sent',
+    );
     window.dispatchEvent(new window.KeyboardEvent('keydown', { key: 'PageUp' }));
     window.scrollTo(0, 100);
     await frame(window);
-    assert.deepEqual(messages.filter((m) => m.action === 'scroll'), [{ action: 'scroll', line: 5, within: 0, revision: 1 }]);
+    assert.deepEqual(
+        messages.filter((m) => m.action === 'scroll'),
+        [{ action: 'scroll', line: 5, within: 0, revision: 1 }],
+    );
     preview.follow(0, 0, -1);
     assert.equal(window.scrollY, 100, 'the reader is scrolling: the place sent is not followed');
     preview.scrollToLine(7);
     assert.equal(window.scrollY, 510, 'a line the reader asked for is shown');
-    assert.deepEqual(messages.filter((m) => m.action === 'scroll').at(-1), { action: 'scroll', line: 7, within: 0, revision: 1 }, 'and reported');
+    assert.deepEqual(
+        messages.filter((m) => m.action === 'scroll').at(-1),
+        { action: 'scroll', line: 7, within: 0, revision: 1 },
+        'and reported',
+    );
 });
 
 test('a narrower or wider page shows the same place', () => {

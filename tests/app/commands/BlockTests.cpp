@@ -109,8 +109,7 @@ TEST_F(Blocks, TheOutlineIndentsByLevelAndGoesToTheHeading) {
     items[2]->trigger();
     EXPECT_EQ(window->text()->primarySelection(), (TextRange{28, 0}));
     EXPECT_TRUE(window->lineFlash().isShowing());
-    wait(LineFlash::duration + 100);
-    EXPECT_FALSE(window->lineFlash().isShowing());
+    EXPECT_TRUE(waitFor([window] { return !window->lineFlash().isShowing(); })) << "and fades";
 }
 
 TEST_F(Blocks, AHeadingChosenWhileReadingScrollsThePageToItsLineAndKeepsReading) {
@@ -160,24 +159,24 @@ TEST_F(Blocks, EditingALineEntersTheBlockItOpens) {
 
 TEST_F(Blocks, InlineWrappingsToggleAroundEverySelection) {
     struct Case {
-        const char* title;
+        CommandId command;
         QString expected;
         TextRange selected;
     };
     const Case cases[] = {
-        {"Bold", "**docs** and **more**", {2, 4}},
-        {"Italic", "*docs* and *more*", {1, 4}},
-        {"Inline Code", "`docs` and `more`", {1, 4}},
-        {"Link", "[docs](https://) and [more](https://)", {1, 4}},
+        {CommandId::bold, "**docs** and **more**", {2, 4}},
+        {CommandId::italic, "*docs* and *more*", {1, 4}},
+        {CommandId::inlineCode, "`docs` and `more`", {1, 4}},
+        {CommandId::link, "[docs](https://) and [more](https://)", {1, 4}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.expected.toStdString());
         EditorWindow* window = editor(QStringLiteral("docs and more"));
         select(window, {{0, 4}, {9, 4}});
-        ASSERT_TRUE(run(item(QStringLiteral("wrap:"), QString::fromUtf8(c.title)), window));
+        ASSERT_TRUE(run(item(c.command), window));
         EXPECT_EQ(window->string(), c.expected);
         EXPECT_EQ(window->text()->primarySelection(), c.selected);
-        ASSERT_TRUE(run(item(QStringLiteral("wrap:"), QString::fromUtf8(c.title)), window));
+        ASSERT_TRUE(run(item(c.command), window));
         EXPECT_EQ(window->string(), QStringLiteral("docs and more"));
     }
 }

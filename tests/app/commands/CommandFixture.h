@@ -42,12 +42,9 @@ protected:
     }
 
     // The menu item made from the command table's row titled `title` (Insert submenu included).
-    QAction* extra(const QString& title) const { return item("performExtra:", title); }
+    QAction* extra(const QString& title) const { return extraItem(application.menus(), title); }
 
-    // The menu item with this action and English title.
-    QAction* item(const QString& action, const QString& title) const {
-        return menuItem(application.menus(), action, title);
-    }
+    QAction* item(CommandId id) const { return application.item(id); }
 
     // Validates and performs `item` as its menu or its shortcut does; false when it was disabled.
     bool run(QAction* item, EditorWindow* window) { return application.chain().perform(item, window->text()); }

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include "CommandFixture.h"
-#include "shell/CommandRegistry.h"
 #include "source/LineNumbers.h"
 
 using EditorCore::TextRange;
@@ -101,8 +100,8 @@ TEST_F(Dispatch, AFileAndASecondTabMakeThemAvailable) {
     EXPECT_EQ(window->window()->tabGroup()->current(), window->window());
 }
 
-// No row of the table may do nothing: each is disabled with a reason (or not built yet), or changes something a person
-// sees, with the caret inside a word or with a selection across several lines.
+// No row of the table may do nothing: each is disabled with a reason, or changes something a person sees, with the
+// caret inside a word or with a selection across several lines.
 TEST_F(Dispatch, EveryCommandIsPerformedOrDisabledWithAReason) {
     const QString text = QStringLiteral(
         "# Title\n"
@@ -128,8 +127,7 @@ TEST_F(Dispatch, EveryCommandIsPerformedOrDisabledWithAReason) {
             select(window, {selected});
             QString reason;
             if (!enabled(command, window, &reason)) {
-                // A command whose feature is not built yet is disabled without a reason.
-                EXPECT_TRUE(!reason.isEmpty() || !CommandRegistry::isBuilt(command));
+                EXPECT_FALSE(reason.isEmpty());
                 changed = true;
             } else {
                 const State before = state(window);

@@ -1,5 +1,5 @@
-// The real menu bar of a real window, used as a person uses it: every item does something or says it is not
-// built yet, and browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
+// The real menu bar of a real window, used as a person uses it: every item has a command that reaches a handler, and
+// browsing the menus (sliding from one to the next, Escape and again, Alt and a letter) shows each
 // item's state for the window's focus.
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -37,25 +37,18 @@ protected:
     }
 };
 
-// Commands of features not built yet: this list shrinks as they land.
-const QStringList notBuiltYet{};
-
-TEST_F(Menus, EveryItemHasAHandlerOrIsListedAsNotBuiltYet) {
+TEST_F(Menus, EveryItemHasAHandler) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    QStringList unhandled, built;
+    QStringList unhandled;
     forEachMenuItem(application.menus(), [&](QAction* item) {
         const QString title = item->property("englishTitle").toString();
         if (!CommandRegistry::of(item)) {
             unhandled << title + " (no command)";
-        } else if (!CommandRegistry::isBuilt(item)) {
-            if (!notBuiltYet.contains(title)) unhandled << title + " (not built)";
-        } else {
-            if (!application.chain().handler(item, window->text())) unhandled << title;
-            if (notBuiltYet.contains(title)) built << title;
+        } else if (!application.chain().handler(item, window->text())) {
+            unhandled << title;
         }
     });
     EXPECT_TRUE(unhandled.isEmpty()) << unhandled.join(", ").toStdString();
-    EXPECT_TRUE(built.isEmpty()) << "built now, take them off the list: " << built.join(", ").toStdString();
 }
 
 TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
@@ -65,33 +58,33 @@ TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
     QMenuBar* bar = menuBarOf(window);
 
     bar->setActiveAction(menu("File")->menuAction());
-    ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() != nullptr; }));
     EXPECT_EQ(openMenu(), menu("File"));
     EXPECT_EQ(disabled(menu("File"), {"Save…", "Save As…", "New Tab", "Print Preview / Save PDF…", "Close"}),
               QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Right);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }));
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste", "Select All", "Find…"}), QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Right);
     QTest::keyClick(openMenu(), Qt::Key_Right);
     QTest::keyClick(openMenu(), Qt::Key_Right);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Format"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Format"); }));
     EXPECT_EQ(disabled(menu("Format"), {"Bold", "Insert Block…", "Strikethrough"}), QStringList{});
 
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }));
     bar->setActiveAction(menu("Edit")->menuAction());
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000));
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }));
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{}) << "again after Escape";
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([] { return openMenu() == nullptr; }));
 
     QTest::keyClick(window->text(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); }, 2000)) << "Alt+E opens Edit";
+    ASSERT_TRUE(waitFor([this] { return openMenu() == menu("Edit"); })) << "Alt+E opens Edit";
     EXPECT_EQ(disabled(menu("Edit"), {"Cut", "Copy", "Paste"}), QStringList{});
     QTest::keyClick(openMenu(), Qt::Key_Escape);
     settle();
@@ -100,8 +93,8 @@ TEST_F(Menus, SlidingFromMenuToMenuShowsEachForTheWindowsFocus) {
 TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
     EditorWindow* window = editor(QStringLiteral("one two"));
     menuBarOf(window);
-    QAction* cut = item("cut:", "Cut");
-    QAction* paste = item("paste:", "Paste");
+    QAction* cut = item(CommandId::cut);
+    QAction* paste = item(CommandId::paste);
     window->text()->selectRanges({{0, 0}});
     EXPECT_FALSE(enabled(cut, window)) << "nothing selected";
     QGuiApplication::clipboard()->clear();
@@ -114,10 +107,10 @@ TEST_F(Menus, EditItemsActOnTheSourceAndFollowItsSelectionAndTheClipboard) {
     window->text()->selectRanges({{3, 0}});
     ASSERT_TRUE(run(paste, window));
     EXPECT_EQ(window->string(), QStringLiteral("twoone "));
-    ASSERT_TRUE(run(item("selectAll:", "Select All"), window));
-    ASSERT_TRUE(run(item("copy:", "Copy"), window));
+    ASSERT_TRUE(run(item(CommandId::selectAll), window));
+    ASSERT_TRUE(run(item(CommandId::copy), window));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("twoone "));
-    ASSERT_TRUE(run(item("undo:", "Undo"), window));
+    ASSERT_TRUE(run(item(CommandId::undo), window));
     EXPECT_EQ(window->string(), QStringLiteral("two"));
 }
 
@@ -148,7 +141,7 @@ TEST_F(Menus, TheExampleOpensAsANewUntitledDocumentInSplitModeEachTime) {
     storeMode(0);
     EditorWindow* window = editor(QStringLiteral("text"));
     menuBarOf(window);
-    QAction* example = item("showExample", "Open Example Document");
+    QAction* example = item(CommandId::exampleDocument);
     ASSERT_TRUE(run(example, window));
     ASSERT_TRUE(run(example, window));
     const std::vector<MarkdownDocument*>& documents = MarkdownDocumentController::shared().documents();
@@ -174,7 +167,7 @@ TEST_F(Menus, TheSourcesContextMenuHoldsTheEditMenusOwnCommands) {
         if (!menu) return;
         for (QAction* each : menu->actions())
             if (!each->isSeparator())
-                shown << each->property("action").toString() + " " + each->shortcut().toString() +
+                shown << each->property("englishTitle").toString() + " " + each->shortcut().toString() +
                              (each->isEnabled() ? "" : " (off)");
         menu->close();
     });
@@ -182,9 +175,9 @@ TEST_F(Menus, TheSourcesContextMenuHoldsTheEditMenusOwnCommands) {
     QApplication::sendEvent(window->text()->viewport(), &event);
     // Nothing to undo yet; a selection to cut and copy.
     EXPECT_EQ(shown,
-              (QStringList{"undo: Ctrl+Z (off)", "redo: Ctrl+Shift+Z (off)", "cut: Ctrl+X", "copy: Ctrl+C",
-                           "paste: Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
-                           "selectAll: Ctrl+A"}));
+              (QStringList{"Undo Ctrl+Z (off)", "Redo Ctrl+Shift+Z (off)", "Cut Ctrl+X", "Copy Ctrl+C",
+                           "Paste Ctrl+V" + QString(QGuiApplication::clipboard()->text().isEmpty() ? " (off)" : ""),
+                           "Select All Ctrl+A"}));
 }
 
 TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {
@@ -199,8 +192,8 @@ TEST_F(Menus, TogglesShowTheirStateAndTheModesAreOneChoice) {
     Q_EMIT view->aboutToShow();
     EXPECT_FALSE(numbers->isChecked());
 
-    QAction* source = item("switchMode:", "Source");
-    QAction* split = item("switchMode:", "Side by Side");
+    QAction* source = item(CommandId::sourceMode);
+    QAction* split = item(CommandId::splitMode);
     ASSERT_TRUE(source->actionGroup() && source->actionGroup() == split->actionGroup());
     EXPECT_TRUE(source->actionGroup()->isExclusive());
     EXPECT_TRUE(split->isChecked());

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +15,7 @@
 #include "shell/Alerts.h"
 #include "shell/Settings.h"
 #include "source/SourceView.h"
+#include "support/TestSupport.h"
 #include "window/EditorWindow.h"
 
 // A temporary folder for files, captured alerts with scripted answers, short delays, and no document left open.
@@ -57,12 +58,25 @@ protected:
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
+    // The recovery folder of the tests that start the journal (saves in place keep their records there).
+    QString recoveryRoot() const { return state.path() + QStringLiteral("/quillory/recovery"); }
 
     QString write(const QString& name, const QByteArray& bytes) const {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path(name);
+    }
+
+    // Every file under `root` but the recovery journal's session locks (a running journal holds one).
+    static QStringList filesUnder(const QString& root) {
+        QStringList found;
+        for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString file = it.next();
+            if (!file.endsWith(QStringLiteral(".lock"))) found << file;
+        }
+        return found;
     }
 
     static QByteArray contents(const QString& path) {
@@ -96,23 +110,11 @@ protected:
     }
 
     // Runs the event loop until `done` holds, for `limit` milliseconds at most; whether it holds.
-    template <class Condition>
-    static bool waitUntil(Condition done, int limit = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limit) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-
-    // Runs the event loop for `milliseconds`: long enough for a notice that should not come.
-    static void wait(int milliseconds) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static bool waitUntil(const std::function<bool()>& done, int limit = patience) { return waitFor(done, limit); }
 
     MarkdownDocumentController& controller = MarkdownDocumentController::shared();
     QTemporaryDir folder;
+    QTemporaryDir state;
     std::vector<QString> errors;
     std::vector<QString> asked;
     std::deque<Alerts::SaveChoice> answers;

@@ -101,12 +101,15 @@ TEST_F(ExternalChanges, AnEditedDocumentShowsTheBarAndChangesNothingUntilTheUser
     ASSERT_TRUE(waitUntil([&] { return !bar(document).message().isEmpty(); }));
     EXPECT_EQ(bar(document).message(), QStringLiteral("“notes.md” was changed by another program."));
     EXPECT_EQ(bar(document).choices(), (QStringList{"Reload", "Keep My Version"}));
-    wait(50);
+    // A later change brings the bar back once whatever the first one caused has happened.
+    bar(document).dismiss();
+    writeElsewhere(file, "theirs, later\n", true);
+    ASSERT_TRUE(waitUntil([&] { return !bar(document).message().isEmpty(); }));
     EXPECT_EQ(text(document), QStringLiteral("mine saved\n"));
     EXPECT_TRUE(document->isDocumentEdited());
 
     ASSERT_TRUE(bar(document).choose(QStringLiteral("Reload")));
-    ASSERT_TRUE(waitForText(document, QStringLiteral("theirs\n")));
+    ASSERT_TRUE(waitForText(document, QStringLiteral("theirs, later\n")));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(bar(document).message().isEmpty());
     document->windowController()->text()->undo();
@@ -249,10 +252,13 @@ TEST_F(ExternalChanges, AFileReplacedByWhatCannotBeReadIsReportedAndTheTextKept)
         MarkdownDocument* document = open(file);
         c.replace(file);
         ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }));
-        wait(50);
-        ASSERT_EQ(errors.size(), 1u) << "one alert for one change";
         EXPECT_EQ(errors[0], QStringLiteral("The document “notes.md” could not be reloaded.\n") + c.reason);
         EXPECT_EQ(text(document), QStringLiteral("kept\n"));
+        // A later, readable version arrives after anything the first change could still cause.
+        QDir(file).removeRecursively();
+        write(QStringLiteral("notes.md"), "later\n");
+        ASSERT_TRUE(waitForText(document, QStringLiteral("later\n")));
+        EXPECT_EQ(errors.size(), 1u) << "one alert for one change";
         document->close();
         settle();
         QDir(file).removeRecursively();

@@ -9,7 +9,10 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
+#include <future>
 
 #include "DocumentFixture.h"
 #include "document/BackgroundRead.h"
@@ -161,10 +164,51 @@ TEST_F(Opening, ACancelledReadOpensNothingAndSaysNothing) {
     bool delivered = false;
     auto* read = new BackgroundRead(file, QStringLiteral("Opening"), nullptr, 60'000, nullptr);
     read->start([&](const Result<FileContents>&) { delivered = true; });
+    const QPointer<BackgroundRead> cancelled(read);
     read->cancel();
-    wait(100);
+    // Once the read is gone, nothing of it can arrive any more.
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return cancelled.isNull();
+    }));
     EXPECT_FALSE(delivered);
     EXPECT_FALSE(controller.isOpening());
+}
+
+constexpr const char* stuckReadChild = "QUILLORY_STUCK_READ_CHILD";
+
+// A read stuck in a blocking call (a file on a hung network share) as the program ends.
+TEST(ReadAtExit, ChildLeavesAReadStuck) {
+    if (!qEnvironmentVariableIsSet(stuckReadChild)) GTEST_SKIP() << "run as a child of the test below";
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);  // nothing is ever written, and the write end stays open
+    const auto reading = std::make_shared<std::promise<void>>();
+    auto* read = new BackgroundRead(
+        [reading, from = ends[0]](ReadProgress*) {
+            reading->set_value();
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(from, &byte, 1);
+            return Result<FileContents>::failure(QString());
+        },
+        QStringLiteral("Opening"), nullptr, 60'000, qApp);
+    read->start([](const Result<FileContents>&) {});
+    reading->get_future().wait();
+}
+
+TEST(ReadAtExit, QuittingNeverWaitsForAStuckRead) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(stuckReadChild), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ReadAtExit.ChildLeavesAReadStuck")});
+    ASSERT_TRUE(child.waitForStarted(30'000));
+    const bool ended = child.waitForFinished(30'000);
+    if (!ended) child.kill();
+    ASSERT_TRUE(ended) << "the program waits for the stuck read";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 TEST_F(Opening, UnusualPathsOpenNormally) {

@@ -2,15 +2,19 @@
 // windows after a crash; entries that cannot be read are kept aside, a running instance's are left alone.
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDirIterator>
 
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "document/CrashRecovery.h"
 #include "document/DocumentJournal.h"
+#include "document/FileReader.h"
 #include "document/JournalEntry.h"
 #include "document/JournalFolder.h"
 #include "document/JournalWriter.h"
+#include "document/SaveRecord.h"
 #include "window/EditorLayout.h"
 #include "window/NoticeBar.h"
 
@@ -20,7 +24,7 @@ class Recovery : public DocumentFixture {
 protected:
     void SetUp() override {
         DocumentFixture::SetUp();
-        root = state.path() + QStringLiteral("/quillory/recovery");
+        root = recoveryRoot();
     }
 
     // The entries of every session, by file.
@@ -80,7 +84,6 @@ protected:
         return entry.encode();
     }
 
-    QTemporaryDir state;
     QString root;
 };
 
@@ -271,10 +274,9 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
             if (type == QtWarningMsg && text.contains(QStringLiteral("recovery"))) captured->append(text);
         });
 
-    // A file where the folder should be: no journal at all.
+    // A file where the folder should be: no journal at all, which every write then says.
     write(QStringLiteral("blocked"), "a file");
     controller.startJournal(path(QStringLiteral("blocked/recovery")));
-    EXPECT_FALSE(controller.journalWriter());
     EXPECT_EQ(warnings.size(), 1);
 
     // A session folder that becomes a file under the running program: one warning, however much is typed.
@@ -290,12 +292,183 @@ TEST_F(Recovery, AJournalThatCannotBeWrittenLeavesEditingAndSavingAlone) {
     in.close();
     for (int edit = 0; edit < 5; ++edit) {
         type(document, QStringLiteral("b"));
-        wait(40);
+        QCoreApplication::sendPostedEvents();  // the view announces its edits after the event
+        document->journal()->writeDue();
         controller.journalWriter()->flush();
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
     EXPECT_TRUE(document->save());
+    EXPECT_TRUE(errors.empty());
+}
+
+// A full disk under the recovery folder: the window says so once, and no more once journalling works again.
+TEST_F(Recovery, AJournalThatCannotBeWrittenSaysSoOnceInTheWindowUntilItWorksAgain) {
+    controller.startJournal(root);
+    MarkdownDocument* document = open(write(QStringLiteral("notes.md"), "text\n"));
+    NoticeBar& bar = document->windowController()->layout().notice();
+    const auto saysSo = [&] {
+        return bar.message().startsWith(QStringLiteral("Unsaved changes to “notes.md” cannot be kept for recovery"));
+    };
+    const auto typeAndWrite = [&](const QString& text) {
+        type(document, text);
+        document->journal()->writeNow();
+        controller.journalWriter()->flush();
+    };
+    // What the writer reports reaches the window through the event queue, ahead of anything queued after it.
+    const auto reported = [&] {
+        bool marker = false;
+        QMetaObject::invokeMethod(
+            &bar, [&marker] { marker = true; }, Qt::QueuedConnection);
+        return waitUntil([&] { return marker; }, 30'000);
+    };
+    {
+        const FileSizeLimit full(64);
+        typeAndWrite(QStringLiteral("a"));
+        ASSERT_TRUE(waitUntil(saysSo, 30'000));
+        EXPECT_TRUE(bar.message().endsWith(FileReader::systemError(EFBIG))) << bar.message().toStdString();
+    }
+    typeAndWrite(QStringLiteral("b"));
+    EXPECT_TRUE(waitUntil([&] { return bar.message().isEmpty(); }, 30'000)) << "journalling works again";
+    {
+        const FileSizeLimit full(64);
+        typeAndWrite(QStringLiteral("c"));
+        ASSERT_TRUE(waitUntil(saysSo, 30'000)) << "it fails again";
+        bar.dismiss();
+        typeAndWrite(QStringLiteral("d"));
+        typeAndWrite(QStringLiteral("e"));
+        ASSERT_TRUE(reported());
+        EXPECT_EQ(bar.message(), QString()) << "closed, it stays closed";
+    }
+    // A question in the bar is never hidden by it.
+    MarkdownDocument* other = open(write(QStringLiteral("other.md"), "text\n"));
+    type(other, QStringLiteral("x"));
+    NoticeBar& otherBar = other->windowController()->layout().notice();
+    otherBar.present(QStringLiteral("A question"), {{QStringLiteral("Answer"), {}}}, false);
+    {
+        const FileSizeLimit full(64);
+        other->journal()->writeNow();
+        controller.journalWriter()->flush();
+        ASSERT_TRUE(reported());
+    }
+    EXPECT_EQ(otherBar.message(), QStringLiteral("A question"));
+}
+
+// A kill in the middle of a save in place leaves the file part new, part old, with the backup copy and the record of
+// the save beside the journal. The next start makes the file whole again, for every name of it: byte for byte the old
+// text with its times (or the new text once that was complete), and removes the copy and the record. A record it
+// cannot act on safely changes no file and is kept aside with its copy.
+TEST_F(Recovery, TheNextStartFinishesOrUndoesAnInterruptedSaveInPlace) {
+    QByteArray old;
+    for (int line = 0; line < 300; ++line) old += "line " + QByteArray::number(line) + " of the old text\n";
+    const QByteArray fresh = "typed words " + old;
+    const QByteArray mixed = fresh.left(fresh.size() / 2) + old.mid(fresh.size() / 2);
+    constexpr qint64 oldTime = 1'600'000'000'123'456'789;
+    using Phase = SaveRecord::Phase;
+    struct Case {
+        const char* name;
+        Phase phase;
+        QByteArray onDisk;  // what the kill left in the file
+        QByteArray backup;
+        bool besideTheFile;   // where the backup is: beside the file, or in the recovery folder
+        bool sameFile;        // the file under the name is still the one being saved
+        bool damaged;         // the record was damaged
+        QByteArray expected;  // in the file after the start
+    };
+    const Case cases[] = {
+        {"killed while copying", Phase::copying, old, old.left(100), true, true, false, old},
+        {"killed while writing", Phase::writing, mixed, old, true, true, false, old},
+        {"killed while writing, the backup in the recovery folder", Phase::writing, mixed, old, false, true, false,
+         old},
+        {"killed while tidying up", Phase::written, fresh, old, true, true, false, fresh},
+        {"the file was replaced since", Phase::writing, mixed, old, true, false, false, mixed},
+        {"a damaged record", Phase::writing, mixed, old, true, true, true, mixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = write(QStringLiteral("notes.md"), c.onDisk);
+        const QString link = path(QStringLiteral("other name.md"));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+        const QString session = root + QStringLiteral("/crashed");
+        const QString backup =
+            c.besideTheFile ? path(QStringLiteral(".notes.md.backup-k3x9q2za")) : session + QStringLiteral("/a.backup");
+        const SaveRecord record{c.phase,
+                                QFile::encodeName(file),
+                                status.st_dev,
+                                status.st_ino + (c.sameFile ? 0 : 1),
+                                QFile::encodeName(backup),
+                                old.size(),
+                                oldTime,
+                                oldTime};
+        const QByteArray recordBytes = c.damaged ? record.encode().replace("writing", "writinG") : record.encode();
+        deadSession(QStringLiteral("crashed"), {{QStringLiteral("a.save"), recordBytes}});
+        QFile copy(backup);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.backup);
+        copy.close();
+
+        controller.startJournal(root);
+        EXPECT_EQ(contents(file), c.expected);
+        EXPECT_EQ(contents(link), c.expected);
+        const bool repaired = c.sameFile && !c.damaged;
+        if (repaired && c.phase == Phase::writing) {
+            EXPECT_EQ(FileIdentity::ofPath(file)->modifiedNanoseconds, oldTime);
+        }
+        EXPECT_EQ(QFileInfo::exists(backup) || QFileInfo::exists(root + QStringLiteral("/kept/crashed-a.backup")),
+                  !repaired);
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/kept/crashed-a.save")), !repaired);
+        EXPECT_FALSE(QFileInfo::exists(session));
+        EXPECT_TRUE(controller.documents().empty());
+
+        controller.stopJournal();
+        QFile::remove(link);
+        QFile::remove(backup);
+        QDir(root + QStringLiteral("/kept")).removeRecursively();
+    }
+}
+
+// A save in place killed after the journal kept the edits: the file goes back to the old text, and the document
+// comes back with the edits over it, to be saved without a question about another program.
+TEST_F(Recovery, TheEditsOfAnUndoneSaveInPlaceComeBack) {
+    const QByteArray old = QByteArray("the old text\n").repeated(100);
+    const QByteArray fresh = "typed words " + old;
+    const QString file = write(QStringLiteral("notes.md"), fresh.left(500) + old.mid(500));
+    const QString link = path(QStringLiteral("other name.md"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    constexpr qint64 oldTime = 1'600'000'000'000'000'000;
+    const QString backup = path(QStringLiteral(".notes.md.backup-a1b2c3d4"));
+    const SaveRecord record{SaveRecord::Phase::writing,
+                            QFile::encodeName(file),
+                            status.st_dev,
+                            status.st_ino,
+                            QFile::encodeName(backup),
+                            old.size(),
+                            oldTime,
+                            oldTime};
+    JournalEntry entry;
+    entry.text = fresh;
+    entry.path = file;
+    entry.base = FileIdentity{old.size(), oldTime, status.st_ino, status.st_dev};
+    deadSession(QStringLiteral("crashed"),
+                {{QStringLiteral("a.save"), record.encode()}, {QStringLiteral("b.journal"), entry.encode()}});
+    QFile copy(backup);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(old);
+    copy.close();
+
+    controller.startJournal(root);
+    EXPECT_EQ(contents(file), old);
+    ASSERT_EQ(controller.documents().size(), 1u);
+    MarkdownDocument* document = controller.documents()[0];
+    EXPECT_EQ(document->windowController()->string(), QString::fromUtf8(fresh));
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_TRUE(document->save());
+    EXPECT_TRUE(overwriteAsked.empty());
+    EXPECT_EQ(contents(link), fresh);
     EXPECT_TRUE(errors.empty());
 }
 

@@ -1,5 +1,4 @@
 // Reading and writing a document: bytes back as they were, atomic saves, edited marks and closing.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -9,13 +8,16 @@
 #include <QGuiApplication>
 #include <QtEndian>
 #include <cerrno>
-#include <csignal>
 
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
+#include "WithoutPermissionOverride.h"
 #include "document/FileReader.h"
 #include "document/FileWriter.h"
 #include "source/SourceView.h"
 #include "window/DocumentWindow.h"
+#include "window/EditorLayout.h"
+#include "window/NoticeBar.h"
 
 namespace {
 class Saving : public DocumentFixture {};
@@ -96,24 +98,14 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileAndTheDocumentEdited) {
     const QString file = write(QStringLiteral("notes.md"), "original\n");
     MarkdownDocument* document = open(file);
     type(document, QStringLiteral("a longer text than the file size limit allows\n"));
-
-    // Root ignores file permissions; a file size limit makes the write itself fail, as a full disk does. The
-    // program ignores the signal that would end it, as the application does from its start.
-    struct sigaction previousHandler {};
-    sigaction(SIGXFSZ, nullptr, &previousHandler);
-    FileWriter::ignoreFileSizeSignal();
-    struct sigaction ignored {};
-    sigaction(SIGXFSZ, nullptr, &ignored);
-    EXPECT_EQ(ignored.sa_handler, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit tight = previous;
-    tight.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const bool saved = document->save();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousHandler, nullptr);
-
+    bool saved = false;
+    {
+        const FileSizeLimit full(16);
+        struct sigaction ignored {};
+        sigaction(SIGXFSZ, nullptr, &ignored);
+        EXPECT_EQ(ignored.sa_handler, SIG_IGN);
+        saved = document->save();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(contents(file), QByteArray("original\n"));
     EXPECT_TRUE(document->isDocumentEdited());
@@ -121,6 +113,84 @@ TEST_F(Saving, AFailedSaveKeepsTheOldFileAndTheDocumentEdited) {
     EXPECT_EQ(errors[0], QStringLiteral("The document “notes.md” could not be saved as “notes.md”.\n") +
                              FileReader::systemError(EFBIG));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.md")});
+}
+
+// A disk that fills while a file is written in place: the old text goes back, and nothing about the file tells the
+// watcher of a change by another program. A file of the user's gets its modification time back; one of another user's
+// that the user may write cannot, and the document takes the restored file as its version.
+TEST_F(Saving, AFailedSaveInPlaceIsNoChangeByAnotherProgram) {
+    controller.startJournal(recoveryRoot());
+    const QByteArray old = QByteArray("an old line of the file\n").repeated(40);
+    for (const bool othersFile : {false, true}) {
+        SCOPED_TRACE(othersFile ? "another user's file" : "the user's own file");
+        const QString file = write(QStringLiteral("notes.md"), old);
+        const QString link = path(QStringLiteral("other name.md"));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        if (othersFile) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 4242, 4242), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        }
+        MarkdownDocument* document = open(file);
+        const std::optional<FileIdentity> before = FileIdentity::ofPath(file);
+        MarkdownDocument* marker = open(write(QStringLiteral("marker.md"), "before\n"));
+        type(document, QString(2000, QLatin1Char('x')));
+        bool saved = false;
+        {
+            const FileSizeLimit full(old.size() + 500);
+            const WithoutPermissionOverride user;
+            ASSERT_TRUE(user.active() || ::geteuid() != 0);
+            saved = document->save();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(contents(file), old);
+        EXPECT_TRUE(document->isDocumentEdited());
+        if (!othersFile) {
+            EXPECT_EQ(FileIdentity::ofPath(file), before) << "its time set back too";
+        }
+
+        // Another file of the folder changes after the save: once the watcher has passed that on, it has passed on
+        // whatever the save did to the document's file.
+        QFile changed(path(QStringLiteral("marker.md")));
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        changed.write("after\n");
+        changed.close();
+        ASSERT_TRUE(
+            waitUntil([&] { return marker->windowController()->string() == QStringLiteral("after\n"); }, 30'000));
+        EXPECT_EQ(document->windowController()->layout().notice().message().toStdString(), "");
+        EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
+
+        controller.closeAll();
+        settle();
+        QFile::remove(file);
+        QFile::remove(link);
+        errors.clear();
+    }
+}
+
+// A file the user may write in a folder they may not: no new file can take its place, so it is written in place, with
+// its backup in the recovery folder meanwhile.
+TEST_F(Saving, AWritableFileInAFolderThatIsNotIsSavedInPlace) {
+    controller.startJournal(recoveryRoot());
+    QDir(folder.path()).mkdir(QStringLiteral("locked"));
+    const QString locked = path(QStringLiteral("locked"));
+    const QString file = write(QStringLiteral("locked/notes.md"), "old text\n");
+    const std::optional<FileIdentity> before = FileIdentity::ofPath(file);
+    MarkdownDocument* document = open(file);
+    type(document, QStringLiteral("new "));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    bool saved = false;
+    {
+        const WithoutPermissionOverride user;
+        ASSERT_TRUE(user.active() || ::geteuid() != 0);
+        saved = document->save();
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_TRUE(saved) << (errors.empty() ? std::string() : errors[0].toStdString());
+    EXPECT_EQ(contents(file), QByteArray("new old text\n"));
+    EXPECT_EQ(FileIdentity::ofPath(file)->inode, before->inode);
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.md")});
+    EXPECT_EQ(filesUnder(recoveryRoot()), QStringList()) << "no backup or record left behind";
 }
 
 // A disk that fills part-way: the reason, not "Unknown error".
@@ -183,6 +253,7 @@ TEST_F(Saving, TheFileKeepsItsPermissionsAttributesAndAccessList) {
 }
 
 TEST_F(Saving, EveryHardLinkSeesTheNewText) {
+    controller.startJournal(recoveryRoot());
     const QString file = write(QStringLiteral("notes.md"), "old text that is longer\n");
     const QString other = path(QStringLiteral("other name.md"));
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
@@ -194,8 +265,28 @@ TEST_F(Saving, EveryHardLinkSeesTheNewText) {
     EXPECT_EQ(contents(other), QByteArray("new\n"));
     EXPECT_EQ(QFileInfo(file).size(), 4) << "the old text's tail is gone";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no backup left behind";
+    EXPECT_EQ(filesUnder(recoveryRoot()), QStringList()) << "no record of the save left behind";
     // Another program's later change is noticed: the document knows the file it wrote.
     EXPECT_EQ(document->base(), FileIdentity::ofPath(file));
+}
+
+// Without a recovery folder for its record, a save in place could be neither finished nor undone after a crash: it is
+// refused, and changes nothing.
+TEST_F(Saving, ASaveInPlaceWithoutARecoveryFolderIsRefused) {
+    write(QStringLiteral("blocked"), "a file where the folder should be");
+    controller.startJournal(path(QStringLiteral("blocked/recovery")));
+    const QString file = write(QStringLiteral("notes.md"), "old\n");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(path(QStringLiteral("link.md"))).constData()), 0);
+    MarkdownDocument* document = open(file);
+    type(document, QStringLiteral("new "));
+    EXPECT_FALSE(document->save());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("cannot keep a record to finish or undo the save after a crash")))
+        << errors[0].toStdString();
+    EXPECT_EQ(contents(file), QByteArray("old\n"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(Saving, SymbolicLinksStayLinks) {

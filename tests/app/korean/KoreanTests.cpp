@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "../commands/CommandFixture.h"
+#include "document/FileIdentity.h"
 #include "document/JournalEntry.h"
 #include "shell/Localization.h"
 #include "shell/MainMenu.h"
@@ -153,6 +154,7 @@ TEST_F(Korean, TheNoticeBarsAndTheTitleOfAMissingFileAreKorean) {
     JournalEntry entry;
     entry.text = "recovered\n";
     entry.path = file;
+    entry.base = FileIdentity::ofPath(file);  // the version it was typed over: only a file that was there goes missing
     const QString root = folder.filePath(QStringLiteral("recovery"));
     QDir().mkpath(root + QStringLiteral("/ended"));
     QFile journal(root + QStringLiteral("/ended/one.journal"));
@@ -168,16 +170,12 @@ TEST_F(Korean, TheNoticeBarsAndTheTitleOfAMissingFileAreKorean) {
 
     // The file changes elsewhere while the document is edited.
     writeFile("theirs\n");
-    QElapsedTimer timer;
-    timer.start();
-    while (bar.choices().size() < 2 && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_EQ(bar.choices().size(), 2);
+    ASSERT_TRUE(waitFor([&bar] { return bar.choices().size() == 2; }));
     checkWidgets(QStringLiteral("changed bar"), &bar);
 
     QFile::remove(file);
-    timer.restart();
-    while (!controller.documents()[0]->isFileMissing() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(waitFor([&controller] { return controller.documents()[0]->isFileMissing(); }));
+    EXPECT_TRUE(window->window()->windowTitle().contains(Localization::text("moved or deleted")));
     check(QStringLiteral("title"), window->window()->windowTitle());
     controller.stopJournal();
     controller.setTimings({});

@@ -8,6 +8,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 #include "support/TestSupport.h"
@@ -25,30 +26,44 @@ QString quoted(const QString& text) {
 QWidget* target(QWebEngineView& view) { return view.focusProxy() ? view.focusProxy() : &view; }
 
 void mouse(QWidget* widget, QEvent::Type type, QPointF point) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, widget->mapToGlobal(point), button, pressed ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
 }  // namespace
 
 QVariant evaluate(QWebEngineView& view, const QString& script) {
-    std::optional<QVariant> result;
-    view.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) { result = value; });
-    waitFor([&] { return result.has_value(); });
-    return result.value_or(QVariant());
+    // Shared with the callback: an answer that comes after the wait gave up must land somewhere alive.
+    const auto result = std::make_shared<std::optional<QVariant>>();
+    view.page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                               [result](const QVariant& value) { *result = value; });
+    waitFor([&] { return result->has_value(); }, 30'000);
+    return result->value_or(QVariant());
 }
 
-bool click(QWebEngineView& view, const QString& selector, int clicks) {
-    // Where it is once the page around it has been drawn at its place (blocks far from the screen take their
-    // real sizes only then).
+void waitForFrames(QWebEngineView& view) {
+    if (!view.isVisible()) return;  // a page not on screen draws no frames
+    evaluate(view, QStringLiteral(
+                       "window.testFramesDrawn = false;"
+                       "requestAnimationFrame(() => requestAnimationFrame(() => { window.testFramesDrawn = true; }))"));
+    waitFor([&view] { return evaluate(view, QStringLiteral("window.testFramesDrawn")).toBool(); });
+}
+
+namespace {
+
+// The middle of the first element `selector` finds, in the view's pixels, once the page around it has been
+// drawn at its place (blocks far from the screen take their real sizes only then).
+std::optional<QPointF> centre(QWebEngineView& view, const QString& selector) {
     if (!evaluate(view,
                   QStringLiteral("(() => { const e = document.querySelector(%1); e?.scrollIntoView({block: 'center'});"
                                  "return e !== null; })()")
                       .arg(quoted(selector)))
              .toBool())
-        return false;
-    waitFor([] { return false; }, 100);
+        return std::nullopt;
+    waitForFrames(view);
     const QVariantList box =
         evaluate(view,
                  QStringLiteral(
@@ -56,13 +71,27 @@ bool click(QWebEngineView& view, const QString& selector, int clicks) {
                      "const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()")
                      .arg(quoted(selector)))
             .toList();
-    if (box.size() != 2) return false;
+    if (box.size() != 2) return std::nullopt;
+    return QPointF(box[0].toDouble() * view.zoomFactor(), box[1].toDouble() * view.zoomFactor());
+}
+
+}  // namespace
+
+bool click(QWebEngineView& view, const QString& selector, int clicks) {
+    const std::optional<QPointF> point = centre(view, selector);
+    if (!point) return false;
     QWidget* widget = target(view);
-    const QPointF point(box[0].toDouble() * view.zoomFactor(), box[1].toDouble() * view.zoomFactor());
     for (int n = 0; n < clicks; ++n) {
-        mouse(widget, n == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, point);
-        mouse(widget, QEvent::MouseButtonRelease, point);
+        mouse(widget, n == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, *point);
+        mouse(widget, QEvent::MouseButtonRelease, *point);
     }
+    return true;
+}
+
+bool hover(QWebEngineView& view, const QString& selector) {
+    const std::optional<QPointF> point = centre(view, selector);
+    if (!point) return false;
+    mouse(target(view), QEvent::MouseMove, *point);
     return true;
 }
 

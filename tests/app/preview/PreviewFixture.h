@@ -44,10 +44,10 @@ protected:
         preview = std::make_unique<Preview>(host);
         host.preview = preview.get();
         QObject::connect(preview.get(), &Preview::rendered, [this](int64_t revision) { renders.push_back(revision); });
-        ASSERT_TRUE(waitFor([&] { return !renders.empty(); })) << "the page rendered";
+        ASSERT_TRUE(waitFor([&] { return !renders.empty(); }, 30'000)) << "the page rendered";
         // And drew it: a block of the page far from the screen is not drawn, and one just made is known to be
         // near it only in the frame after.
-        waitFor([] { return false; }, 100);
+        PageInput::waitForFrames(*preview->web());
     }
     void TearDown() override {
         if (preview) preview->close();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
@@ -9,6 +8,7 @@
 
 #include "FakeHost.h"
 #include "preview/Preview.h"
+#include "support/TestSupport.h"
 #include "window/PreviewLoader.h"
 
 namespace {
@@ -46,9 +46,7 @@ TEST(PreviewLoaderTest, TheModuleMakesAPreviewThatRendersInTheHostsReader) {
 
     std::vector<int64_t> renders;
     QObject::connect(preview, &Preview::rendered, [&](int64_t revision) { renders.push_back(revision); });
-    QElapsedTimer timer;
-    timer.start();
-    while (renders.empty() && timer.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitFor([&renders] { return !renders.empty(); });
     EXPECT_EQ(renders, std::vector<int64_t>{1}) << "the page, served through its scheme, rendered the text";
     made->close();
 }

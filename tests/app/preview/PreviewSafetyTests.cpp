@@ -61,7 +61,7 @@ TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
     for (const char* selector : {"'h1'", "'main p'", "'button.task-box'", "'main .group:last-child > p:last-child'"}) {
         evaluate(*preview, QStringLiteral("document.querySelector(%1).scrollIntoView({block: 'center'})")
                                .arg(QString::fromLatin1(selector)));
-        waitFor([] { return false; }, 100);
+        PageInput::waitForFrames(*preview->web());
         EXPECT_TRUE(evaluate(*preview, hit.arg(QString::fromLatin1(selector))).toBool()) << selector;
     }
     EXPECT_TRUE(
@@ -70,18 +70,36 @@ TEST_F(PreviewTest, RawHtmlThatWouldCoverThePageStaysInsideItsBlock) {
             .toBool());
 }
 
-TEST_F(PreviewTest, ADiagramWithALinkDrawsAndItsLinkOpensOnAClick) {
+// A diagram's link goes where the page's links go: through the application, on a real click.
+TEST_F(PreviewTest, ADiagramsLinkLooksLikeALinkOfThePageAndOpensOnAClick) {
     start(QStringLiteral(
+        "[A link](https://example.org/page)\n\n"
         "```mermaid\nflowchart LR\n  A[Start] --> B[Site]\n  click B href \"https://example.org/\"\n```\n"));
-    ASSERT_TRUE(waitFor([&] {
-        return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null").toBool();
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return evaluate(*preview, "document.querySelector('.mermaid.drawn, .mermaid.failed') !== null").toBool();
+        },
+        30'000));
     ASSERT_TRUE(evaluate(*preview, "document.querySelector('.mermaid.drawn') !== null").toBool())
         << evaluate(*preview, "document.querySelector('.mermaid-error')?.textContent ?? ''").toString().toStdString();
     host.widget->show();
+    const auto style = [&](const char* selector, const char* property) {
+        return evaluate(*preview, QStringLiteral("getComputedStyle(document.querySelector('%1')).%2")
+                                      .arg(QLatin1String(selector), QLatin1String(property)))
+            .toString()
+            .toStdString();
+    };
+    const char* label = ".mermaid-diagram a .nodeLabel";
+    EXPECT_EQ(style(label, "color"), style("main p a", "color"));
+    EXPECT_EQ(style(label, "cursor"), "pointer");
+    EXPECT_EQ(style(label, "textDecorationLine"), "none");
+    ASSERT_TRUE(PageInput::hover(*preview->web(), ".mermaid-diagram a"));
+    EXPECT_TRUE(waitFor([&] { return style(label, "textDecorationLine") == "underline"; }, 30'000))
+        << "underlined under the pointer, as the page's links are";
+
     Opened opened({"https"});
     ASSERT_TRUE(PageInput::click(*preview->web(), ".mermaid-diagram a"));
-    EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }, 30'000));
     EXPECT_EQ(opened.urls, QStringList{"https://example.org/"});
 }
 

@@ -16,6 +16,7 @@
 
 #include "PreviewFixture.h"
 #include "preview/PreviewBridge.h"
+#include "preview/PreviewInput.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ TEST_F(PreviewTest, EditsCopiesAndLinksAreDoneOnlyInAnswerToAnActionInThePage) {
     EXPECT_EQ(preview->insertionPoint(), 11) << "where the caret is needs no action";
 
     act();
-    waitFor([] { return false; }, 1100);
+    const auto* input = preview->web()->findChild<PreviewInput*>();
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->recent());
+    ASSERT_TRUE(waitFor([input] { return !input->recent(); }));
     for (const char* ask : asks) send(parse(ask));
     EXPECT_TRUE(nothingDone()) << "an action more than a second ago";
 
@@ -306,15 +310,17 @@ TEST_F(PreviewTest, AChangeDuringARenderLeadsToExactlyOneMoreRender) {
     // One pass of the event loop at a time: a busy machine can start and finish a render inside one timed pass.
     QElapsedTimer started;
     started.start();
-    while (!preview->isRendering() && renders.size() < 2 && started.elapsed() < 15'000)
+    while (!preview->isRendering() && renders.size() < 2 && started.elapsed() < patience)
         QCoreApplication::processEvents();
     ASSERT_TRUE(preview->isRendering());
     host.setText("third");
     host.setText("fourth");
     ASSERT_TRUE(waitFor([&] { return renders.size() == 3; }));
-    waitFor([] { return false; }, 300);
-    EXPECT_EQ(renders, (std::vector<int64_t>{1, 2, 4}));
     EXPECT_EQ(evaluate(*preview, "document.querySelector('main').textContent.trim()").toString(), "fourth");
+    // A later change renders after any render the earlier ones could still cause.
+    host.setText("fifth");
+    ASSERT_TRUE(waitFor([&] { return renders.back() == 5; }));
+    EXPECT_EQ(renders, (std::vector<int64_t>{1, 2, 4, 5}));
 }
 
 TEST_F(PreviewTest, AnHtmlCopyIsStandaloneWithTasksAsCheckboxes) {
@@ -462,9 +468,16 @@ TEST_F(PreviewTest, HostileMarkdownStaysInertInThePage) {
     QString text = "# Hostile\n\n";
     for (const char* line : hostile) text += QString::fromUtf8(line) + "\n\n";
     start(text);
-    waitFor([] { return false; }, 300);
+    // Nothing is left that could run later: no handler attribute, no script address.
+    EXPECT_EQ(evaluate(*preview,
+                       "[...document.querySelectorAll('main *')].filter((e) => [...e.attributes].some("
+                       "(a) => a.name.startsWith('on') || /^\\s*javascript:/i.test(a.value))).length")
+                  .toInt(),
+              0);
     evaluate(*preview, "document.querySelectorAll('main a').forEach(a => a.click())");
-    waitFor([] { return false; }, 200);
+    // A later render answers through the channel after whatever the clicks sent through it.
+    host.setText(text + "Later.\n");
+    ASSERT_TRUE(waitFor([&] { return renders.back() == host.revisionCount; }));
     EXPECT_EQ(evaluate(*preview, "typeof window.pwned").toString(), "undefined");
     EXPECT_EQ(
         evaluate(*preview,

@@ -98,10 +98,6 @@ protected:
         return waitFor([&] { return evaluate(editor, script) == expected; });
     }
 
-    QAction* item(const QString& action, const QString& title) const {
-        return menuItem(application.menus(), action, title);
-    }
-
     static QString paragraphs(int count) {
         QString text;
         for (int index = 0; index < count; ++index)
@@ -157,7 +153,7 @@ TEST_F(WindowPreview, ATaskTickedInThePageIsOneUndoStepAndLeavesTheSelectionAndT
     undoKey.ignore();
     QApplication::sendEvent(page, &undoKey);
     EXPECT_FALSE(undoKey.isAccepted()) << "the page does not claim the shortcut";
-    QAction* undo = item(QStringLiteral("undo:"), QStringLiteral("Undo"));
+    QAction* undo = application.item(CommandId::undo);
     ASSERT_NE(undo, nullptr);
     ASSERT_TRUE(application.chain().perform(undo, page));
     EXPECT_EQ(editor->string(), typed) << "one step undoes the toggle and nothing else";
@@ -230,7 +226,7 @@ TEST_F(WindowPreview, CopyRenderedHtmlFromItsMenuItemCopiesThePageWithoutItsButt
     EditorWindow* editor = open(QStringLiteral("# Title\n\n- [ ] task\n"), Mode::split);
     editor->setMode(Mode::source, false);
     QGuiApplication::clipboard()->clear();
-    QAction* copy = item(QStringLiteral("performExtra:"), QStringLiteral("Copy Rendered HTML"));
+    QAction* copy = extraItem(application.menus(), QStringLiteral("Copy Rendered HTML"));
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(application.chain().perform(copy, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::split);
@@ -242,7 +238,7 @@ TEST_F(WindowPreview, CopyRenderedHtmlFromItsMenuItemCopiesThePageWithoutItsButt
 
 TEST_F(WindowPreview, PrintPreviewFromItsMenuItemAsksForAPrinterOnceThePageRendered) {
     EditorWindow* editor = open(QStringLiteral("# Title\n"), Mode::reading);
-    QAction* print = item(QStringLiteral("printPreview:"), QStringLiteral("Print Preview / Save PDF…"));
+    QAction* print = application.item(CommandId::printPreview);
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(application.chain().perform(print, editor->text()));
     EXPECT_EQ(editor->mode(), Mode::reading);

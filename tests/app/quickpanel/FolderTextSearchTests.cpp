@@ -1,7 +1,14 @@
 // Find in Folder: the lines of the folder's files that hold the query.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "../shell/ShellTestSupport.h"
 #include "FolderFiles.h"
@@ -43,6 +50,55 @@ TEST(FolderText, AFileThatIsNotUtf8TextIsSkippedAndAnUnsavedTextIsSearchedInstea
     std::unordered_map<std::string, QString> opened{
         {QFile::encodeName(folder.path("good.md")).toStdString(), "edited\nnotes unsaved"}};
     EXPECT_EQ(rowsOf(search(folder, "notes", 0, opened)), QStringList{"good.md:2 notes unsaved"});
+}
+
+// Another program shrinks and regrows a large file as fast as it can while searches read it: each search ends
+// normally, with the rows of the other files.
+TEST(FolderText, AFileTruncatedWhileItIsReadEndsAsFarAsItWasRead) {
+    FolderFiles folder;
+    folder.write("a.md", "notes before\n");
+    folder.write("big.md", "notes\n" + QByteArray(4 * 1024 * 1024, 'x') + "\nnotes\n");
+    folder.write("c.md", "notes after\n");
+    const ProjectFiles files = folder.scan();
+    const int big = ::open(QFile::encodeName(folder.path("big.md")).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(big, 0);
+    std::atomic<bool> done = false;
+    std::atomic<int> truncations = 0;
+    std::jthread truncating([&] {
+        for (off_t size = 0; !done; size = size == 0 ? 4 * 1024 * 1024 : 0, ++truncations)
+            if (::ftruncate(big, size) != 0) return;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int searches = 0; searches < 40 || truncations < 2000; ++searches) {
+        const QStringList rows = rowsOf(FolderTextSearch::search({"notes", files, {}, 4}, never));
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.first(), "a.md:1 notes before");
+        EXPECT_EQ(rows.last(), "c.md:1 notes after");
+        if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    done = true;
+    truncating.join();
+    ::close(big);
+}
+
+// A named pipe put in place of a file after the scan: opening it for reading would wait for a writer for good.
+TEST(FolderText, APipeInPlaceOfAFileIsSkipped) {
+    FolderFiles folder;
+    folder.write("a.md", "notes a\n");
+    folder.write("f3.md", "notes f3\n");
+    folder.write("z.md", "notes z\n");
+    const ProjectFiles files = folder.scan();
+    const QByteArray pipe = QFile::encodeName(folder.path("f3.md"));
+    ASSERT_EQ(::unlink(pipe.constData()), 0);
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+
+    auto searched = std::async(std::launch::async, [&] {
+        return FolderTextSearch::search({"notes", files, {}, 0}, never);
+    });
+    const bool ended = searched.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) ::close(::open(pipe.constData(), O_RDWR));  // lets the stuck reader go, so that the test can end
+    ASSERT_TRUE(ended) << "the search waits on the pipe";
+    EXPECT_EQ(rowsOf(searched.get()), (QStringList{"a.md:1 notes a", "z.md:1 notes z"}));
 }
 
 TEST(FolderText, TwoHundredRowsAtMostWhateverTheThreads) {

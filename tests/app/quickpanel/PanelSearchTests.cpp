@@ -1,17 +1,16 @@
 // The rows each mode shows, the commands run from the panel, and the folder searches.
 #include "PanelFixture.h"
+#include "shell/CommandRegistry.h"
 
 namespace {
 
 using PanelSearch = PanelFixture;
 
-QAction* synthetic(QObject* parent, const QString& title, const QString& action, const QString& key = {},
-                   uint modifiers = 0) {
+// A menu item titled `title` that runs the registry's command `command`, or none.
+QAction* synthetic(QObject* parent, const QString& title, std::optional<CommandId> command = std::nullopt) {
     auto* item = new QAction(title, parent);
-    item->setProperty("action", action);
     item->setProperty("englishTitle", title);
-    item->setProperty("keyEquivalent", key);
-    item->setProperty("modifierMask", modifiers);
+    if (command) CommandRegistry::attach(item, *command);
     return item;
 }
 
@@ -58,10 +57,10 @@ TEST_F(PanelSearch, AQueryThatReadsAsAChordListsOnlyTheCommandsBoundToIt) {
 TEST_F(PanelSearch, ScoresTitlesAboveKeywordsAndFeedbackWordsAboveBoth) {
     QObject owner;
     const QList<MenuCommand> catalog{
-        MenuCommand(synthetic(&owner, "Feedback Form", "formFeedback:"), "Help"),
-        MenuCommand(synthetic(&owner, "Send Feedback…", "showFeedback"), "Help"),
-        MenuCommand(synthetic(&owner, "Toggle Task Done", "performExtra:"), "Format"),
-        MenuCommand(synthetic(&owner, "Checkbox Styles", "styles:"), "Format"),
+        MenuCommand(synthetic(&owner, "Feedback Form"), "Help"),
+        MenuCommand(synthetic(&owner, "Send Feedback…", CommandId::sendFeedback), "Help"),
+        MenuCommand(synthetic(&owner, "Toggle Task Done"), "Format"),
+        MenuCommand(synthetic(&owner, "Checkbox Styles"), "Format"),
     };
     const auto build = [&catalog](const char* query) {
         QStringList shown;

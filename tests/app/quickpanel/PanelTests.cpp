@@ -52,7 +52,7 @@ TEST_F(Panel, TheHeaderButtonsOpenThePaletteAndTheShortcuts) {
 }
 
 TEST_F(Panel, WithNoWindowThePaletteOpensInANewUntitledDocument) {
-    ASSERT_TRUE(application.perform("showCommands:", nullptr));
+    ASSERT_TRUE(application.perform(CommandId::commandPalette, nullptr));
     settle();
     const QList<EditorWindow*> editors = MarkdownDocumentController::shared().openEditors();
     ASSERT_EQ(editors.size(), 1);

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/Block.h"
+#include "shell/CommandRegistry.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
 
@@ -23,7 +24,7 @@ TEST(CommandTable, HasSixtyNineRowsWithTheHeadingsLast) {
         const ExtraCommand& heading = all[62 + level];
         EXPECT_EQ(heading.title, QStringLiteral("Heading %1").arg(level));
         EXPECT_EQ(heading.group, CommandGroup::format);
-        EXPECT_EQ(heading.key, (KeyEquivalent{QString::number(level), Modifier::control | Modifier::command}));
+        EXPECT_EQ(heading.key, (KeyEquivalent{QString::number(level), Modifier::super | Modifier::ctrl}));
         EXPECT_EQ(heading.action, EditorAction::line(EditorCore::LineAction::heading(level)));
     }
 }
@@ -33,7 +34,7 @@ TEST(CommandTable, KeysAreOneLowerCaseCharacterOrNone) {
         SCOPED_TRACE(command.title.toStdString());
         EXPECT_LE(command.key.key.size(), 1);
         EXPECT_EQ(command.key.key, command.key.key.toLower());
-        EXPECT_FALSE(command.key.modifiers == Modifiers()) << "an empty modifier set: not even Command";
+        EXPECT_FALSE(command.key.modifiers == Modifiers()) << "an empty modifier set: not even Ctrl";
     }
 }
 
@@ -90,7 +91,7 @@ TEST(CommandTable, InsertsAreTheBlocksThenFivePlainInsertions) {
     EXPECT_EQ(inserts[14].action, EditorAction(Kind::today));
     for (const ExtraCommand& insert : inserts) {
         EXPECT_EQ(insert.group, CommandGroup::format);
-        EXPECT_EQ(insert.key, (KeyEquivalent{"", Modifier::command})) << insert.title.toStdString();
+        EXPECT_EQ(insert.key, (KeyEquivalent{"", Modifier::ctrl})) << insert.title.toStdString();
     }
 }
 
@@ -115,7 +116,7 @@ TEST_F(PlacedCommands, EveryRowSitsInTheMenuOfItsGroupCarryingItself) {
         SCOPED_TRACE(command.title.toStdString());
         QAction* item = findItem(findMenu(application.menus(), menuOf[command.group]), command.title);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->property("action").toString(), "performExtra:");
+        EXPECT_EQ(CommandRegistry::idOf(item), CommandId::extra);
         EXPECT_EQ(ExtraCommand::of(item), command);
         EXPECT_EQ(item->shortcut(), command.key.keySequence());
     }
@@ -140,32 +141,31 @@ TEST_F(PlacedCommands, NoTwoItemsOfTheMenuBarShareTheirKeys) {
     EXPECT_GT(withKeys, 80);
 }
 
-TEST(KeyEquivalent, MapsTheRolesToThisPlatformsKeys) {
+TEST(KeyEquivalent, GivesTheKeysQtMatches) {
     struct Case {
         KeyEquivalent key;
         QKeySequence expected;
     };
     const Case cases[] = {
-        {{"s", Modifier::command}, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {{"p", Modifier::shift | Modifier::command}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-        {{QString(QChar(KeyEquivalent::upArrow)), Modifier::option | Modifier::command},
+        {{"s", Modifier::ctrl}, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {{"p", Modifier::ctrl | Modifier::shift}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {{QString(QChar(KeyEquivalent::upArrow)), Modifier::ctrl | Modifier::alt},
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up)},
-        {{"g", Modifier::control}, QKeySequence(Qt::META | Qt::Key_G)},
-        {{"/", Modifier::control}, QKeySequence(Qt::META | Qt::Key_Slash)},
-        {{"]", Modifier::command}, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
-        {{"", Modifier::command}, QKeySequence()},
+        {{"g", Modifier::super}, QKeySequence(Qt::META | Qt::Key_G)},
+        {{"/", Modifier::super}, QKeySequence(Qt::META | Qt::Key_Slash)},
+        {{"]", Modifier::ctrl}, QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+        {{"", Modifier::ctrl}, QKeySequence()},
     };
     for (const Case& c : cases) EXPECT_EQ(c.key.keySequence(), c.expected) << c.key.chord().toStdString();
 }
 
 TEST(KeyEquivalent, ChordsUseTheSymbolsInTheirFixedOrder) {
-    EXPECT_EQ((KeyEquivalent{"p", Modifier::shift | Modifier::command}.chord()), "⇧⌘P");
-    EXPECT_EQ((KeyEquivalent{QString(QChar(KeyEquivalent::upArrow)), Modifier::option | Modifier::command}.chord()),
-              "⌥⌘↑");
-    EXPECT_EQ((KeyEquivalent{"/", Modifier::control}.chord()), "⌃/");
-    EXPECT_EQ((KeyEquivalent{"w", Modifier::command | Modifier::option | Modifier::shift}.chord()), "⌥⇧⌘W");
-    EXPECT_EQ((KeyEquivalent{"k", Modifier::shift | Modifier::control}.chord()), "⌃⇧K");
-    EXPECT_EQ((KeyEquivalent{"", Modifier::command}.chord()), "");
+    EXPECT_EQ((KeyEquivalent{"p", Modifier::ctrl | Modifier::shift}.chord()), "⇧⌘P");
+    EXPECT_EQ((KeyEquivalent{QString(QChar(KeyEquivalent::upArrow)), Modifier::ctrl | Modifier::alt}.chord()), "⌥⌘↑");
+    EXPECT_EQ((KeyEquivalent{"/", Modifier::super}.chord()), "⌃/");
+    EXPECT_EQ((KeyEquivalent{"w", Modifier::ctrl | Modifier::alt | Modifier::shift}.chord()), "⌥⇧⌘W");
+    EXPECT_EQ((KeyEquivalent{"k", Modifier::super | Modifier::shift}.chord()), "⌃⇧K");
+    EXPECT_EQ((KeyEquivalent{"", Modifier::ctrl}.chord()), "");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "FakeDocumentController.h"
 #include "ShellTestSupport.h"
 #include "shell/Application.h"
+#include "shell/CommandRegistry.h"
 #include "shell/ExtraCommand.h"
 #include "shell/MainMenu.h"
 #include "shell/ResponderChain.h"
@@ -72,29 +74,53 @@ TEST_F(MenuBar, FixedItemsThenOneSeparatorThenTheExtraCommands) {
     EXPECT_EQ(extras, 69 + 15);
 }
 
-TEST_F(MenuBar, TaggedItemsCarryTheirTableEntry) {
+TEST_F(MenuBar, ItemsCarryTheIdOfTheirCommand) {
     struct Case {
         const char* menu;
         const char* title;
-        const char* action;
-        int tag;
+        CommandId command;
     };
-    const Case cases[] = {{"Edit", "Find…", "findText:", 1},
-                          {"Edit", "Find Next", "findText:", 2},
-                          {"Edit", "Find Previous", "findText:", 3},
-                          {"Edit", "Find and Replace…", "findText:", 12},
-                          {"Format", "Bold", "wrap:", 0},
-                          {"Format", "Link", "wrap:", 3},
-                          {"View", "Source", "switchMode:", 0},
-                          {"View", "Reading", "switchMode:", 2}};
+    const Case cases[] = {{"Edit", "Find…", CommandId::find},
+                          {"Edit", "Find Next", CommandId::findNext},
+                          {"Edit", "Find Previous", CommandId::findPrevious},
+                          {"Edit", "Find and Replace…", CommandId::findAndReplace},
+                          {"Format", "Bold", CommandId::bold},
+                          {"Format", "Link", CommandId::link},
+                          {"View", "Source", CommandId::sourceMode},
+                          {"View", "Reading", CommandId::readingMode},
+                          {"Window", "Zoom", CommandId::zoomWindow},
+                          {"Lines", "Join Lines", CommandId::extra}};
     for (const Case& c : cases) {
         QAction* item = findItem(menu(c.menu), c.title);
         ASSERT_NE(item, nullptr) << c.title;
-        EXPECT_EQ(item->property("action").toString(), c.action) << c.title;
-        EXPECT_EQ(item->property("tag").toInt(), c.tag) << c.title;
+        EXPECT_EQ(CommandRegistry::idOf(item), c.command) << c.title;
+        EXPECT_EQ(CommandRegistry::of(item)->id, c.command) << c.title;
     }
+    EXPECT_EQ(application.item(CommandId::zoomWindow), findItem(menu("Window"), "Zoom"));
+    EXPECT_EQ(application.item(CommandId::extra, EditorAction::Kind::sidebar),
+              findItem(menu("View"), "Toggle Sidebar"));
     EXPECT_EQ(findItem(menu("View"), "Side by Side")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
     EXPECT_EQ(findItem(menu("Go"), "Go to Line…")->shortcut(), QKeySequence(Qt::META | Qt::Key_G));
+}
+
+// An id names one command: the header buttons, the palette and the context menu find its item by it.
+TEST(CommandRegistry, EveryIdHasARowOfItsOwn) {
+    QSet<CommandId> ids;
+    for (const CommandRow* row : CommandRegistry::rows()) {
+        EXPECT_FALSE(ids.contains(row->id)) << row->title.toStdString();
+        ids.insert(row->id);
+    }
+    EXPECT_EQ(ids.size(), static_cast<int>(CommandId::extra) + 1) << "extra is the last id";
+}
+
+TEST(CommandRegistry, AnItemMadeOtherwiseRunsNoCommand) {
+    QAction plain;
+    EXPECT_EQ(CommandRegistry::of(&plain), nullptr);
+    plain.setProperty("command", 3);  // not an id, whatever its value
+    EXPECT_EQ(CommandRegistry::idOf(&plain), std::nullopt);
+    EXPECT_EQ(CommandRegistry::of(&plain), nullptr);
+    CommandRegistry::attach(&plain, CommandId::copy);
+    EXPECT_EQ(CommandRegistry::of(&plain)->title, "Copy");
 }
 
 TEST_F(MenuBar, ApplicationItemsWorkWithNoWindowAndWindowItemsNeedOne) {

@@ -52,20 +52,9 @@ public:
     QList<int> edits;
 };
 
-// The menu item of the registry's row for `action`.
-std::unique_ptr<QAction> item(const QString& action) {
-    auto made = std::make_unique<QAction>(action);
-    for (const CommandRegistry::Menu& menu : CommandRegistry::menuBar())
-        for (const CommandRow& row : menu.rows)
-            if (row.action == action) CommandRegistry::attach(made.get(), row);
-    return made;
-}
-
-// The item of a command whose feature is not built: a row without a handler.
-std::unique_ptr<QAction> unbuiltItem() {
-    static const CommandRow row{"later:", "Later", {}, 0, {}};
-    auto made = std::make_unique<QAction>(row.title);
-    CommandRegistry::attach(made.get(), row);
+std::unique_ptr<QAction> item(CommandId id) {
+    auto made = std::make_unique<QAction>();
+    CommandRegistry::attach(made.get(), id);
     return made;
 }
 
@@ -86,44 +75,39 @@ TEST_F(Chain, RunsFromTheFocusedWidgetThroughAncestorsAndTheirNextRespondersToTh
 
 TEST_F(Chain, TheNearestResponderPlayingTheCommandsRoleHandlesIt) {
     struct Case {
-        const char* action;
+        CommandId command;
         Responder* handler;
     };
-    const Case cases[] = {
-        {"copy:", &view}, {"saveDocument:", &document}, {"orderFrontStandardAboutPanel:", &application}};
-    for (const Case& c : cases) EXPECT_EQ(chain.handler(item(c.action).get(), &view), c.handler) << c.action;
+    const Case cases[] = {{CommandId::copy, &view}, {CommandId::save, &document}, {CommandId::about, &application}};
+    for (const Case& c : cases) EXPECT_EQ(chain.handler(item(c.command).get(), &view), c.handler);
 
-    EXPECT_TRUE(chain.perform(item("copy:").get(), &view));
-    EXPECT_TRUE(chain.perform(item("saveDocument:").get(), &view));
+    EXPECT_TRUE(chain.perform(item(CommandId::copy).get(), &view));
+    EXPECT_TRUE(chain.perform(item(CommandId::save).get(), &view));
     EXPECT_EQ(view.edits, QList<int>{static_cast<int>(StandardEdit::copy)});
     EXPECT_EQ(document.performed, QStringList{"save"});
     // From the window itself the view is not on the chain: nothing else plays the text role.
-    EXPECT_EQ(chain.handler(item("copy:").get(), &window), nullptr);
+    EXPECT_EQ(chain.handler(item(CommandId::copy).get(), &window), nullptr);
 }
 
 TEST_F(Chain, ATextFieldTakesTheEditMenuItself) {
     QLineEdit field(&container);
     field.setText("find me");
     field.selectAll();
-    EXPECT_TRUE(chain.perform(item("copy:").get(), &field));
+    EXPECT_TRUE(chain.perform(item(CommandId::copy).get(), &field));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "find me");
     EXPECT_TRUE(view.edits.isEmpty());
     field.setReadOnly(true);
-    EXPECT_FALSE(chain.validate(item("cut:").get(), &field).enabled);
+    EXPECT_FALSE(chain.validate(item(CommandId::cut).get(), &field).enabled);
 }
 
-TEST_F(Chain, ADisabledCommandDoesNothingAndACommandNotBuiltIsDisabled) {
-    EXPECT_FALSE(chain.validate(item("revertDocumentToSaved:").get(), &view).enabled);
-    EXPECT_FALSE(chain.perform(item("revertDocumentToSaved:").get(), &view));
+TEST_F(Chain, ADisabledCommandDoesNothing) {
+    EXPECT_FALSE(chain.validate(item(CommandId::revertToSaved).get(), &view).enabled);
+    EXPECT_FALSE(chain.perform(item(CommandId::revertToSaved).get(), &view));
     document.revertible = true;
-    EXPECT_TRUE(chain.perform(item("revertDocumentToSaved:").get(), &view));
+    EXPECT_TRUE(chain.perform(item(CommandId::revertToSaved).get(), &view));
     EXPECT_EQ(document.performed, QStringList{"revert"});
 
-    EXPECT_FALSE(chain.validate(item("undo:").get(), &view).enabled) << "the view says it cannot";
-    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
-    EXPECT_FALSE(CommandRegistry::isBuilt(unbuilt.get()));
-    EXPECT_FALSE(chain.validate(unbuilt.get(), &view).enabled);
-    EXPECT_FALSE(chain.perform(unbuilt.get(), &view));
+    EXPECT_FALSE(chain.validate(item(CommandId::undo).get(), &view).enabled) << "the view says it cannot";
 }
 
 TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
@@ -139,19 +123,15 @@ TEST_F(Chain, ANextResponderCycleEndsAndNobodyIsAskedTwice) {
 TEST_F(Chain, AMenuIsValidatedAsItOpensAndReenabledWhenItCloses) {
     QMenu menu;
     chain.watch(&menu);
-    const std::unique_ptr<QAction> revert = item("revertDocumentToSaved:");
-    const std::unique_ptr<QAction> unbuilt = unbuiltItem();
+    const std::unique_ptr<QAction> revert = item(CommandId::revertToSaved);
     menu.addAction(revert.get());
-    menu.addAction(unbuilt.get());
     QAction* plain = menu.addAction("Window title");  // no command: left alone
     plain->setEnabled(false);
-    unbuilt->setEnabled(false);
     // Offscreen nothing has the focus, so only the application is asked: reverting has no document.
     Q_EMIT menu.aboutToShow();
     EXPECT_FALSE(revert->isEnabled());
     Q_EMIT menu.aboutToHide();
     EXPECT_TRUE(revert->isEnabled()) << "its shortcut must reach the chain again";
-    EXPECT_FALSE(unbuilt->isEnabled()) << "not built: stays disabled";
     EXPECT_FALSE(plain->isEnabled());
 }
 
@@ -173,7 +153,7 @@ TEST_F(Chain, CommandsStartFromTheWindowsFocusNotFromTheMenuBar) {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), bar);
     EXPECT_EQ(chain.origin(), central);
-    EXPECT_TRUE(chain.perform(item("copy:").get()));
+    EXPECT_TRUE(chain.perform(item(CommandId::copy).get()));
     EXPECT_EQ(central->edits, QList<int>{static_cast<int>(StandardEdit::copy)});
 }
 

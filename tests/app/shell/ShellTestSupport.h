@@ -6,8 +6,14 @@
 #include <functional>
 #include <ostream>
 
+#include "shell/OpenRequest.h"
+
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const OpenRequest& request, std::ostream* out) {
+    PrintTo(request.path, out);
+    if (request.line) *out << ':' << *request.line;
+}
 
 // Menu lookups by the English texts the items were made with.
 inline QString englishTitle(const QAction* item) { return item->property("englishTitle").toString(); }

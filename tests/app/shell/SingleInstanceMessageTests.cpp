@@ -22,6 +22,20 @@ TEST(SingleInstanceMessage, PathsWithNewlinesTravelInOneMessage) {
     EXPECT_EQ(SingleInstanceMessage::decode(message + "x").status, Status::Invalid) << "bytes after the message";
 }
 
+// No file name holds a NUL, and the system would read the name only up to it: such a path arrives as a name that
+// cannot be read (its NUL replaced, as bytes that are not UTF-8 are), which opening refuses with that message.
+TEST(SingleInstanceMessage, APathWithANulNamesNoFile) {
+    const SingleInstanceMessage::Decoded decoded = SingleInstanceMessage::decode(
+        QByteArray(R"(quillory-open 1)"
+                   "\n"
+                   R"([{"path":"/notes/secret\u0000today.md","line":2},{"path":"/notes/ok.md"}])"
+                   "\n"));
+    ASSERT_EQ(decoded.status, Status::Complete);
+    const QList<OpenRequest> expected{{QStringLiteral("/notes/secret\uFFFDtoday.md"), 2},
+                                      {"/notes/ok.md", std::nullopt}};
+    EXPECT_EQ(decoded.requests, expected);
+}
+
 TEST(SingleInstanceMessage, WhatWeDidNotWriteIsRefused) {
     for (const QByteArray& bad : {
              QByteArray("GET / HTTP/1.1\r\n"),

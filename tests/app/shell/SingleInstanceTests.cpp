@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -22,15 +22,11 @@
 #include "shell/SingleInstanceMessage.h"
 #include "shell/SingleInstanceServer.h"
 #include "shell/SingleInstanceSocket.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-void processEventsUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Runs the event loop, asleep while nothing happens, and returns how much of one processor it used meanwhile.
 double runEventLoop(std::chrono::milliseconds duration) {
@@ -90,13 +86,23 @@ protected:
     // The running instance answers from the event loop, so the launch waits on another thread meanwhile.
     static bool handOverWhileRunning(SingleInstance& launch, const QList<OpenRequest>& requests) {
         std::future<bool> delivered = std::async(std::launch::async, [&] { return launch.handOver(requests); });
-        processEventsUntil([&] { return delivered.wait_for(0s) == std::future_status::ready; });
+        waitFor([&] { return delivered.wait_for(0s) == std::future_status::ready; });
         return delivered.get();
     }
 
-    static void record(SingleInstance& running, QList<QList<OpenRequest>>& received) {
-        QObject::connect(&running, &SingleInstance::requested,
+    template <typename Running>
+    static void record(Running& running, QList<QList<OpenRequest>>& received) {
+        QObject::connect(&running, &Running::requested,
                          [&received](const QList<OpenRequest>& requests) { received.append(requests); });
+    }
+
+    // A server on this thread, which serves only while the test runs the event loop: how it treats launches is
+    // seen one event at a time, and not serving at all is a stopped instance.
+    std::unique_ptr<SingleInstanceServer> serveHere(const SingleInstanceOptions& options) const {
+        auto server = std::make_unique<SingleInstanceServer>(options);
+        int error = 0;
+        EXPECT_TRUE(server->listen(SingleInstance(folder.path()).socketPath(), error)) << error;
+        return server;
     }
 
     QTemporaryDir folder;  // 0700 and ours
@@ -115,13 +121,31 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsPathsToTheRunningOne) {
                                       {"/notes/two\nlines.md", std::nullopt},
                                       {QFile::decodeName("/notes/\xff.md"), std::nullopt}};
     ASSERT_TRUE(handOverWhileRunning(later, requests)) << later.errorString().toStdString();
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, QList<QList<OpenRequest>>{requests});
 
     ASSERT_TRUE(handOverWhileRunning(later, {}));
-    processEventsUntil([&] { return received.size() == 2; });
+    waitFor([&] { return received.size() == 2; });
     EXPECT_EQ(received.value(1), QList<OpenRequest>{}) << "a launch with nothing to open is still reported";
     EXPECT_EQ(later.errorString(), QString());
+}
+
+// The running instance answers from a thread of its own: a launch made while the UI thread is busy (opening a large
+// file, say) is answered at once, and its paths wait for the UI thread. Here the UI thread runs no event at all
+// while the launch waits.
+TEST_F(SingleInstanceTest, ALaunchIsAnsweredWhileTheUIThreadIsBusy) {
+    SingleInstanceOptions patient;
+    patient.answerTimeout = 30s;
+    SingleInstance running(folder.path(), patient);
+    ASSERT_TRUE(running.listen());
+    QList<QList<OpenRequest>> received;
+    record(running, received);
+
+    SingleInstance launch(folder.path(), patient);
+    ASSERT_TRUE(launch.handOver({{"/notes/today.md", 2}})) << launch.errorString().toStdString();
+    EXPECT_TRUE(received.isEmpty()) << "taken on the UI thread only";
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/notes/today.md", 2}}}));
 }
 
 TEST_F(SingleInstanceTest, AFolderThatIsNotPrivateIsNeverUsed) {
@@ -191,12 +215,11 @@ TEST_F(SingleInstanceTest, NobodyRunningMeansNoHandOver) {
 }
 
 TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotSwallowALaunch) {
-    SingleInstance running(folder.path(), shortWaits());
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(shortWaits());
     QList<QList<OpenRequest>> received;
-    record(running, received);
+    record(*running, received);
 
-    // The running instance shares this thread and cannot answer while the launch waits: as good as stopped.
+    // The server shares this thread and cannot answer while the launch waits: as good as stopped.
     SingleInstance launch(folder.path(), shortWaits());
     QElapsedTimer waited;
     waited.start();
@@ -206,10 +229,10 @@ TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotSwallowALaunch) {
         << launch.errorString().toStdString();
 
     // Resumed, it finds the request of a launch that gave up and opened the file itself: taking it too would
-    // open the file twice.
-    runEventLoop(50ms);
-    EXPECT_TRUE(received.isEmpty());
+    // open the file twice. It serves the next launch, which it takes after the one before.
     EXPECT_TRUE(handOverWhileRunning(launch, {})) << "and it serves the next launch";
+    waitFor([&] { return !received.isEmpty(); });
+    EXPECT_EQ(received, QList<QList<OpenRequest>>{{}});
 }
 
 TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
@@ -225,7 +248,7 @@ TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
         ASSERT_TRUE(client.isValid()) << error;
         ::send(client.descriptor(), sent.constData(), sent.size(), MSG_NOSIGNAL);
         bool closedWithoutAnswer = false;
-        processEventsUntil([&] {
+        waitFor([&] {
             char answer[8];
             const ssize_t size = ::recv(client.descriptor(), answer, sizeof answer, MSG_DONTWAIT);
             closedWithoutAnswer = size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
@@ -235,7 +258,7 @@ TEST_F(SingleInstanceTest, ConnectionsThatSayNothingOrSomethingElseAreClosed) {
     }
     SingleInstance later(folder.path(), shortWaits());
     EXPECT_TRUE(handOverWhileRunning(later, {{"/ok.md", std::nullopt}}));
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/ok.md", std::nullopt}}}));
 }
 
@@ -258,19 +281,20 @@ TEST_F(SingleInstanceTest, ALaunchOfAnotherUserIsRefused) {
 TEST_F(SingleInstanceTest, IdleLaunchesGetAFewPlacesAndDoNotKeepTheInstanceBusy) {
     SingleInstanceOptions options;
     options.idleTimeout = 10s;  // longer than the test: the cap, not the timeout, bounds them here
-    SingleInstance running(folder.path(), options);
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(options);
+    const QString socket = SingleInstance(folder.path()).socketPath();
 
     std::vector<SingleInstanceSocket> idle;
     for (int i = 0; i < 500; ++i) {
         int error = 0;
-        idle.push_back(SingleInstanceSocket::connectTo(running.socketPath(), error));
+        idle.push_back(SingleInstanceSocket::connectTo(socket, error));
         ASSERT_TRUE(idle.back().isValid()) << i << ": " << error;
     }
     {
         // Room for the places and a few more: without the cap the instance would run out of descriptors.
         const DescriptorShortage shortage(40);
         const int before = openDescriptors();
+        EXPECT_TRUE(waitFor([&] { return openDescriptors() - before >= options.connectionLimit; }));
         EXPECT_LT(runEventLoop(400ms), 0.5);
         EXPECT_EQ(openDescriptors() - before, options.connectionLimit) << "connections served at once";
     }
@@ -280,25 +304,25 @@ TEST_F(SingleInstanceTest, IdleLaunchesGetAFewPlacesAndDoNotKeepTheInstanceBusy)
 }
 
 TEST_F(SingleInstanceTest, AFailedAcceptDoesNotStopTheInstance) {
-    SingleInstance running(folder.path(), shortWaits());
-    ASSERT_TRUE(running.listen());
+    const std::unique_ptr<SingleInstanceServer> running = serveHere(shortWaits());
+    const QString socket = SingleInstance(folder.path()).socketPath();
     QList<QList<OpenRequest>> received;
-    record(running, received);
+    record(*running, received);
 
     SingleInstanceSocket client;
     {
         // One descriptor left, and the launch takes it: the instance's accept fails until descriptors free up.
         const DescriptorShortage shortage(1);
         int error = 0;
-        client = SingleInstanceSocket::connectTo(running.socketPath(), error);
+        client = SingleInstanceSocket::connectTo(socket, error);
         ASSERT_TRUE(client.isValid()) << error;
         ASSERT_EQ(::open("/dev/null", O_RDONLY), -1) << "no descriptor left";
         EXPECT_LT(runEventLoop(300ms), 0.5) << "waits for descriptors without spinning";
-        EXPECT_TRUE(QFile::exists(running.socketPath())) << "still listening";
+        EXPECT_TRUE(QFile::exists(socket)) << "still listening";
     }
     const QByteArray message = SingleInstanceMessage::encode({{"/late.md", 2}});
     ASSERT_EQ(::send(client.descriptor(), message.constData(), message.size(), MSG_NOSIGNAL), message.size());
-    processEventsUntil([&] { return !received.isEmpty(); });
+    waitFor([&] { return !received.isEmpty(); });
     EXPECT_EQ(received, (QList<QList<OpenRequest>>{{{"/late.md", 2}}}));
     char answer[8] = {};
     EXPECT_EQ(::recv(client.descriptor(), answer, sizeof answer, MSG_DONTWAIT), 3);

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -6,6 +5,7 @@
 #include "source/FindBar.h"
 #include "source/Indicators.h"
 #include "source/LatestWork.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -109,11 +109,10 @@ TEST_F(FindBarTest, ThousandsOfMatchesAreMarkedUpToTheLimit) {
     view->findText(FindAction::showFind);
     bar().setQuery("ab");
     ASSERT_EQ(bar().matches().size(), 30'000u);
-    QElapsedTimer clock;
-    clock.start();
-    while (!marked(3 * 19'999) && clock.elapsed() < 5000) QApplication::processEvents();
+    ASSERT_TRUE(waitFor([this] { return marked(3 * 19'999); })) << "the 20,000th match";
+    // A further slice would have been marked by now: the marking goes on from timers of no interval.
+    waitPastTimers(std::chrono::milliseconds(0));
     EXPECT_TRUE(marked(0));
-    EXPECT_TRUE(marked(3 * 19'999)) << "the 20,000th match";
     EXPECT_FALSE(marked(3 * 20'000)) << "the 20,001st match";
 }
 

@@ -128,9 +128,7 @@ TEST_F(LongText, TheOutlineMenuEqualsTheOneMadeInPlace) {
     window->outline();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the headings are read on a worker";
     LatestWork::settle();
-    QElapsedTimer clock;
-    clock.start();
-    while (!QApplication::activePopupWidget() && clock.elapsed() < 5000) QApplication::processEvents();
+    waitFor([] { return QApplication::activePopupWidget() != nullptr; });
     auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(shown);
     const QString text = longText();

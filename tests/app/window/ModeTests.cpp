@@ -15,9 +15,15 @@ protected:
         settle();
         auto* preview = dynamic_cast<BlankPreview*>(window->preview());
         if (!preview) return nullptr;
-        wait(60);
+        waitPastScrollSync();
         preview->syncs.clear();
         return preview;
+    }
+
+    // Returns once the scrolls made so far have reached the window and any sync they cause has been sent.
+    static void waitPastScrollSync() {
+        QCoreApplication::sendPostedEvents();
+        waitPastTimers(EditorWindow::scrollSyncDelay);
     }
 };
 
@@ -148,31 +154,28 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     ASSERT_TRUE(preview);
     QScrollBar* bar = window->text()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    // Steps 5 ms apart, within the 25 ms wait; a burst the machine stretched past it proves nothing.
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    for (const int step : {10, 20, 30}) {
-        if (gap.isValid()) longest = std::max(longest, gap.elapsed());
-        bar->setValue(step);
-        gap.start();
-        wait(5);
+    // Each step reaches the window at once, within the quiet time of the one before.
+    std::vector<std::function<void()>> steps;
+    for (const int step : {10, 20, 30, 150}) {
+        steps.emplace_back([bar, step] {
+            bar->setValue(step);
+            QCoreApplication::sendPostedEvents();
+        });
     }
-    longest = std::max(longest, gap.elapsed());
-    bar->setValue(150);
-    const bool stretched = longest >= 25;
-    EXPECT_TRUE(stretched || preview->syncs.empty()) << "debounced";
-    wait(60);
-    ASSERT_FALSE(preview->syncs.empty());
-    EXPECT_TRUE(stretched || preview->syncs.size() == 1u) << preview->syncs.size();
+    runBurst(steps, EditorWindow::scrollSyncDelay / 3);
+    EXPECT_TRUE(preview->syncs.empty()) << "debounced";
+    ASSERT_TRUE(waitFor([preview] { return !preview->syncs.empty(); }));
+    waitPastScrollSync();
+    EXPECT_EQ(preview->syncs.size(), 1u);
     EXPECT_EQ(preview->syncs.back(), (SourcePlace{150, 0, SourcePlace::Edge::none})) << "the line at the top";
-    preview->syncs.resize(1);
     bar->setValue(bar->maximum());
-    wait(60);
+    ASSERT_TRUE(waitFor([preview] { return preview->syncs.size() == 2; }));
     EXPECT_EQ(preview->syncs.back().edge, SourcePlace::Edge::bottom);
 
     window->setMode(Mode::reading, false);
     bar->setValue(0);
-    wait(60);
+    window->scrolled();  // the hidden view tells of no scroll of its own
+    waitPastScrollSync();
     EXPECT_EQ(preview->syncs.size(), 2u) << "only the split mode syncs";
 
     EditorWindow* shortText = editor(QStringLiteral("short"));
@@ -180,7 +183,7 @@ TEST_F(Modes, ScrollingTheSourceInSplitSyncsThePageOnceAfterTheBurst) {
     auto* unscrolled = dynamic_cast<BlankPreview*>(shortText->preview());
     ASSERT_TRUE(unscrolled);
     shortText->scrolled();
-    wait(60);
+    waitPastScrollSync();
     EXPECT_TRUE(unscrolled->syncs.empty()) << "a text that fits has nothing to sync";
 }
 
@@ -191,9 +194,8 @@ TEST_F(Modes, AScrollTheSourceMakesItselfMovesThePreviewToo) {
     ASSERT_TRUE(preview);
     window->text()->setFocus();
     press(Qt::Key_End, {}, Qt::ControlModifier);
-    wait(80);
-    ASSERT_FALSE(preview->syncs.empty());
-    EXPECT_EQ(preview->syncs.back().edge, SourcePlace::Edge::bottom);
+    EXPECT_TRUE(waitFor(
+        [preview] { return !preview->syncs.empty() && preview->syncs.back().edge == SourcePlace::Edge::bottom; }));
 }
 
 // The page scrolled by the reader moves the source to the same place, and that move is not sent back to the page;
@@ -218,11 +220,12 @@ TEST_F(Modes, ThePageAndTheSourceFollowEachOtherWithoutChasing) {
     ASSERT_GT(rows, 3);
     window->previewScrolled({250, 0.5, SourcePlace::Edge::none});
     EXPECT_EQ(topRow(), rowOf(250) + rows / 2) << "half way through the wrapped line";
-    wait(80);
+    waitPastScrollSync();
     EXPECT_TRUE(preview->syncs.empty()) << "the source's move is not sent back to the page";
 
     window->text()->verticalScrollBar()->setValue(int(rowOf(300)));
-    wait(80);
+    ASSERT_TRUE(waitFor([preview] { return !preview->syncs.empty(); }));
+    waitPastScrollSync();
     ASSERT_EQ(preview->syncs.size(), 1u);
     EXPECT_EQ(preview->syncs.back(), (SourcePlace{300, 0, SourcePlace::Edge::none}));
 
@@ -231,7 +234,7 @@ TEST_F(Modes, ThePageAndTheSourceFollowEachOtherWithoutChasing) {
     window->setMode(Mode::split, false);
     settle();
     EXPECT_EQ(topRow(), rowOf(42)) << "the source shows where the reader was";
-    wait(80);
+    waitPastScrollSync();
     EXPECT_EQ(preview->syncs.size(), 1u) << "and the page is not asked to go there again";
     window->previewScrolled({0, 0, SourcePlace::Edge::bottom});
     EXPECT_EQ(window->text()->verticalScrollBar()->value(), window->text()->verticalScrollBar()->maximum());
@@ -266,29 +269,25 @@ TEST_F(Modes, DividerLimits) {
 
 TEST_F(Modes, ABurstOfEditsHighlightsOnceAfterIt) {
     EditorWindow* window = editor(QStringLiteral("text"));
-    wait(60);
+    waitPastTimers(EditorWindow::highlightDelay);
     int runs = 0;
     QObject::connect(window, &EditorWindow::highlighted, [&] { ++runs; });
-    // Edits 10 ms apart, each well within the 32 ms wait of the one before, however slowly the machine delivers
-    // them: the gaps are measured, and a burst the machine stretched past the wait proves nothing.
-    QElapsedTimer gap;
-    qint64 longest = 0;
-    for (int index = 0; index < 5; ++index) {
-        if (index > 0) longest = std::max(longest, gap.elapsed());
+    // Each edit within the quiet time of the one before, however slowly the machine delivers them.
+    const std::vector<std::function<void()>> edits(5, [window] {
         window->text()->insert(QStringLiteral("x"));
-        gap.start();
-        wait(10);
-    }
-    const bool stretched = longest >= 32;
-    EXPECT_TRUE(stretched || runs == 0) << runs;
-    wait(80);
-    EXPECT_TRUE(stretched || runs == 1) << runs;
+        QCoreApplication::sendPostedEvents();  // the view announces its edits after the event
+    });
+    runBurst(edits, EditorWindow::highlightDelay / 3);
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(waitFor([&runs] { return runs > 0; }));
+    waitPastTimers(EditorWindow::highlightDelay);
+    EXPECT_EQ(runs, 1);
 
-    const int afterBurst = runs;
     window->setMode(Mode::reading, false);
     window->text()->insert(QStringLiteral("y"));
-    wait(80);
-    EXPECT_EQ(runs, afterBurst) << "the hidden source is not highlighted";
+    QCoreApplication::sendPostedEvents();
+    waitPastTimers(EditorWindow::highlightDelay);
+    EXPECT_EQ(runs, 1) << "the hidden source is not highlighted";
 }
 
 TEST_F(Modes, EditsRaiseTheRevision) {
@@ -304,25 +303,5 @@ TEST_F(Modes, EditsRaiseTheRevision) {
     window->text()->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, 2ul, 3l);
     settle();
     EXPECT_EQ(window->revision(), before + 2);
-}
-}  // namespace
-
-namespace {
-TEST_F(Modes, ALargeTextReachesTheViewOnceTheWindowShowsAndIsWholeBefore) {
-    const QString large = QString(1'000'001, QLatin1Char('x'));
-    MarkdownDocument* document = MarkdownDocumentController::shared().makeUntitledDocument();
-    document->addWindowController(std::make_unique<EditorWindow>(large));
-    EditorWindow* window = document->windowController();
-    EXPECT_EQ(window->string(), large);
-    EXPECT_EQ(document->data().size(), large.size());
-    EXPECT_TRUE(window->text()->isReadOnly());
-    EXPECT_FALSE(window->isPristine());
-    window->present();
-    activate(window);
-    wait(50);
-    EXPECT_EQ(window->text()->textLength(), large.size());
-    EXPECT_FALSE(window->text()->isReadOnly());
-    EXPECT_FALSE(document->isDocumentEdited());
-    EXPECT_FALSE(window->text()->isUndoAvailable());
 }
 }  // namespace

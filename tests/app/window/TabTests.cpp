@@ -104,7 +104,7 @@ TEST_F(Tabs, ClosingTheLastTabEndsTheApplication) {
     EditorWindow* only = editor(QStringLiteral("text"));
     bool timedOut = false;
     QTimer::singleShot(0, only, [only] { only->close(); });
-    QTimer::singleShot(5000, qApp, [&timedOut] {
+    QTimer::singleShot(patience, qApp, [&timedOut] {
         timedOut = true;
         QApplication::quit();
     });

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "shell/Settings.h"
 #include "source/LatestWork.h"
 #include "source/SourceView.h"
+#include "support/TestSupport.h"
 #include "window/DocumentFocus.h"
 #include "window/DocumentWindow.h"
 #include "window/EditorLayout.h"
@@ -59,30 +59,19 @@ protected:
     static void settle() {
         // Files are read off the UI thread: their windows show once the reads are in.
         QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        while (MarkdownDocumentController::shared().isOpening() && timer.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitFor([] { return !MarkdownDocumentController::shared().isOpening(); });
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The outline menu of `window` as its header button shows it, once its headings are known; null when it does
-    // not come within five seconds.
+    // not come.
     static std::unique_ptr<QMenu> outlineOf(EditorWindow* window) {
         auto shown = std::make_shared<std::unique_ptr<QMenu>>();
         window->outlineMenu([shown](std::unique_ptr<QMenu> menu) { *shown = std::move(menu); });
         LatestWork::settle();
-        QElapsedTimer timer;
-        timer.start();
-        while (!*shown && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitFor([shown] { return *shown != nullptr; });
         return std::move(*shown);
-    }
-
-    static void wait(int milliseconds) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     // Sends a key the way the window system does: to the focused widget, or to the active window.

@@ -47,7 +47,7 @@ TEST_F(FolderCommands, AFolderMakesItsCommandsAvailable) {
     ASSERT_TRUE(run(extra("Copy Path"), inFolder));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), root);
     EXPECT_TRUE(plain->layout().button(EditorLayout::Button::folder)->isEnabled());
-    EXPECT_TRUE(enabled(item("chooseFolder:", "Open Folder…"), plain));
+    EXPECT_TRUE(enabled(item(CommandId::openFolder), plain));
 }
 
 TEST_F(FolderCommands, ToggleSidebarHidesAndShowsItInEveryWindowOfTheFolder) {

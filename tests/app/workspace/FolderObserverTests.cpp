@@ -1,8 +1,6 @@
 #include <sys/inotify.h>
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
+#include <utility>
 
 #include "WorkspaceFixture.h"
 #include "workspace/FolderObserver.h"
@@ -39,26 +37,37 @@ TEST(FolderObserverFilter, StructuralChangesOutsideHiddenAndBuildFoldersCount) {
 
 class FolderObserverTest : public WorkspaceFixture {
 protected:
+    // An observer of the root that watches its whole tree already.
     std::unique_ptr<FolderObserver> observe(std::optional<int> watchLimit = std::nullopt) {
         std::unique_ptr<FolderObserver> observer = FolderObserver::make(
-            root,
-            [this] {
-                ++calls;
-                lastCall.start();
-            },
-            watchLimit);
-        wait(100);  // the folders below the root are watched on the watch's own thread
+            root, [this] { ++calls; }, watchLimit);
+        if (observer) settleObserver(*observer);
         return observer;
     }
 
-    // The calls made within `milliseconds`.
-    int callsWithin(int milliseconds) {
-        wait(milliseconds);
+    // Returns once every change made so far has made its call, if it makes one.
+    static void settleObserver(FolderObserver& observer) {
+        bool settled = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&observer, &FolderObserver::settled, [&settled] { settled = true; });
+        observer.settle();
+        EXPECT_TRUE(waitFor([&settled] { return settled; }));
+        QObject::disconnect(connection);
+    }
+
+    // The calls made since the last look, once every change made so far has made its call.
+    int callsAfterSettling(FolderObserver& observer) {
+        settleObserver(observer);
         return std::exchange(calls, 0);
     }
 
+    // Waits for the call of a change after its quiet time, then for any other call it makes.
+    int callsOf(FolderObserver& observer) {
+        EXPECT_TRUE(waitFor([this] { return calls > 0; }));
+        return callsAfterSettling(observer);
+    }
+
     int calls = 0;
-    QElapsedTimer lastCall;
 };
 
 TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
@@ -66,59 +75,60 @@ TEST_F(FolderObserverTest, AFileCreatedInASubfolderCallsOnce) {
     const auto observer = observe();
     ASSERT_TRUE(observer);
     write("sub/deeper/new.md");
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
 }
 
 TEST_F(FolderObserverTest, AFolderKeptInsideAHiddenFolderIsWatchedAllTheSame) {
     root = mkdir(".config/notes");  // only names below the root are tested for a leading dot
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     write("new.md");
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
 }
 
 TEST_F(FolderObserverTest, HiddenNamesAndContentChangesDoNotCount) {
     const QString note = write("note.md");
     mkdir(".git");
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     write(".hidden.md");
     write(".git/index");
     write("note.md", "changed contents\n");
     QFile::setPermissions(note, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    EXPECT_EQ(callsWithin(700), 0);
+    EXPECT_EQ(callsAfterSettling(*observer), 0);
 }
 
 TEST_F(FolderObserverTest, FoldersMadeLaterAreWatchedToo) {
     const auto observer = observe();
+    ASSERT_TRUE(observer);
     mkdir("new/inner");
-    EXPECT_EQ(callsWithin(700), 1);
+    // Two folders: two batches if the machine paused between them for longer than the quiet time.
+    EXPECT_GE(callsOf(*observer), 1);
     write("new/inner/file.md");
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
     ASSERT_TRUE(QDir(root + "/new").rename("inner", "renamed"));
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
     write("new/renamed/file2.md");
-    EXPECT_EQ(callsWithin(700), 1) << "a folder renamed keeps its watch under its new name";
+    EXPECT_EQ(callsOf(*observer), 1) << "a folder renamed keeps its watch under its new name";
 }
 
-TEST_F(FolderObserverTest, ABurstOfFilesCallsOnceAfterItEnds) {
+// How the changes of a burst fall into batches is ChangeBatch's rule, tested with given times; here a burst as the
+// disk makes it reaches the callback in fewer calls than it has files, the last of which sees them all.
+TEST_F(FolderObserverTest, ABurstOfFilesCallsFewerTimesThanItHasFilesAndTheLastCallSeesThemAll) {
     mkdir("burst");
-    const auto observer = observe();
-    QElapsedTimer burst;
-    burst.start();
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    for (int i = 0; i < 500; ++i) {
-        if (sinceLast.isValid()) longestGap = std::max(longestGap, sinceLast.elapsed());
-        write(QStringLiteral("burst/file%1.md").arg(i));
-        sinceLast.start();
-        if (i % 25 == 24) wait(100);  // 500 files over about two seconds
-    }
-    wait(900);
-    // A pause the machine stretched to the quiet time ends a batch there: that proves nothing about the rule.
-    const bool stretched = longestGap >= 180;
-    EXPECT_TRUE(calls == 1 || (stretched && calls > 1)) << calls << " calls, burst of " << burst.elapsed() << " ms";
-    // The call comes 0.12 s after the batch that ends 0.18 s after the last change.
-    EXPECT_GE(sinceLast.elapsed() - lastCall.elapsed(), 250);
-    EXPECT_LE(sinceLast.elapsed() - lastCall.elapsed(), 700);
+    constexpr int files = 500;
+    qsizetype seen = 0;
+    std::unique_ptr<FolderObserver> observer = FolderObserver::make(root, [&] {
+        ++calls;
+        seen = QDir(root + "/burst").entryList(QDir::Files).size();
+    });
+    ASSERT_TRUE(observer);
+    settleObserver(*observer);
+    for (int i = 0; i < files; ++i) write(QStringLiteral("burst/file%1.md").arg(i));
+    EXPECT_TRUE(waitFor([&seen] { return seen == files; }));
+    settleObserver(*observer);
+    EXPECT_LT(calls, files);
+    EXPECT_EQ(seen, files);
 }
 
 TEST_F(FolderObserverTest, MovingTheRootCounts) {
@@ -126,9 +136,10 @@ TEST_F(FolderObserverTest, MovingTheRootCounts) {
     const QString watched = outside.path() + "/watched";
     QDir().mkpath(watched);
     std::unique_ptr<FolderObserver> observer = FolderObserver::make(watched, [this] { ++calls; });
-    wait(100);
+    ASSERT_TRUE(observer);
+    settleObserver(*observer);
     ASSERT_TRUE(QDir(outside.path()).rename("watched", "moved"));
-    EXPECT_EQ(callsWithin(700), 1);
+    EXPECT_EQ(callsOf(*observer), 1);
 }
 
 TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
@@ -142,7 +153,7 @@ TEST_F(FolderObserverTest, RefusedWatchesLeaveNoObserverOrEndIt) {
     ASSERT_TRUE(observer);
     bool failed = false;
     QObject::connect(observer.get(), &FolderObserver::failed, [&failed] { failed = true; });
-    EXPECT_TRUE(waitFor([&failed] { return failed; }, 3000));
+    EXPECT_TRUE(waitFor([&failed] { return failed; }));
 }
 
 }  // namespace

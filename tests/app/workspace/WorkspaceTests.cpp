@@ -84,7 +84,7 @@ TEST_F(WorkspaceTest, OnlyTheNewestScanIsDelivered) {
     workspace->refresh();
     EXPECT_TRUE(workspace->scanning());
     ASSERT_TRUE(scanned(*workspace));
-    settle();
+    Workspace::settleScans();
     EXPECT_EQ(changes, 1) << "the first request's result, if any came, was dropped";
     EXPECT_EQ(workspace->generation(), 2);
 }
@@ -107,7 +107,7 @@ TEST_F(WorkspaceTest, AWorkspaceLetGoOfDuringItsScanDropsTheResult) {
     std::shared_ptr<Workspace> workspace = Workspace::make(root);
     workspace->refresh();
     workspace.reset();
-    wait(200);
+    Workspace::settleScans();
     BackgroundRelease::wait();
 }
 
@@ -128,7 +128,7 @@ TEST_F(WorkspaceTest, AFileMadeByAnotherProgramAppears) {
     EditorWindow* shown = editorInFolder();
     ASSERT_TRUE(Workspace::of(*shown)->isWatched());
     write("sub/made elsewhere.md");
-    EXPECT_TRUE(waitFor([shown] { return Workspace::of(*shown)->files().size() == 2; }, 5000));
+    EXPECT_TRUE(waitFor([shown] { return Workspace::of(*shown)->files().size() == 2; }));
     EXPECT_EQ(sidebar(shown)->status(), "2 documents");
 }
 
@@ -139,7 +139,7 @@ TEST_F(WorkspaceTest, WithoutWatchesTheWorkspaceGoesOnWithoutAnObserver) {
     EXPECT_FALSE(refused->isWatched());
     // The root is watched, but the watches run out below it: the workspace goes on without an observer.
     const std::shared_ptr<Workspace> starved = Workspace::make(root, 2);
-    EXPECT_TRUE(waitFor([&starved] { return !starved->isWatched(); }, 5000));
+    EXPECT_TRUE(waitFor([&starved] { return !starved->isWatched(); }));
 }
 
 }  // namespace

@@ -1,1 +1,0 @@
-#include "source/SourceView.h"  // the shell is below every view

@@ -1,1 +1,0 @@
-#include "window/EditorWindow.h"  // the source view knows nothing of the window around it

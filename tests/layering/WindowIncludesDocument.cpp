@@ -1,1 +1,0 @@
-#include "document/MarkdownDocument.h"  // the window layer is below the documents

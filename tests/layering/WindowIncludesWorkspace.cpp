@@ -1,1 +1,0 @@
-#include "workspace/Workspace.h"  // the window layer is below the workspace
