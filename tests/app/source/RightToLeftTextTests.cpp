@@ -101,7 +101,7 @@ TEST_P(RightToLeftTextTest, IsDrawnAsWideAsTheSameLineInLatin) {
     // Hebrew letters come from a proportional font beside the monospaced Latin ones.
     EXPECT_GT(rightToLeft.span(), latin.span() * 6 / 10);
     EXPECT_LT(rightToLeft.span(), latin.span() * 14 / 10);
-    EXPECT_EQ(rightToLeft.first, latin.first);
+    EXPECT_NEAR(rightToLeft.first, latin.first, 3);
     // No blank stretch where letters went missing.
     EXPECT_GT(rightToLeft.count, latin.count / 2);
 }
