@@ -41,8 +41,9 @@ else()
     file(REMOVE ${QUILLORY_DATA}/feedback/portal.json)
 endif()
 
-# Third-party notices, from the licence files of the npm packages in the page and the copyright files of
-# the system libraries the program links (the core's ICU, Qt, QScintilla) or loads (Enchant).
+# Third-party notices, from the licence files of the npm packages in the page, the copyright file of the
+# editing component built into the program (QScintilla) and those of the system libraries the program links
+# (the core's ICU, Qt) or loads (Enchant).
 find_package(ICU 70 REQUIRED COMPONENTS uc i18n)
 find_library(QUILLORY_ENCHANT_LIBRARY NAMES enchant-2 REQUIRED)
 set(notice_libraries)
@@ -50,12 +51,15 @@ foreach(library ICU::uc ICU::i18n Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Svg Qt6::
                 Qt6::Quick Qt6::WebEngineCore Qt6::WebEngineWidgets Qt6::WebChannel)
     list(APPEND notice_libraries $<TARGET_FILE:${library}>)
 endforeach()
-list(APPEND notice_libraries ${QSCINTILLA_LIBRARY} ${QUILLORY_ENCHANT_LIBRARY})
+list(APPEND notice_libraries ${QUILLORY_ENCHANT_LIBRARY})
 add_custom_command(
     OUTPUT ${QUILLORY_DATA}/Notices.txt
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/notices.mjs ${QUILLORY_DATA}/Notices.txt
-            ${QUILLORY_BUNDLED_PACKAGES} ${notice_libraries}
+            ${QUILLORY_BUNDLED_PACKAGES}
+            --compiled-in $<TARGET_PROPERTY:qscintilla,NOTICE_TITLE> $<TARGET_PROPERTY:qscintilla,NOTICE_COPYRIGHT>
+            ${notice_libraries}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/notices.mjs ${QUILLORY_BUNDLED_PACKAGES}
+            $<TARGET_PROPERTY:qscintilla,NOTICE_COPYRIGHT>
     COMMENT "Collecting the third-party notices"
     VERBATIM)
 add_custom_target(notices ALL DEPENDS ${QUILLORY_DATA}/Notices.txt)

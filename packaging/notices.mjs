@@ -1,18 +1,26 @@
 // Writes Notices.txt: the licences of everything Quillory ships or links that others wrote.
 //
-//   node notices.mjs OUTPUT BUNDLED_PACKAGES_JSON LIBRARY…
+//   node notices.mjs OUTPUT BUNDLED_PACKAGES_JSON [--compiled-in TITLE COPYRIGHT_FILE]… LIBRARY…
 //
 // BUNDLED_PACKAGES_JSON lists the npm packages whose code the preview page's bundles hold (the page's
-// build writes it); each one's licence files are copied from its folder in node_modules. Each LIBRARY is
-// a shared library the program links or loads: its Debian package's copyright file is copied, once per
-// source package. Nothing here is written by hand, so the notices follow the lock file and the system.
+// build writes it); each one's licence files are copied from its folder in node_modules. Each
+// --compiled-in is a library built into the program from the sources in third_party/, with the copyright
+// file of the Debian source package they came from. Each LIBRARY is a shared library the program links
+// or loads: its Debian package's copyright file is copied, once per source package. Nothing here is
+// written by hand, so the notices follow the lock file, the vendored sources and the system.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, realpathSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [output, packagesFile, ...libraries] = process.argv.slice(2);
-if (!output || !packagesFile || libraries.length === 0) {
-    console.error('usage: node notices.mjs OUTPUT BUNDLED_PACKAGES_JSON LIBRARY…');
+const [output, packagesFile, ...rest] = process.argv.slice(2);
+const compiledIn = [];
+while (rest[0] === '--compiled-in' && rest.length >= 3) {
+    compiledIn.push({ title: rest[1], copyright: rest[2] });
+    rest.splice(0, 3);
+}
+const libraries = rest;
+if (!output || !packagesFile || libraries.length === 0 || libraries.some((each) => each.startsWith('--'))) {
+    console.error('usage: node notices.mjs OUTPUT BUNDLED_PACKAGES_JSON [--compiled-in TITLE COPYRIGHT_FILE]… LIBRARY…');
     process.exit(2);
 }
 
@@ -53,6 +61,14 @@ function npmSections() {
     return packages.length;
 }
 
+function compiledInSections() {
+    for (const { title, copyright } of compiledIn) {
+        section(`${title} (compiled into the program, with Quillory's patches)`,
+            `Its Debian copyright file:\n\n${readFileSync(copyright, 'utf8')}`);
+    }
+    return compiledIn.length;
+}
+
 const dpkg = (...args) => execFileSync('dpkg-query', args, { encoding: 'utf8' }).trim();
 
 function librarySections() {
@@ -79,13 +95,16 @@ function librarySections() {
 }
 
 const npmCount = npmSections();
+const compiledInCount = compiledInSections();
 const libraryCount = librarySections();
+const compiled = compiledInCount === 1 ? '1 library' : `${compiledInCount} libraries`;
 const header = `Quillory third-party notices
 
 Quillory is free software under the GNU General Public License, version 3 or later (the file LICENSE
 that comes with it). It is made with the work of others, each under its own licence, given below:
-${npmCount} npm packages bundled into the preview page, then ${libraryCount} system libraries it links or
-loads (from the Debian packages it depends on). The full texts of the GPL, LGPL and other common
-licences that the copyright files name are in /usr/share/common-licenses on Debian systems.
+${npmCount} npm packages bundled into the preview page, ${compiled} compiled into it from source, then
+${libraryCount} system libraries it links or loads (from the Debian packages it depends on). The full
+texts of the GPL, LGPL and other common licences that the copyright files name are in
+/usr/share/common-licenses on Debian systems.
 `;
 writeFileSync(output, `${header}\n${sections.join('\n')}`);

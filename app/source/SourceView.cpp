@@ -150,6 +150,10 @@ bool SourceView::lineNumbersVisible() const { return !lineNumbers_->isHidden(); 
 void SourceView::setSoftWrap(bool wrap) {
     setWrapMode(wrap ? WrapWord : WrapNone);
     send(SCI_SETHSCROLLBAR, wrap ? 0 : 1);
+    // Unwrapped, the component keeps only the caret's line laid out, and lays it out again whole after drawing any
+    // other: the caret's line keeps its layout beside those on screen, so that an edit to a long line measures
+    // again only what it changed. (Wrapped, it keeps every line's.)
+    if (!wrap) send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
 bool SourceView::softWrap() const { return wrapMode() != WrapNone; }

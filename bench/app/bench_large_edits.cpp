@@ -1,6 +1,10 @@
 // Typing in an editor window whose text became large after it opened: 5 MB pasted into a new document, and a
 // single line of 5 MB. Each keystroke is timed from the key to the source painted, with the work the view does
 // between keys (highlighting, wrapping in the background) included.
+//
+// Lower bounds: offscreen, the key sent straight to the view and the paint forced, so no window system, no
+// compositing and no event queue are timed. What a person meets is timed by bench/app_launch/long_line_key.sh
+// (the real program under Xvfb, a key typed through the X server until the text beside the caret moves).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%-18s %10s %10s %10s\n", "5 MB, key to paint", "median ms", "worst ms", "budget ms");
+    std::printf("(lower bounds, in process; end to end: bench/app_launch/long_line_key.sh)\n");
     for (auto& [name, values] : samples()) {
         std::sort(values.begin(), values.end());
         const double median = values[values.size() / 2];

@@ -1,4 +1,5 @@
-// Source view speed on a 10 MB Markdown document: typing at the end, one highlight pass, loading.
+// Source view speed on a 10 MB Markdown document: typing at the end, one highlight pass, loading, and a page of
+// lines not yet laid out painted, for Latin and for right-to-left text (Hebrew and Arabic).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,22 +18,38 @@ namespace {
 
 constexpr qsizetype documentSize = 10 * 1024 * 1024;
 
-// A Markdown document of about 10 MB mixing every highlighted construct with plain prose.
+// The blocks one after the other, again and again, to about 10 MB.
+QString document(const QStringList& blocks) {
+    QString all;
+    all.reserve(documentSize + 1024);
+    for (int i = 0; all.size() < documentSize; ++i) all += blocks.at(i % blocks.size());
+    return all;
+}
+
+// A Markdown document mixing every highlighted construct with plain prose.
 const QString& corpus() {
-    static const QString text = [] {
-        const QStringList blocks{
-            "# Chapter heading with `inline code`\n\n",
-            "Some prose with **strong words** and a [link](https://example.com/page) in it, long enough to wrap "
-            "on a narrow window and to look like a real paragraph of notes. Ünïcödé and emoji 😀 too.\n\n",
-            "- a bullet item\n- [ ] an open task\n- [x] a done task\n1. numbered\n2. numbered again\n\n",
-            "```swift\nlet value = compute($x$)\n```\n\n",
-            "    indented --> arrow line\n\n",
-        };
-        QString all;
-        all.reserve(documentSize + 1024);
-        for (int i = 0; all.size() < documentSize; ++i) all += blocks.at(i % blocks.size());
-        return all;
-    }();
+    static const QString text = document({
+        "# Chapter heading with `inline code`\n\n",
+        "Some prose with **strong words** and a [link](https://example.com/page) in it, long enough to wrap "
+        "on a narrow window and to look like a real paragraph of notes. Ünïcödé and emoji 😀 too.\n\n",
+        "- a bullet item\n- [ ] an open task\n- [x] a done task\n1. numbered\n2. numbered again\n\n",
+        "```swift\nlet value = compute($x$)\n```\n\n",
+        "    indented --> arrow line\n\n",
+    });
+    return text;
+}
+
+// The same document in Hebrew and Arabic, with the Latin, digits and markers such notes mix in.
+const QString& rightToLeftCorpus() {
+    static const QString text = document({
+        "# מבוא לפרק עם `inline code`\n\n",
+        "פסקה של הערות עם **מילים חזקות** וקישור [קישור](https://example.com/page) בתוכה, ארוכה מספיק כדי "
+        "להיגלש בחלון צר ולהיראות כמו פסקה אמיתית של רשימות עם 123 מספרים.\n\n",
+        "## مرحبا بالعالم\n\n",
+        "نص عربي مع **كلمات قوية** و 456 رقم، طويل بما يكفي ليلتف في نافذة ضيقة ويبدو مثل فقرة حقيقية من "
+        "الملاحظات.\n\n",
+        "- פריט ברשימה\n- [ ] משימה פתוחה\n- [x] مهمة منجزة\n1. ממוספר\n2. ממוספר שוב\n\n",
+    });
     return text;
 }
 
@@ -42,7 +59,11 @@ struct Budget {
 };
 
 std::map<std::string, Budget>& budgets() {
-    static std::map<std::string, Budget> all{{"TypeAtEnd", {3, {}}}, {"HighlightScreen", {2, {}}}, {"Load", {250, {}}}};
+    static std::map<std::string, Budget> all{{"TypeAtEnd", {3, {}}},
+                                             {"HighlightScreen", {2, {}}},
+                                             {"Load", {250, {}}},
+                                             {"PageDown", {16, {}}},
+                                             {"PageDownRightToLeft", {16, {}}}};
     return all;
 }
 
@@ -57,11 +78,11 @@ void measure(benchmark::State& state, const char* name, Work work) {
     }
 }
 
-std::unique_ptr<SourceView> loadedView() {
+std::unique_ptr<SourceView> loadedView(const QString& text = corpus()) {
     auto view = std::make_unique<SourceView>();
     view->resize(1000, 800);
     view->show();
-    view->setText(corpus());
+    view->setText(text);
     QApplication::processEvents();
     return view;
 }
@@ -114,9 +135,28 @@ void Load(benchmark::State& state) {
     });
 }
 
+// The next page of lines, coloured, laid out and painted: what Page Down shows. Each page is one the view has not
+// drawn before.
+void pageDown(benchmark::State& state, const char* name, const QString& text) {
+    const auto view = loadedView(text);
+    const unsigned long rows = static_cast<unsigned long>(view->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    unsigned long top = 0;
+    measure(state, name, [&] {
+        top += rows;
+        view->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
+        view->highlight();
+        view->viewport()->repaint();
+    });
+}
+
+void PageDown(benchmark::State& state) { pageDown(state, "PageDown", corpus()); }
+void PageDownRightToLeft(benchmark::State& state) { pageDown(state, "PageDownRightToLeft", rightToLeftCorpus()); }
+
 BENCHMARK(TypeAtEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(HighlightScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(Load)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PageDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(PageDownRightToLeft)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
@@ -126,13 +166,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-16s %12s %12s\n", "source view", "median ms", "budget ms");
+    std::printf("\n%-20s %12s %12s\n", "source view", "median ms", "budget ms");
     for (auto& [name, budget] : budgets()) {
         if (budget.samples.empty()) continue;
         std::vector<double>& samples = budget.samples;
         std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
         const double median = samples[samples.size() / 2];
-        std::printf("%-16s %12.3f %12.0f  %s\n", name.c_str(), median, budget.milliseconds,
+        std::printf("%-20s %12.3f %12.0f  %s\n", name.c_str(), median, budget.milliseconds,
                     median <= budget.milliseconds ? "ok" : "OVER BUDGET");
     }
     return 0;
