@@ -90,7 +90,7 @@ TEST_F(PanelSearch, TheWordsPeopleTypeFindTheirCommandFirst) {
         {"h1", "Heading 1"},
         {"wrap", "Toggle Word Wrap"},
         {"spellcheck", "Toggle Spelling Check"},
-        {"export pdf", "Print Preview / Save PDF…"},
+        {"export pdf", "Print / Save PDF…"},
         {"find", "Find…"},
         {"sample", "Open Example Document"},
         {"단어 수", "Document Statistics"},
