@@ -180,7 +180,7 @@ void MarkdownDocument::revertToSaved() {
 }
 
 bool MarkdownDocument::canClose() {
-    if (!isDocumentEdited()) return true;
+    if (!isDocumentEdited() || closingWithoutSaving_) return true;
     if (view_) view_->present();
     switch (Alerts::askToSave(dialogParent(), displayName())) {
         case Alerts::SaveChoice::save:

@@ -90,6 +90,9 @@ public:
     void revertToSaved();
     // Asks to save when edited; false when the user cancels or the save fails.
     bool canClose();
+    // While the application quits: the person chose not to save, so closing asks no more (false again after a
+    // Cancel at a later question).
+    void setClosingWithoutSaving(bool chosen) { closingWithoutSaving_ = chosen; }
     // Closes the window and leaves the document controller; the document is deleted later.
     void close();
 
@@ -127,6 +130,7 @@ private:
     QString untitledName_;
     int untitledNumber_;
     bool closed_ = false;
+    bool closingWithoutSaving_ = false;
     DocumentNotice notice_;
     std::unique_ptr<ExternalChanges> changes_;
     std::unique_ptr<DocumentJournal> journal_;

@@ -238,6 +238,21 @@ bool MarkdownDocumentController::close(Document& document) {
     return true;
 }
 
+bool MarkdownDocumentController::askToSaveAll() {
+    std::vector<MarkdownDocument*> unsaved;
+    for (MarkdownDocument* document : documents()) {
+        if (!document->canClose()) {
+            for (MarkdownDocument* each : unsaved) each->setClosingWithoutSaving(false);
+            return false;
+        }
+        if (document->isDocumentEdited()) {
+            document->setClosingWithoutSaving(true);
+            unsaved.push_back(document);
+        }
+    }
+    return true;
+}
+
 bool MarkdownDocumentController::closeAll() {
     const std::vector<MarkdownDocument*> open = documents();
     for (MarkdownDocument* document : open)

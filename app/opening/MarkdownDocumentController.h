@@ -38,6 +38,7 @@ public:
     EditorWindow* newTab(EditorWindow* from) override;
     void showPanel(QuickMode mode) override;
     bool close(Document& document) override;
+    bool askToSaveAll() override;
     void openTemplate(const QByteArray& bytes, const QString& name) override;
     QList<EditorWindow*> openEditors() const override;
     QList<QUrl> recentDocuments() const override { return recent().urls(); }

@@ -176,7 +176,8 @@ void Application::showFeedback() { help_->showFeedback(dialogParent()); }
 void Application::showNotices() { help_->showNotices(); }
 
 void Application::quit() {
-    // Each window may ask to save its documents; one that refuses keeps the application running.
+    // Every question before any window closes: a Cancel leaves every window and tab as it was.
+    if (controller_ && !controller_->askToSaveAll()) return;
     QApplication::closeAllWindows();
     if (visibleWindows().isEmpty()) QApplication::quit();
 }

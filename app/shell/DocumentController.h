@@ -41,6 +41,9 @@ public:
     virtual void showPanel(QuickMode mode) = 0;
     // Asks to save `document` when edited, then closes it; false when the user keeps it open.
     virtual bool close(Document& document) = 0;
+    // Before quitting: asks about every edited document in turn, saving those the person saves; the others then
+    // close without asking again. False at the first Cancel (or failed save), when nothing closes.
+    virtual bool askToSaveAll() = 0;
 
     // A new untitled document holding the text of `bytes` (read as any file is), shown in split mode: the example
     // document and the feedback drafts open so, and their files are never edited. `name` is the file's name, for

@@ -37,6 +37,7 @@ public:
         return nullptr;
     }
     bool close(Document&) override { return true; }
+    bool askToSaveAll() override { return true; }
     void openTemplate(const QByteArray&, const QString& name) override { templates.append(name); }
     QStringList templates;
     void saveAllDocuments() override { ++savedAll; }
