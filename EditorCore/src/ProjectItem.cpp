@@ -74,6 +74,8 @@ bool isEditable(std::string_view name) {
 
 }  // namespace
 
+// The path stays taken by value, as the library's interface has it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 ProjectItem::ProjectItem(std::filesystem::path url, Text path, bool folder, bool regular)
     : ProjectItem(NormalURL{standardized(std::move(url)).native()}, path, folder, regular) {}
 

@@ -166,7 +166,8 @@ bool InotifyWatch::readEvents(bool& relevant, bool& rootGone) {
             if (folder == folders_.end()) continue;
             const std::string name = event->len ? std::string(event->name) : std::string();
             const std::string where = folder->second;  // watching a new folder below may move the map's entries
-            const std::string path = name.empty() ? where : where + '/' + name;
+            std::string path = where;
+            if (!name.empty()) path.append(1, '/').append(name);
             if (event->mask & IN_IGNORED) {
                 if (folder->second.empty()) {
                     rootGone = relevant = true;
