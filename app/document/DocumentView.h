@@ -33,6 +33,8 @@ public:
     virtual void present() = 0;
     // The window dialogs about the document belong to.
     virtual QWidget* dialogParent() const = 0;
+    // The folder the window shows beside the document (empty without one): where its first save starts.
+    virtual QString workspaceRoot() const = 0;
     // The document closes: the window goes out of sight; the document deletes it next.
     virtual void windowWillClose() = 0;
 };

@@ -79,10 +79,12 @@ bool MarkdownDocument::prepareSavePanel(QFileDialog& panel) const {
     panel.setNameFilters({Localization::text("Markdown (*.md *.markdown *.mdown *.mkd *.mkdn *.txt)"),
                           Localization::text("All Files (*)")});
     panel.setDefaultSuffix(QStringLiteral("md"));
-    if (fileURL_.isEmpty())
+    if (fileURL_.isEmpty()) {
+        if (const QString root = view_ ? view_->workspaceRoot() : QString(); !root.isEmpty()) panel.setDirectory(root);
         panel.selectFile(displayName() + QStringLiteral(".md"));
-    else
+    } else {
         panel.selectFile(fileURL_.toLocalFile());
+    }
     return true;
 }
 

@@ -172,6 +172,8 @@ void EditorWindow::showNotice() {
 
 QWidget* EditorWindow::dialogParent() const { return window_; }
 
+QString EditorWindow::workspaceRoot() const { return folder_ ? folder_->root() : QString(); }
+
 QUrl EditorWindow::fileURL() const { return document_ ? document_->fileURL() : QUrl(); }
 
 bool EditorWindow::isPristine() const {

@@ -95,6 +95,7 @@ public:
     void copyUtf8(QByteArray& into) const override;
     qint64 caret() const override { return selection().location; }
     QWidget* dialogParent() const override;
+    QString workspaceRoot() const override;
     qint64 revision() const override { return revision_; }
 
     Mode mode() const override { return mode_; }

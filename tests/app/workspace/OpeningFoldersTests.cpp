@@ -1,3 +1,5 @@
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include "WorkspaceFixture.h"
@@ -123,6 +125,23 @@ TEST_F(OpeningFolders, TheCommandLineAndNewTabsOfAFolderWindowJoinIt) {
     ASSERT_NE(Workspace::of(*shown), nullptr);
     EditorWindow* added = controller.newTab(shown);
     EXPECT_EQ(Workspace::of(*added), Workspace::of(*shown));
+}
+
+TEST_F(OpeningFolders, AnUntitledTabOfAFolderWindowIsFirstSavedInTheFolder) {
+    write("notes.md");
+    application.open({OpenRequest{root, std::nullopt}});
+    settle();
+    EditorWindow* shown = controller.activeEditor();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(Workspace::of(*shown), nullptr);
+    ASSERT_TRUE(shown->fileURL().isEmpty());
+    MarkdownDocument* untitled = nullptr;
+    for (MarkdownDocument* each : controller.documents())
+        if (EditorWindow::find(*each) == shown) untitled = each;
+    ASSERT_NE(untitled, nullptr);
+    QFileDialog panel;
+    ASSERT_TRUE(untitled->prepareSavePanel(panel));
+    EXPECT_EQ(QFileInfo(panel.directory().path()).canonicalFilePath(), QFileInfo(root).canonicalFilePath());
 }
 
 TEST_F(OpeningFolders, DropsTakeFoldersAndMarkdownButNotPictures) {
