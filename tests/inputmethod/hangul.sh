@@ -9,28 +9,7 @@ set -uo pipefail
 quillory=$1
 deadline=30  # seconds any one condition may take on a loaded machine
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do echo "--- $log"; tail -n 20 "$log"; done
-    exit 1
-}
-
-# Runs the command until it succeeds, for at most `deadline` seconds.
-until_true() {
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/../support/session.sh"
 
 # A display, a session bus and folders of the test's own.
 mkdir -p "$work/runtime" "$work/config/fcitx5" "$work/state" "$work/data" "$work/home"
@@ -40,13 +19,13 @@ export XDG_DATA_HOME=$work/data HOME=$work/home
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-until_true test -s "$work/display" || fail "Xvfb did not start"
+wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$work/display")
 
 dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
 pids+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
-until_true test -S "$work/bus" || fail "the session bus did not start"
+wait_for test -S "$work/bus" || fail "the session bus did not start"
 
 # fcitx5 with Hangul beside the plain keyboard, one input state for every window.
 cat >"$work/config/fcitx5/profile" <<'EOF'
@@ -78,9 +57,9 @@ fcitx_on_bus() {
     dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
 }
-until_true fcitx_on_bus || fail "fcitx5 did not take its name on the bus"
+wait_for fcitx_on_bus || fail "fcitx5 did not take its name on the bus"
 # It answers once it has loaded every input method, and only then takes the program's input contexts.
-until_true test -n "$(fcitx_state)" || fail "fcitx5 did not answer on the bus"
+wait_for test -n "$(fcitx_state)" || fail "fcitx5 did not answer on the bus"
 
 export QT_IM_MODULE=fcitx
 # The preview's web engine cannot sandbox its renderer under root.
@@ -92,8 +71,8 @@ printf 'ppp\n\naaa bbb\n\nxo xo xo\n' >"$file"
 pids+=($!)
 window=
 find_window() { window=$(xdotool search --onlyvisible --name 'notes\.md' 2>/dev/null | head -n 1) && [[ -n $window ]]; }
-until_true find_window || fail "the window did not show"
-until_true xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+wait_for find_window || fail "the window did not show"
+wait_for xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 
 # Geometry of the window (which may still be settling as it starts), and the mean brightness of a part of the
 # screen (1 is white).
@@ -109,7 +88,7 @@ expect_saved() {
     shift
     printf '%s\n' "$@" >"$work/expected"
     xdotool key ctrl+s
-    until_true cmp -s "$file" "$work/expected" || fail "$what: the file holds $(od -An -c "$file")"
+    wait_for cmp -s "$file" "$work/expected" || fail "$what: the file holds $(od -An -c "$file")"
 }
 
 # Into the source view, then Hangul on: its state says so once fcitx5 has taken the key. Under load the plugin can
@@ -130,20 +109,20 @@ click_into_source() {
         sleep 0.1
     done
 }
-until_true click_into_source ||
+wait_for click_into_source ||
     fail "the source view has no focused input context: $(dbus-send --session --print-reply=literal \
         --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.DebugInfo)"
 xdotool key ctrl+space
-until_true test "$(fcitx_state)" -eq 2 || fail "Ctrl+Space did not turn Hangul on"
+wait_for test "$(fcitx_state)" -eq 2 || fail "Ctrl+Space did not turn Hangul on"
 
 # The preview: a double-click on the first paragraph opens an edit in place; the first syllable must be whole.
 paragraph_x=$((X + WIDTH / 2 + 40)) paragraph_y=$((Y + 90))
 line="60x24+$((paragraph_x - 10))+$((paragraph_y - 12))"
-until_true drawn "$line" || fail "the preview did not draw the first paragraph"
+wait_for drawn "$line" || fail "the preview did not draw the first paragraph"
 before=$(brightness "$line")
 changed() { [[ $(brightness "$line") != "$before" ]]; }
 xdotool mousemove $((paragraph_x + 5)) "$paragraph_y" click --repeat 2 --delay 80 1
-until_true changed || fail "the edit in place did not open"
+wait_for changed || fail "the edit in place did not open"
 xdotool key g k s r m f Return  # 한글, then Return ends the edit
 expect_saved "typing in the preview" 'ppp한글' '' 'aaa bbb' '' 'xo xo xo'
 
@@ -153,7 +132,7 @@ expect_saved "typing in the preview" 'ppp한글' '' 'aaa bbb' '' 'xo xo xo'
 source_line="$((WIDTH / 2 - 80))x20+$((X + 60))+$((Y + 74))"
 before=$(brightness "$source_line")
 xdotool key g
-until_true changed_from "$source_line" "$before" || fail "the first key typed in the page did not reach the source"
+wait_for changed_from "$source_line" "$before" || fail "the first key typed in the page did not reach the source"
 xdotool key k s r m f space
 expect_saved "typing in the page, which moves to the source" 'ppp한글한글 ' '' 'aaa bbb' '' 'xo xo xo'
 
@@ -180,7 +159,7 @@ xdotool key Escape ctrl+Home
 expect_saved "leaving three carets" 'ppp한글한글 ' '' '한 ' '' '한 글  한 글  한 글 '
 without_bar=$(brightness "$whole")
 xdotool key ctrl+f
-until_true changed_from "$whole" "$without_bar" || fail "the find bar did not show"
+wait_for changed_from "$whole" "$without_bar" || fail "the find bar did not show"
 xdotool key g k s r m f g k s Return Escape z space
 expect_saved "searching for Korean typed in the find bar" 'pppㅋ 글 ' '' '한 ' '' '한 글  한 글  한 글 '
 
